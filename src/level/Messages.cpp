@@ -1,0 +1,14 @@
+#include "Messages.h"
+
+namespace pimo {
+
+std::string EntriesNotPlacedMessage(int count) {
+    return std::to_string(count) + (count == 1 ? " wall or item was" : " walls and items were") +
+           " not placed: a screen holds at most 100 walls and items.";
+}
+
+std::string AutoReturnMessage(int from, int to) {
+    return "Auto-Return from " + std::to_string(from) + " to " + std::to_string(to) + " added.";
+}
+
+} // namespace pimo

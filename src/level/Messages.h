@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+namespace pimo {
+
+// Texts the editor shows to the user, in one place so the window, the loader
+// and the command-line tool say the same thing.
+inline constexpr const char* kItemAlreadyOnScreen = "Item already on screen.";
+inline constexpr const char* kScreenFull =
+    "No room for another item: a screen holds at most 100 walls and items.";
+
+// A load that met more walls and items than the 100 slots hold.
+std::string EntriesNotPlacedMessage(int count);
+
+// The message of the auto-return pass for one reverse link written.
+std::string AutoReturnMessage(int from, int to);
+
+} // namespace pimo

@@ -1,0 +1,63 @@
+#include "NeighbourPreviews.h"
+
+#include "HexDigit.h"
+
+#include <string_view>
+
+namespace pimo {
+
+namespace {
+
+// Walks a run list that starts at a 1-based position, as the loader reads it.
+void AddRunPreviews(std::string_view text, int position, int row, std::vector<PreviewShape>& out) {
+    int column = 1;
+    do {
+        const int wall = HexValue(text, position++);
+        if (wall > 0) {
+            if (out.size() < static_cast<std::size_t>(kMaxPreviewShapes))
+                out.push_back({row, column, wall});
+            column += wall;
+        }
+        if (column < 32)
+            column += HexValue(text, position++);
+    } while (column < 32);
+}
+
+// The position after the colour letter that ends a stretch of characters
+// below "a", searching from `position`; 0 when the text ends first.
+int SkipToLetter(std::string_view text, int position) {
+    while (position <= static_cast<int>(text.size()) &&
+           static_cast<unsigned char>(text[static_cast<std::size_t>(position - 1)]) < 97)
+        ++position;
+    if (position > static_cast<int>(text.size()))
+        return 0;
+    return position + 1;
+}
+
+bool NamesScreen(int number) { return number >= 1 && number <= ScreenStrings::kScreenCount; }
+
+} // namespace
+
+std::vector<PreviewShape> NeighbourRowPreviews(const ScreenStrings& screens, int up, int down) {
+    std::vector<PreviewShape> shapes;
+    if (NamesScreen(up)) {
+        const std::string& text = screens[up];
+        if (text.size() > 8) {
+            // Past wall row 1's runs to row 2's letter, then past row 2's runs
+            // to row 3's letter.
+            int position = SkipToLetter(text, 6);
+            if (position != 0)
+                position = SkipToLetter(text, position);
+            if (position != 0)
+                AddRunPreviews(text, position, 2, shapes);
+        }
+    }
+    if (NamesScreen(down)) {
+        const std::string& text = screens[down];
+        if (text.size() > 8)
+            AddRunPreviews(text, 6, 18, shapes);
+    }
+    return shapes;
+}
+
+} // namespace pimo

@@ -1,0 +1,75 @@
+#include "ScreenEncoder.h"
+
+#include "HexDigit.h"
+#include "ItemKind.h"
+
+namespace pimo {
+
+std::string EncodeRunList(const std::array<bool, 32>& cells) {
+    std::string runs;
+    // The first run is a wall run, so a row that starts with a gap leads with "0".
+    if (!cells[0])
+        runs += '0';
+    bool kind = cells[0];
+    int length = 1;
+    int next = 2; // 1-based column
+    for (;;) {
+        while (next <= 32 && cells[static_cast<std::size_t>(next - 1)] == kind) {
+            ++length;
+            ++next;
+        }
+        runs += HexDigit(length);
+        // A reader stops as soon as the runs cover 31 cells, so a last run of
+        // one cell at column 32 is never written.
+        if (next >= 32)
+            break;
+        kind = !kind;
+        length = 1;
+        ++next;
+    }
+    return runs;
+}
+
+std::string EncodeScreen(const ScreenState& screen) {
+    std::string text;
+    text.reserve(64);
+    for (int neighbour : screen.Neighbours)
+        text += HexDigit(neighbour < 0 ? 0 : neighbour);
+
+    std::array<std::array<bool, 32>, kWallRowCount> cells{};
+    std::string items;
+    for (int slot = 1; slot <= ItemSlotTable::kSlotCount; ++slot) {
+        const TItemSlot& s = screen.Slots[slot];
+        if (s.Kind <= 0)
+            continue;
+        if (s.Kind == ikWall) {
+            // A wall outside the three rows, or starting left of column 1,
+            // has no cells to mark.
+            const int wallRow = WallRowOf(s.Row);
+            if (wallRow < 0 || s.Col < 1)
+                continue;
+            for (int k = 1; k <= s.Span; ++k) {
+                int col = s.Col + k - 1;
+                if (col >= 32) {
+                    cells[static_cast<std::size_t>(wallRow)][31] = true;
+                    break;
+                }
+                cells[static_cast<std::size_t>(wallRow)][static_cast<std::size_t>(col - 1)] = true;
+            }
+        } else {
+            items += static_cast<char>(static_cast<unsigned char>(s.Kind + 96));
+            items += HexDigit(s.Row);
+            items += HexDigit(s.Col);
+        }
+    }
+
+    for (int row = 0; row < kWallRowCount; ++row) {
+        text += static_cast<char>('a' + screen.Colours[static_cast<std::size_t>(row)]);
+        text += EncodeRunList(cells[static_cast<std::size_t>(row)]);
+    }
+    if (screen.Water)
+        items += "s00";
+    return text + items;
+}
+
+} // namespace pimo

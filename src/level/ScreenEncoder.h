@@ -1,0 +1,18 @@
+#pragma once
+
+#include "ScreenState.h"
+
+#include <string>
+
+namespace pimo {
+
+// The screen definition string of a screen: four neighbour digits, three
+// run-length wall rows each led by its colour letter, then one triple per item
+// in slot order and "s00" when the water bar is shown. Changes nothing.
+std::string EncodeScreen(const ScreenState& screen);
+
+// The run list of one wall row of 32 cells (true = wall), as the string holds
+// it after the colour letter.
+std::string EncodeRunList(const std::array<bool, 32>& cells);
+
+} // namespace pimo

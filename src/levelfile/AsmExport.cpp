@@ -1,0 +1,53 @@
+#include "AsmExport.h"
+
+#include "FileAccess.h"
+#include "LevelFile.h"
+
+namespace pimo {
+
+namespace {
+constexpr std::size_t kLineChars = 40;
+constexpr std::size_t kExportedChars = 80;
+constexpr const char* kTextDirective = "       TEXT '";
+} // namespace
+
+std::string AsmFileName(std::string_view fieldText) {
+    return std::string(fieldText) + ".asm";
+}
+
+std::string AsmBaseName(std::string_view fieldText) {
+    const std::size_t separator = fieldText.find_last_of("\\/:");
+    if (separator == std::string_view::npos)
+        return std::string(fieldText);
+    return std::string(fieldText.substr(separator + 1));
+}
+
+AsmExport BuildAsmExport(const ScreenStrings& screens, std::string_view fieldText) {
+    AsmExport result;
+    std::string& out = result.Bytes;
+    out += "*      ROOM " + AsmBaseName(fieldText) + "\r\n";
+    out += "*\r\n";
+    const int lines = LevelLineCount(screens);
+    for (int screen = 1; screen <= lines; ++screen) {
+        const std::string& text = screens[screen];
+        if (text.size() < kLineChars) {
+            out += kTextDirective + text + ",'\r\n";
+            continue;
+        }
+        out += kTextDirective + text.substr(0, kLineChars) + "'\r\n";
+        out += kTextDirective + text.substr(kLineChars, kExportedChars - kLineChars) + ",'\r\n";
+        if (text.size() > kExportedChars)
+            result.CutScreens.push_back(screen);
+    }
+    out += "       BYTE 44\r\n";
+    out += "\r\n";
+    return result;
+}
+
+AsmExport WriteAsmExport(const ScreenStrings& screens, std::string_view fieldText) {
+    AsmExport result = BuildAsmExport(screens, fieldText);
+    WriteFileAtomically(AsmFileName(fieldText), result.Bytes);
+    return result;
+}
+
+} // namespace pimo

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "level/ScreenStrings.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pimo {
+
+// The export's file name: the file-name field's text with ".asm" appended, always.
+std::string AsmFileName(std::string_view fieldText);
+
+// The part of a name after its last backslash, slash or colon.
+std::string AsmBaseName(std::string_view fieldText);
+
+struct AsmExport {
+    std::string Bytes;
+    std::vector<int> CutScreens; // screens longer than 80 characters, of which 80 were written
+};
+
+// The assembler source of a level: two comment lines, one or two TEXT lines
+// per screen (40 characters a line, 80 at most, a comma after each string),
+// "BYTE 44" and an empty line, every line ended by CR LF.
+AsmExport BuildAsmExport(const ScreenStrings& screens, std::string_view fieldText);
+
+// Writes the export to AsmFileName(fieldText). Throws FileError.
+AsmExport WriteAsmExport(const ScreenStrings& screens, std::string_view fieldText);
+
+} // namespace pimo

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "level/ScreenStrings.h"
+
+#include <string>
+#include <string_view>
+
+namespace pimo {
+
+// How many lines a level file of these screens has: up to the last screen
+// that is not "0000", so that line k is always screen k.
+int LevelLineCount(const ScreenStrings& screens);
+
+// The bytes of a level file: one string per line, each ended by CR LF.
+std::string LevelFileBytes(const ScreenStrings& screens);
+
+struct LevelFileContent {
+    ScreenStrings Screens; // line k in screen k; "0000" for screens without a line
+    int LinesStored = 0;   // 0..20
+    bool TooManyLines = false; // a 21st line was present; it and later ones were not stored
+    int FirstExtraLine = 0;    // 21 when TooManyLines
+};
+
+// Reads level file bytes: a line ends at LF, CR LF or a lone CR; a last line
+// without a line end is still a line; a Ctrl-Z ends the data; every other byte
+// is part of the line.
+LevelFileContent ParseLevelFile(std::string_view bytes);
+
+// Reads and writes level files by the name the user typed. Both throw FileError.
+LevelFileContent ReadLevelFile(std::string_view typedName);
+void WriteLevelFile(std::string_view typedName, const ScreenStrings& screens);
+
+} // namespace pimo

@@ -1,0 +1,109 @@
+#include "levelfile/AsmExport.h"
+#include "levelfile/FileAccess.h"
+#include "levelfile/FileError.h"
+#include "levelfile/LevelFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace pimo {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileAccessTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("pimo-files-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "DSK");
+    }
+    void TearDown() override {
+        fs::permissions(dir_ / "DSK", fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(dir_);
+    }
+    std::string Typed(const std::string& windowsStyle) const {
+        return dir_.string() + "\\" + windowsStyle;
+    }
+    static std::string Read(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    std::size_t FileCount(const fs::path& folder) const {
+        return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), {}));
+    }
+    fs::path dir_;
+};
+
+TEST_F(FileAccessTest, BackslashSeparatesFolders) {
+    ScreenStrings screens;
+    screens[1] = "0000c0Wk0Wd0W";
+    WriteLevelFile(Typed("DSK\\RIRIZE-L01"), screens);
+    EXPECT_EQ(Read(dir_ / "DSK" / "RIRIZE-L01"), "0000c0Wk0Wd0W\r\n");
+    EXPECT_TRUE(IsExistingFile(Typed("DSK\\RIRIZE-L01")));
+    EXPECT_EQ(ReadLevelFile(Typed("DSK/RIRIZE-L01")).Screens, screens);
+}
+
+TEST_F(FileAccessTest, ExistingFileTestRejectsFoldersAndEmptyNames) {
+    EXPECT_FALSE(IsExistingFile(Typed("DSK")));
+    EXPECT_FALSE(IsExistingFile(""));
+    EXPECT_FALSE(IsExistingFile(Typed("nothing")));
+}
+
+TEST_F(FileAccessTest, FailedWriteLeavesTheOldFileAndNoTemporaryFile) {
+    const fs::path target = dir_ / "DSK" / "LEVEL";
+    std::ofstream(target, std::ios::binary) << "old\r\n";
+    ScreenStrings screens;
+    screens[1] = "new";
+    if (::geteuid() != 0) {
+        fs::permissions(dir_ / "DSK", fs::perms::owner_read | fs::perms::owner_exec);
+        EXPECT_THROW(WriteLevelFile(Typed("DSK\\LEVEL"), screens), FileError);
+        fs::permissions(dir_ / "DSK", fs::perms::owner_all);
+        EXPECT_EQ(Read(target), "old\r\n");
+    }
+    try {
+        WriteLevelFile(Typed("MISSING\\LEVEL"), screens);
+        FAIL() << "a missing folder must fail";
+    } catch (const FileError& e) {
+        EXPECT_NE(std::string(e.what()).find("MISSING\\LEVEL"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("No such file or directory"), std::string::npos);
+    }
+    EXPECT_EQ(Read(target), "old\r\n");
+    EXPECT_EQ(FileCount(dir_ / "DSK"), 1u);
+}
+
+TEST_F(FileAccessTest, WritingOverAFolderFailsCleanly) {
+    fs::create_directories(dir_ / "DSK" / "LEVEL.asm");
+    ScreenStrings screens;
+    EXPECT_THROW(WriteAsmExport(screens, Typed("DSK\\LEVEL")), FileError);
+    EXPECT_EQ(FileCount(dir_ / "DSK"), 1u);
+}
+
+TEST_F(FileAccessTest, ReadErrorsNameTheFile) {
+    try {
+        ReadLevelFile(Typed("DSK\\none"));
+        FAIL();
+    } catch (const FileError& e) {
+        EXPECT_NE(std::string(e.what()).find("DSK\\none"), std::string::npos);
+    }
+    EXPECT_THROW(ReadLevelFile(Typed("DSK")), FileError);
+}
+
+TEST_F(FileAccessTest, ReplacingKeepsThePermissions) {
+    const fs::path target = dir_ / "DSK" / "LEVEL";
+    std::ofstream(target) << "x";
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ScreenStrings screens;
+    WriteLevelFile(Typed("DSK\\LEVEL"), screens);
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(Read(target), "");
+}
+
+} // namespace
+} // namespace pimo

@@ -1,0 +1,88 @@
+#include "levelfile/LevelFile.h"
+
+#include <gtest/gtest.h>
+
+namespace pimo {
+namespace {
+
+TEST(LevelFileBytes, WritesUpToTheLastUsedScreen) {
+    ScreenStrings screens;
+    EXPECT_EQ(LevelFileBytes(screens), "") << "only an empty level has no lines";
+    screens[1] = "0200cWk09BCdWa32b3Tc7Gd75eCAfCNg8PmD3jCSk82";
+    screens[2] = "0001c0Wk0WdWf9K";
+    const std::string bytes = LevelFileBytes(screens);
+    EXPECT_EQ(bytes, "0200cWk09BCdWa32b3Tc7Gd75eCAfCNg8PmD3jCSk82\r\n0001c0Wk0WdWf9K\r\n");
+    EXPECT_EQ(bytes.size(), 62u);
+
+    ScreenStrings gaps;
+    gaps[1] = "0000c0Wk0Wd0W";
+    gaps[5] = "0000c0Wk0Wd0W";
+    EXPECT_EQ(LevelLineCount(gaps), 5);
+    EXPECT_EQ(LevelFileBytes(gaps),
+              "0000c0Wk0Wd0W\r\n0000\r\n0000\r\n0000\r\n0000c0Wk0Wd0W\r\n");
+
+    ScreenStrings empty;
+    empty[3] = "";
+    EXPECT_EQ(LevelFileBytes(empty), "0000\r\n0000\r\n\r\n") << "an empty string is not \"0000\"";
+}
+
+TEST(ParseLevelFile, LineEndsAndEndOfData) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"CR LF", "ab\r\ncd\r\n", {"ab", "cd"}},
+        {"LF", "ab\ncd\n", {"ab", "cd"}},
+        {"CR", "ab\rcd\r", {"ab", "cd"}},
+        {"mixed", "ab\r\ncd\nef\rgh", {"ab", "cd", "ef", "gh"}},
+        {"no last line end", "ab\r\ncd", {"ab", "cd"}},
+        {"empty file", "", {}},
+        {"empty line at the end", "ab\r\n\r\n", {"ab", ""}},
+        {"CR CR is two line ends", "ab\r\rcd", {"ab", "", "cd"}},
+        {"LF CR is two line ends", "ab\n\rcd", {"ab", "", "cd"}},
+        {"Ctrl-Z inside a line", "ab\r\ncd\x1A" "ef\r\ngh\r\n", {"ab", "cd"}},
+        {"Ctrl-Z at a line start", "ab\r\n\x1A\r\ncd", {"ab"}},
+        {"spaces, tabs, high bytes kept", " a\tb \r\n\xC3\xA9\x01\r\n", {" a\tb ", "\xC3\xA9\x01"}},
+    };
+    for (const auto& c : cases) {
+        const LevelFileContent content = ParseLevelFile(c.bytes);
+        EXPECT_FALSE(content.TooManyLines) << c.name;
+        EXPECT_EQ(content.LinesStored, static_cast<int>(c.lines.size())) << c.name;
+        for (int k = 1; k <= 20; ++k) {
+            const std::string expected =
+                k <= static_cast<int>(c.lines.size()) ? c.lines[static_cast<std::size_t>(k - 1)]
+                                                      : "0000";
+            EXPECT_EQ(content.Screens[k], expected) << c.name << ": line " << k;
+        }
+    }
+}
+
+TEST(ParseLevelFile, TwentyLinesFitAndTheTwentyFirstIsAnError) {
+    std::string twenty;
+    for (int k = 1; k <= 20; ++k)
+        twenty += "s" + std::to_string(k) + "\r\n";
+    const LevelFileContent exact = ParseLevelFile(twenty);
+    EXPECT_FALSE(exact.TooManyLines);
+    EXPECT_EQ(exact.Screens[20], "s20");
+
+    for (const std::string extra : {"\r\n", "s21\r\n", "s21\r\ns22", "s21"}) {
+        const LevelFileContent content = ParseLevelFile(twenty + extra);
+        EXPECT_TRUE(content.TooManyLines);
+        EXPECT_EQ(content.FirstExtraLine, 21);
+        EXPECT_EQ(content.LinesStored, 20);
+        EXPECT_EQ(content.Screens[1], "s1");
+        EXPECT_EQ(content.Screens[20], "s20");
+    }
+}
+
+TEST(LevelFile, SaveThenParseRestoresAllScreens) {
+    ScreenStrings screens;
+    for (int k = 1; k <= 20; ++k)
+        screens[k] = "0000c0Wk0Wd0W" + std::string(static_cast<std::size_t>(k), 'e');
+    screens[7] = "";
+    EXPECT_EQ(ParseLevelFile(LevelFileBytes(screens)).Screens, screens);
+}
+
+} // namespace
+} // namespace pimo
