@@ -1,0 +1,85 @@
+// fuzz_tool: the "check" and "decode" commands of pimo-level on arbitrary
+// level files.
+//
+// Built only when the tool's code is available as the library target
+// pimo_level_tool_lib (see CMakeLists.txt here), which is expected to provide
+//
+//     namespace pimo::tool {
+//     int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+//     }
+//
+// args being the command line after the program name, e.g. {"check", "level.txt"};
+// the result is the process's exit status. Until the library has a header of
+// its own, the declaration below stands in for it.
+//
+// What must hold for any file: neither command crashes, throws or reads out of
+// bounds, and each returns an exit status 0..255.
+
+#include "FuzzCheck.h"
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pimo::tool {
+int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+} // namespace pimo::tool
+
+namespace {
+
+using pimo::fuzz::PrintEscaped;
+
+// One file per fuzzing process, rewritten for every input and removed at exit.
+class FuzzFile {
+public:
+    FuzzFile() {
+        const char* dir = std::getenv("TMPDIR");
+        path_ = std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/pimo-fuzz-tool-XXXXXX";
+        const int fd = mkstemp(path_.data());
+        if (fd < 0) {
+            std::perror("mkstemp");
+            std::abort();
+        }
+        close(fd);
+    }
+    ~FuzzFile() { std::remove(path_.c_str()); }
+
+    void Write(std::string_view bytes) const {
+        std::FILE* file = std::fopen(path_.c_str(), "wb");
+        if (file == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() ||
+            std::fclose(file) != 0) {
+            std::perror(path_.c_str());
+            std::abort();
+        }
+    }
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+void Run(const char* command, const std::string& path, std::string_view input) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = pimo::tool::RunTool({command, path}, out, err);
+    PIMO_FUZZ_CHECK(status >= 0 && status <= 255, PrintEscaped("input", input),
+                    std::fprintf(stderr, "  %s returned %d\n", command, status));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const FuzzFile file;
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    file.Write(bytes);
+    Run("check", file.Path(), bytes);
+    Run("decode", file.Path(), bytes);
+    return 0;
+}

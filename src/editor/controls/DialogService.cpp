@@ -1,0 +1,54 @@
+#include "DialogService.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace pimo::ui {
+
+namespace {
+
+class ModalDialogService : public DialogService {
+public:
+    TModalResult MessageDlg(const QString& caption, const QString& message,
+                            TMsgDlgType) override {
+        const auto answer = QMessageBox::question(QApplication::activeWindow(), caption, message,
+                                                  QMessageBox::Yes | QMessageBox::No);
+        return answer == QMessageBox::Yes ? mrYes : mrNo;
+    }
+
+    void ShowMessage(const QString& message) override {
+        QMessageBox::information(QApplication::activeWindow(), QApplication::applicationName(),
+                                 message);
+    }
+
+    bool ShowError(const QString& message) override {
+        QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), message,
+                        QMessageBox::NoButton, QApplication::activeWindow());
+        QPushButton* goOn = box.addButton(QObject::tr("Go on"), QMessageBox::AcceptRole);
+        box.addButton(QObject::tr("End program"), QMessageBox::DestructiveRole);
+        box.setDefaultButton(goOn);
+        box.exec();
+        return box.clickedButton() == goOn;
+    }
+
+    QString BrowseFile(QWidget* parent, const QString& current) override {
+        return QFileDialog::getOpenFileName(parent, QObject::tr("Level file"), current);
+    }
+};
+
+ModalDialogService modalService;
+DialogService* installed = nullptr;
+
+} // namespace
+
+DialogService& Dialogs() {
+    return installed != nullptr ? *installed : modalService;
+}
+
+void SetDialogs(DialogService* service) {
+    installed = service;
+}
+
+} // namespace pimo::ui

@@ -1,0 +1,31 @@
+#include "PictureCache.h"
+
+#include <QFileInfo>
+
+namespace pimo::ui {
+
+QPixmap PictureCache::Load(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return {};
+    if (!enabled_)
+        return QPixmap(path);
+    auto it = entries_.find(path);
+    if (it != entries_.end() && it->Size == info.size() && it->Modified == info.lastModified())
+        return it->Picture;
+    Entry entry{info.size(), info.lastModified(), QPixmap(path)};
+    if (entry.Picture.isNull()) {
+        entries_.remove(path);
+        return {};
+    }
+    entries_.insert(path, entry);
+    return entry.Picture;
+}
+
+void PictureCache::SetEnabled(bool enabled) {
+    enabled_ = enabled;
+    if (!enabled)
+        entries_.clear();
+}
+
+} // namespace pimo::ui

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Mouse.h"
+
+#include <QComboBox>
+
+#include <functional>
+
+namespace pimo::ui {
+
+// A drop-down list. A selection set from code runs no handler; -1 clears it and
+// a value below -1 or past the last entry is ignored. A pick by the user runs
+// OnChange. Every mouse press runs OnMouseDown first; only a left press opens
+// the list.
+class TComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit TComboBox(QWidget* parent);
+
+    int Tag = 0;
+    std::function<void(TComboBox*)> OnChange;
+    std::function<void(TComboBox*, TMouseButton, int, int)> OnMouseDown;
+
+    int ItemIndex() const { return currentIndex(); }
+    void SetItemIndex(int index);
+    QString Text() const { return currentText(); }
+
+    // As a pick by the user: selects the entry and runs OnChange.
+    void UserSelect(int index);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+};
+
+} // namespace pimo::ui

@@ -1,0 +1,67 @@
+#include "TControl.h"
+
+#include "HandlerGuard.h"
+
+#include <QMouseEvent>
+#include <QPointer>
+
+namespace pimo::ui {
+
+TControl::TControl(QWidget* parent) : QWidget(parent) {
+    // A right press means something to the editor; it opens no menu.
+    setContextMenuPolicy(Qt::PreventContextMenu);
+}
+
+void TControl::Free() {
+    hide();
+    setParent(nullptr);
+    deleteLater();
+}
+
+void TControl::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    const TMouseButton button = MouseButtonOf(event->button());
+    if (button == mbLeft) {
+        clickCandidate_ = true;
+        if (DragMode == dmAutomatic) {
+            dragging_ = true;
+            Mouse.IsDragging = true;
+        }
+    }
+    const QPoint p = event->position().toPoint();
+    if (OnMouseDown)
+        RunGuarded([&] { OnMouseDown(this, button, p.x(), p.y()); });
+}
+
+void TControl::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+    const QPoint p = event->position().toPoint();
+    if (OnMouseMove)
+        RunGuarded([&] { OnMouseMove(this, p.x(), p.y()); });
+}
+
+void TControl::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+    const TMouseButton button = MouseButtonOf(event->button());
+    const QPoint p = event->position().toPoint();
+    QPointer<TControl> self(this);
+    if (button == mbLeft && dragging_) {
+        dragging_ = false;
+        Mouse.IsDragging = false;
+        if (OnEndDrag)
+            RunGuarded([&] { OnEndDrag(this); });
+    }
+    if (!self)
+        return;
+    if (OnMouseUp)
+        RunGuarded([&] { OnMouseUp(this, button, p.x(), p.y()); });
+    if (!self)
+        return;
+    if (button == mbLeft && clickCandidate_) {
+        clickCandidate_ = false;
+        if (OnClick && rect().contains(p))
+            RunGuarded([&] { OnClick(this); });
+    }
+}
+
+} // namespace pimo::ui

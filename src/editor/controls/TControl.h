@@ -1,0 +1,60 @@
+#pragma once
+
+#include "Mouse.h"
+
+#include <QWidget>
+
+#include <functional>
+
+namespace pimo::ui {
+
+enum TDragMode { dmManual, dmAutomatic };
+
+// A control on the screen panel or the palette with the mouse events the
+// editor's handlers expect: with automatic dragging a left press starts a drag
+// at once; the pressed control keeps getting the moves until the release;
+// the release ends the drag (OnEndDrag) before OnMouseUp. Other buttons start
+// no drag, but still raise OnMouseDown and OnMouseUp. X and Y are in the
+// control's own coordinates.
+class TControl : public QWidget {
+    Q_OBJECT
+public:
+    using MouseButtonHandler = std::function<void(TControl*, TMouseButton, int, int)>;
+    using MouseMoveHandler = std::function<void(TControl*, int, int)>;
+    using NotifyHandler = std::function<void(TControl*)>;
+
+    explicit TControl(QWidget* parent);
+
+    int Tag = 0;
+    TDragMode DragMode = dmManual;
+    MouseButtonHandler OnMouseDown;
+    MouseMoveHandler OnMouseMove;
+    MouseButtonHandler OnMouseUp;
+    NotifyHandler OnEndDrag;
+    NotifyHandler OnClick;
+
+    int Left() const { return x(); }
+    int Top() const { return y(); }
+    int Width() const { return width(); }
+    int Height() const { return height(); }
+    void SetLeft(int left) { move(left, y()); }
+    void SetTop(int top) { move(x(), top); }
+    void SetWidth(int w) { resize(w, height()); }
+    void SetHeight(int h) { resize(width(), h); }
+    bool Visible() const { return !isHidden(); }
+
+    // Takes the control off its panel and frees it once the event that is
+    // being delivered to it has finished.
+    void Free();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool dragging_ = false;
+    bool clickCandidate_ = false;
+};
+
+} // namespace pimo::ui

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QWidget>
+
+#include <vector>
+
+class QLabel;
+
+namespace pimo::ui {
+
+// A bar of text panels along the bottom edge, each of a fixed width.
+class TStatusBar : public QWidget {
+    Q_OBJECT
+public:
+    TStatusBar(QWidget* parent, const std::vector<std::pair<QString, int>>& panels);
+
+    QString PanelText(int panel) const;
+    void SetPanelText(int panel, const QString& text);
+
+private:
+    std::vector<QLabel*> panels_;
+};
+
+} // namespace pimo::ui

@@ -1,0 +1,495 @@
+#include "uMain.h"
+
+#include "controls/DialogService.h"
+#include "controls/HandlerGuard.h"
+
+#include "level/AutoReturn.h"
+#include "level/ItemKind.h"
+#include "level/Messages.h"
+#include "level/NeighbourPreviews.h"
+#include "level/ScreenEncoder.h"
+#include "level/ScreenLoader.h"
+#include "levelfile/AsmExport.h"
+#include "levelfile/FileAccess.h"
+#include "levelfile/LevelFile.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLineEdit>
+
+namespace pimo::ui {
+
+TPimoEditor* PimoEditor = nullptr;
+
+namespace {
+
+constexpr int kCell = 40;
+constexpr int kPaletteCol = 15;
+constexpr int kPaletteRow = 7;
+constexpr int kWaterBarTop = 680;
+constexpr const char* kPlayerSquare = "Pic\\Player-Square.png";
+constexpr const char* kPlayerSquareBw = "Pic\\Player-Square-bw.png";
+
+QString Q(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string S(const QString& text) {
+    return text.toUtf8().toStdString();
+}
+
+QString PicturePath(const QString& fileName) {
+    return Q(NativePath(S(fileName)));
+}
+
+int Trunc(int numerator, int denominator) {
+    return numerator / denominator; // C++ division truncates toward zero
+}
+
+} // namespace
+
+// Replays the engine's screen loader onto the window's controls.
+class WidgetScreenLoader : public ScreenLoadTarget {
+public:
+    explicit WidgetScreenLoader(TPimoEditor& form) : form_(form) {}
+
+    void ClearAllItems() override { form_.ClearAllItems(); }
+    void SetWaterVisible(bool visible) override { form_.ImageWaterBar->setVisible(visible); }
+    void SetNeighbourIndex(int position, int index) override {
+        TComboBox* selectors[] = {form_.cbNeigbourUp, form_.cbNeigbourRight, form_.cbNeigbourDown,
+                                  form_.cbNeigbourLeft};
+        selectors[position - 1]->SetItemIndex(index);
+    }
+    void SetColourIndex(int wallRow, int index) override {
+        form_.ColourBoxOfRow(wallRow)->SetItemIndex(index);
+    }
+    AddResult AddItem(int kind, int col, int row, int span) override {
+        return form_.PlaceItem(kind, col, row, span);
+    }
+    void ColourLoadedWall(int slot, int wallRow) override {
+        if (auto* wall = qobject_cast<TShape*>(form_.SlotControls[static_cast<std::size_t>(slot)]))
+            wall->SetBrushColor(form_.ColourBoxOfRow(wallRow)->Selected());
+    }
+    void ShowNeighbourRows(int up, int down) override { form_.ShowNeighbourRows(up, down); }
+    void Report(const std::string& message) override { form_.pendingMessages_ << Q(message); }
+
+private:
+    TPimoEditor& form_;
+};
+
+TPimoEditor::~TPimoEditor() {
+    if (PimoEditor == this)
+        PimoEditor = nullptr;
+}
+
+// ---- Level operations -------------------------------------------------------
+
+TColorBox* TPimoEditor::ColourBoxOfRow(int WallRow) const {
+    return WallRow == 0 ? ColorBox1 : WallRow == 1 ? ColorBox2 : ColorBox3;
+}
+
+AddResult TPimoEditor::PlaceItem(int Kind, int Col, int Row, int Span) {
+    const AddResult added = ItemSlots.Add(Kind, Col, Row, Span);
+    if (!added)
+        return added;
+    auto& control = SlotControls[static_cast<std::size_t>(added.Slot)];
+    // A slot freed by a drop off the right edge may still hold its control.
+    if (control != nullptr)
+        control->Free();
+    control = MakeItemControl(Kind, Col, Row, Span, added.Slot);
+    return added;
+}
+
+TControl* TPimoEditor::MakeItemControl(int Kind, int Col, int Row, int Span, int Slot) {
+    const int left = (Col - 1) * kCell;
+    const int top = (Row - 1) * kCell;
+    if (Kind == ikWall) {
+        auto* wall = new TShape(Panel1);
+        wall->DragMode = dmAutomatic;
+        wall->SetBrushColor(Qt::white);
+        wall->setGeometry(left, top, Span * kCell, 200);
+        wall->Tag = Slot;
+        wall->OnMouseDown = [this](TControl* s, TMouseButton b, int x, int y) {
+            ShapeWallMouseDown(s, b, x, y);
+        };
+        wall->OnMouseMove = [this](TControl* s, int x, int y) { ShapeWallMouseMove(s, x, y); };
+        wall->OnMouseUp = [this](TControl* s, TMouseButton, int, int) { ShapeWallMouseUp(s); };
+        wall->show();
+        return wall;
+    }
+    auto* image = new TImage(Panel1);
+    image->move(left, top);
+    image->Tag = Slot;
+    image->DragMode = dmAutomatic;
+    image->OnMouseDown = [this](TControl* s, TMouseButton, int x, int y) {
+        ImageDynMouseDown(s, x, y);
+    };
+    image->OnMouseMove = [this](TControl* s, int x, int y) { ImageDynMouseMove(s, x, y); };
+    image->OnMouseUp = [this](TControl* s, TMouseButton, int, int) { ImageDynMouseUp(s); };
+    image->OnEndDrag = [this](TControl* s) { ImageDynEndDrag(s); };
+    const QString letter(QChar(static_cast<char16_t>((Kind + 96) & 0xFF)));
+    if (const ItemKindInfo* kind = FindItemKind(Kind); kind != nullptr && HasPicture(Kind)) {
+        SetItemPicture(image, kind->Height, kind->Width, Q(std::string(kind->PictureFile)));
+        if (image->Picture().isNull())
+            image->SetPlaceholder(letter);
+        image->SetStretch(kind->Stretch);
+    } else {
+        // Water or an unknown letter from a damaged file: no picture, but
+        // still visible so it can be dragged away.
+        image->SetPlaceholder(letter);
+    }
+    image->show();
+    return image;
+}
+
+int TPimoEditor::AddItem(int Kind, int Col, int Row, int Span) {
+    const AddResult added = PlaceItem(Kind, Col, Row, Span);
+    if (added.Refusal == AddRefusal::AlreadyOnScreen)
+        pendingMessages_ << QString::fromUtf8(kItemAlreadyOnScreen);
+    else if (added.Refusal == AddRefusal::NoFreeSlot)
+        pendingMessages_ << QString::fromUtf8(kScreenFull);
+    ShowPendingMessages();
+    return added.Slot;
+}
+
+void TPimoEditor::SetItemPicture(TImage* Control, int Height, int Width, const QString& FileName) {
+    Control->resize(Width, Height);
+    const QPixmap picture = Pictures.Load(PicturePath(FileName));
+    if (picture.isNull()) {
+        const QString path = PicturePath(FileName);
+        if (!missingPictures_.contains(path))
+            missingPictures_ << path;
+    }
+    Control->SetPicture(picture);
+}
+
+void TPimoEditor::ShowPendingMessages() {
+    QStringList messages;
+    messages.swap(pendingMessages_);
+    if (!missingPictures_.isEmpty()) {
+        messages << (missingPictures_.size() == 1 ? tr("Picture file missing or unreadable: %1")
+                                                  : tr("Picture files missing or unreadable: %1"))
+                        .arg(missingPictures_.join(QStringLiteral(", ")));
+        missingPictures_.clear();
+    }
+    for (const QString& message : messages)
+        Dialogs().ShowMessage(message);
+}
+
+void TPimoEditor::ClearItem(int Slot) {
+    ItemSlots.Clear(Slot);
+    auto& control = SlotControls[static_cast<std::size_t>(Slot)];
+    if (control != nullptr)
+        control->Free();
+    control = nullptr;
+}
+
+void TPimoEditor::ClearAllItems() {
+    for (int slot = 1; slot <= ItemSlotTable::kSlotCount; ++slot)
+        ClearItem(slot);
+}
+
+ScreenState TPimoEditor::CurrentScreenState() const {
+    ScreenState screen;
+    screen.Neighbours = {cbNeigbourUp->ItemIndex(), cbNeigbourRight->ItemIndex(),
+                         cbNeigbourDown->ItemIndex(), cbNeigbourLeft->ItemIndex()};
+    screen.Colours = {ColorBox1->ItemIndex(), ColorBox2->ItemIndex(), ColorBox3->ItemIndex()};
+    screen.Water = ImageWaterBar->Visible();
+    screen.Slots = ItemSlots;
+    return screen;
+}
+
+std::string TPimoEditor::EncodeScreen() const {
+    return pimo::EncodeScreen(CurrentScreenState());
+}
+
+void TPimoEditor::LoadScreen(const std::string& Text) {
+    WidgetScreenLoader loader(*this);
+    pimo::LoadScreen(Text, loader);
+    ShowPendingMessages();
+}
+
+void TPimoEditor::ShowNeighbourRows(int Up, int Down) {
+    for (std::size_t i = 1; i < PreviewShapes.size(); ++i) {
+        if (PreviewShapes[i] != nullptr)
+            PreviewShapes[i]->Free();
+        PreviewShapes[i] = nullptr;
+    }
+    for (const PreviewShape& shape : NeighbourRowPreviews(Screens, Up, Down))
+        AddPreviewShape(shape.Row, shape.Col, shape.Width);
+}
+
+void TPimoEditor::AddPreviewShape(int Row, int Col, int Width) {
+    for (std::size_t i = 1; i < PreviewShapes.size(); ++i) {
+        if (PreviewShapes[i] != nullptr)
+            continue;
+        auto* shape = new TShape(Panel1);
+        shape->SetBrushColor(QColor(0x80, 0x80, 0x80));
+        shape->setGeometry((Col - 1) * kCell, (Row - 1) * kCell, Width * kCell,
+                           PreviewShape::kPixelHeight);
+        // Only a picture: the items under it stay within reach of the mouse.
+        shape->setAttribute(Qt::WA_TransparentForMouseEvents);
+        shape->show();
+        PreviewShapes[i] = shape;
+        return;
+    }
+}
+
+void TPimoEditor::SetStatus(const QString& Message) {
+    StatusBar1->SetPanelText(1, Message);
+}
+
+void TPimoEditor::FormCreate() {
+    ClearAllItems();
+    CurrentScreen = 1;
+    Screens.Reset();
+}
+
+QColor TPimoEditor::WallRowColour(int WallRow) const {
+    return ColourBoxOfRow(WallRow)->Selected();
+}
+
+// ---- Window, palette and colours --------------------------------------------
+
+bool TPimoEditor::event(QEvent* event) {
+    // Activation also on the first show: without a window manager the window
+    // may never be activated, and the colour selectors need their defaults.
+    const bool firstShow = event->type() == QEvent::Show && !shownOnce_;
+    if (firstShow)
+        shownOnce_ = true;
+    if (event->type() == QEvent::WindowActivate || firstShow)
+        RunGuarded([this] { FormActivate(); });
+    return QWidget::event(event);
+}
+
+void TPimoEditor::FormActivate() {
+    for (int row = 0; row < kWallRowCount; ++row) {
+        TColorBox* box = ColourBoxOfRow(row);
+        if (box->ItemIndex() == -1)
+            box->SetItemIndex(kDefaultColours[static_cast<std::size_t>(row)]);
+    }
+}
+
+void TPimoEditor::ImageItemClick(TControl* Sender) {
+    if (Sender->Tag == ikWater) {
+        ImageWaterBar->setVisible(!ImageWaterBar->Visible());
+        return;
+    }
+    AddItem(Sender->Tag, kPaletteCol, kPaletteRow, 2);
+}
+
+void TPimoEditor::ColorBoxChange() {
+    for (int slot = 1; slot <= ItemSlotTable::kSlotCount; ++slot) {
+        if (ItemSlots[slot].Kind != ikWall)
+            continue;
+        if (auto* wall = qobject_cast<TShape*>(SlotControls[static_cast<std::size_t>(slot)]))
+            wall->SetBrushColor(WallRowColour(ColourBandOfTop(wall->Top())));
+    }
+}
+
+void TPimoEditor::BitBtnNewClick() {
+    if (Dialogs().MessageDlg(QStringLiteral("Start new"),
+                             QStringLiteral("Are you sure to drop current Level and start fresh?"),
+                             mtConfirmation) != mrYes)
+        return;
+    FormCreate();
+    LoadScreen(Screens[1]);
+    TabScreen->SetTabIndex(0);
+    CurrentScreen = 1;
+    EdCurr->setText(QStringLiteral("1"));
+}
+
+// ---- Dragging, snapping and deleting ----------------------------------------
+
+void TPimoEditor::ShapeWallMouseDown(TControl*, TMouseButton Button, int X, int Y) {
+    DownX = X;
+    DownY = Y;
+    DownButton = Button;
+}
+
+void TPimoEditor::ImageDynMouseDown(TControl*, int X, int Y) {
+    DownX = X;
+    DownY = Y;
+}
+
+void TPimoEditor::ImageDynMouseMove(TControl* Sender, int X, int Y) {
+    if (!Mouse.IsDragging)
+        return;
+    Sender->move(std::max(0, Sender->Left() + X - DownX), std::max(0, Sender->Top() + Y - DownY));
+}
+
+void TPimoEditor::ShapeWallMouseMove(TControl* Sender, int X, int Y) {
+    if (Mouse.IsDragging)
+        ImageDynMouseMove(Sender, X, Y);
+    if (DownButton == mbRight)
+        Sender->SetWidth(X + 20);
+}
+
+void TPimoEditor::ImageDynEndDrag(TControl* Sender) {
+    if (Sender->Top() < kWaterBarTop && Sender->Left() < 1280)
+        return;
+    const int n = Sender->Tag;
+    SetStatus(QStringLiteral("Deleted item type %1").arg(ItemSlots[n].Kind));
+    ItemSlots[n].Kind = 0;
+}
+
+void TPimoEditor::ImageDynMouseUp(TControl* Sender) {
+    Sender->SetLeft(kCell * Trunc(Sender->Left() + 20, kCell));
+    Sender->SetTop(kCell * Trunc(Sender->Top() + 20, kCell));
+    const int n = Sender->Tag;
+    TItemSlot& slot = ItemSlots[n];
+    slot.Col = Trunc(Sender->Left(), kCell) + 1;
+    slot.Row = Trunc(Sender->Top(), kCell) + 1;
+    SetStatus(QStringLiteral("Item %1 new Position: (%2,%3)").arg(n).arg(slot.Col).arg(slot.Row));
+    if (slot.Row > 17) {
+        // The control is freed after this event; it is not touched again.
+        ClearItem(n);
+        SetStatus(QStringLiteral("Item %1 deleted.").arg(n));
+    }
+}
+
+void TPimoEditor::ShapeWallMouseUp(TControl* Sender) {
+    auto* wall = static_cast<TShape*>(Sender);
+    wall->SetLeft(kCell * Trunc(wall->Left() + 20, kCell));
+    wall->SetTop(200 * Trunc(wall->Top() + 100, 200) + 80);
+    wall->SetHeight(198);
+    wall->SetBrushColor(WallRowColour(ColourBandOfTop(wall->Top())));
+    DownButton = mbExtra2;
+    const int w = kCell * Trunc(wall->Width() + 10, kCell);
+    wall->SetWidth(w > 80 ? w : 80);
+    const int n = wall->Tag;
+    TItemSlot& slot = ItemSlots[n];
+    slot.Col = Trunc(wall->Left(), kCell) + 1;
+    slot.Row = Trunc(wall->Top(), kCell) + 1;
+    slot.Span = Trunc(wall->Width(), kCell);
+    SetStatus(QStringLiteral("Wall %1 new Position: (%2,%3), width %4")
+                  .arg(n)
+                  .arg(slot.Col)
+                  .arg(slot.Row)
+                  .arg(slot.Span));
+    if (slot.Row > 14) {
+        ClearItem(n);
+        SetStatus(QStringLiteral("Wall %1 deleted.").arg(n));
+    }
+}
+
+// ---- Screens, neighbours and auto-return ------------------------------------
+
+void TPimoEditor::TabScreenChange() {
+    Screens[CurrentScreen] = EncodeScreen();
+    CurrentScreen = TabScreen->TabIndex() + 1;
+    EdCurr->setText(QString::number(CurrentScreen));
+    if (cbAutoReturn->isChecked())
+        for (const std::string& message : AutoReturnPass(Screens))
+            SetStatus(Q(message));
+    LoadScreen(Screens[CurrentScreen]);
+    const bool first = CurrentScreen == 1;
+    ImagePlayer->setEnabled(first);
+    LoadPlayerPalettePicture(QString::fromUtf8(first ? kPlayerSquare : kPlayerSquareBw));
+}
+
+void TPimoEditor::LoadPlayerPalettePicture(const QString& FileName) {
+    const QPixmap picture = Pictures.Load(PicturePath(FileName));
+    if (picture.isNull()) {
+        ImagePlayer->SetPlaceholder(QStringLiteral("a"));
+        missingPictures_ << PicturePath(FileName);
+        ShowPendingMessages();
+        return;
+    }
+    ImagePlayer->SetPicture(picture);
+}
+
+void TPimoEditor::cbNeigbourChange() {
+    Screens[CurrentScreen] = EncodeScreen();
+    ShowNeighbourRows(cbNeigbourUp->ItemIndex(), cbNeigbourDown->ItemIndex());
+}
+
+void TPimoEditor::cbNeigbourMouseDown(TComboBox* Sender, TMouseButton Button) {
+    if (Button == mbRight && Sender->ItemIndex() != 0)
+        TabScreen->SetTabIndex(Sender->ItemIndex() - 1);
+}
+
+// ---- Level file, export and clipboard ---------------------------------------
+
+void TPimoEditor::BitBtnSaveClick() {
+    const QString name = FileNameEdit1->Text();
+    if (name.isEmpty()) {
+        SetStatus(tr("Nothing saved: type a file name first."));
+        return;
+    }
+    Screens[CurrentScreen] = EncodeScreen();
+    WriteLevelFile(S(name), Screens);
+    SetStatus(QStringLiteral("File ") + name + QStringLiteral(" saved."));
+}
+
+void TPimoEditor::BitBtnLoadClick() {
+    const QString name = FileNameEdit1->Text();
+    if (Dialogs().MessageDlg(QStringLiteral("Load file"),
+                             QStringLiteral("Are you sure to drop current Level and load from file?"),
+                             mtConfirmation) != mrYes)
+        return;
+    if (!IsExistingFile(S(name))) {
+        SetStatus(QStringLiteral("File not found: ") + name);
+        return;
+    }
+    // The whole file is read before the level is dropped: a read error leaves
+    // the level being edited as it was.
+    const LevelFileContent content = ReadLevelFile(S(name));
+
+    FormCreate();
+    LoadScreen(Screens[1]);
+    TabScreen->SetTabIndex(0);
+    CurrentScreen = 1;
+    EdCurr->setText(QStringLiteral("1"));
+
+    Screens = content.Screens;
+    if (content.TooManyLines) {
+        const QString error = tr("File %1 has more than 20 lines: line %2 and the lines after it "
+                                 "were not read, since a level holds 20 screens.")
+                                  .arg(name)
+                                  .arg(content.FirstExtraLine);
+        if (!Dialogs().ShowError(error))
+            QCoreApplication::exit(1);
+        SetStatus(tr("File %1 read only in part: lines 1 to 20.").arg(name));
+    } else {
+        SetStatus(QStringLiteral("File ") + name + QStringLiteral(" read."));
+    }
+    LoadScreen(Screens[1]);
+    TabScreen->SetTabIndex(0);
+    CurrentScreen = 1;
+    EdCurr->setText(QString::number(CurrentScreen));
+}
+
+void TPimoEditor::BitBtnAsmClick() {
+    const QString fieldText = FileNameEdit1->Text();
+    const QString fileName = Q(AsmFileName(S(fieldText)));
+    Screens[CurrentScreen] = EncodeScreen();
+    const AsmExport exported = WriteAsmExport(Screens, S(fieldText));
+    if (exported.CutScreens.empty()) {
+        SetStatus(QStringLiteral("Assembler File ") + fileName + QStringLiteral(" exported."));
+        return;
+    }
+    QStringList cut;
+    for (int screen : exported.CutScreens)
+        cut << QString::number(screen);
+    const QString warning =
+        (cut.size() == 1 ? tr("Assembler File %1 exported, but cut: screen %2 is longer than 80 "
+                              "characters, and only its first 80 were written.")
+                         : tr("Assembler File %1 exported, but cut: screens %2 are longer than 80 "
+                              "characters, and only their first 80 were written."))
+            .arg(fileName, cut.join(QStringLiteral(", ")));
+    SetStatus(warning);
+    Dialogs().ShowMessage(warning);
+}
+
+void TPimoEditor::BitBtnShowClick() {
+    const std::string s = EncodeScreen();
+    QGuiApplication::clipboard()->setText(Q(s));
+    SetStatus(QStringLiteral("Screen definition string copied to Clipboard, length %1.")
+                  .arg(static_cast<qsizetype>(s.size())));
+    Dialogs().ShowMessage(Q(s) + QStringLiteral(" copied to Clipboard"));
+}
+
+} // namespace pimo::ui

@@ -1,0 +1,246 @@
+// Builds the window's controls with their designed positions, sizes, texts
+// and handlers. Positions inside a group box are relative to its client area.
+#include "uMain.h"
+
+#include "controls/HandlerGuard.h"
+
+#include "level/ItemKind.h"
+#include "level/WallColours.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace pimo::ui {
+
+namespace {
+
+// The client area of a group box starts below its caption.
+constexpr int kBoxClientLeft = 2;
+constexpr int kBoxClientTop = 28;
+
+void PlaceInBox(QWidget* control, int left, int top, int width, int height) {
+    control->setGeometry(left + kBoxClientLeft, top + kBoxClientTop, width, height);
+}
+
+QPixmap BuiltInPicture(const char* name) {
+    return QPixmap(QStringLiteral(":/pictures/") + QString::fromUtf8(name));
+}
+
+struct PaletteEntry {
+    int Kind;
+    int Left, Top, Width, Height;
+    bool Stretch;
+    const char* Picture;
+};
+
+constexpr PaletteEntry kPalette[] = {
+    {ikWall, 16, 40, 80, 80, true, "palette-wall.png"},
+    {ikDoorM, 120, 40, 40, 80, true, "palette-door-magenta.png"},
+    {ikDoorG, 176, 40, 40, 80, true, "palette-door-green.png"},
+    {ikDoorR, 232, 40, 40, 80, true, "palette-door-red.png"},
+    {ikKeyM, 296, 8, 40, 40, true, "palette-key-magenta.png"},
+    {ikKeyG, 296, 56, 40, 40, true, "palette-key-green.png"},
+    {ikKeyR, 296, 104, 40, 40, true, "palette-key-red.png"},
+    {ikBarrier, 360, 40, 40, 80, true, "palette-barrier.png"},
+    {ikBarrierBlink, 408, 40, 40, 80, true, "palette-barrier-blink.png"},
+    {ikSpider, 16, 168, 80, 80, false, "palette-spider.png"},
+    {ikBat, 112, 168, 80, 80, false, "palette-bat.png"},
+    {ikMoth, 208, 168, 80, 80, false, "palette-moth.png"},
+    {ikSnake, 304, 192, 80, 40, false, "palette-snake.png"},
+    {ikScorpion, 400, 192, 40, 40, false, "palette-scorpion.png"},
+    {ikPlayer, 16, 304, 80, 80, true, "palette-player.png"},
+    {ikVictim, 112, 304, 80, 80, true, "palette-victim.png"},
+    {ikLight, 216, 304, 40, 80, true, "palette-light.png"},
+    {ikGranade, 266, 304, 40, 80, true, "palette-granade.png"},
+    {ikMediKit, 312, 304, 40, 40, true, "palette-medikit.png"},
+    {ikRaft, 360, 304, 80, 40, false, "palette-raft.png"},
+    {ikWater, 376, 344, 40, 40, true, "palette-water.png"},
+};
+
+} // namespace
+
+TPimoEditor::TPimoEditor(QWidget* parent) : QWidget(parent) {
+    PimoEditor = this;
+    BuildLayout();
+    FormCreate();
+}
+
+void TPimoEditor::BuildLayout() {
+    setWindowTitle(QStringLiteral("PIMO Editor"));
+    setFixedSize(1920, 1080);
+    move(710, 307);
+
+    QStringList tabs;
+    for (int screen = 1; screen <= ScreenStrings::kScreenCount; ++screen)
+        tabs << QString::number(screen);
+    TabScreen = new TTabControl(this, tabs, 60);
+    TabScreen->setObjectName(QStringLiteral("TabScreen"));
+    TabScreen->setGeometry(56, 104, 1281, 752);
+    TabScreen->OnChange = [this] { TabScreenChange(); };
+
+    Panel1 = new QFrame(TabScreen);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setGeometry(0, TTabControl::kTabBarHeight, 1280, 720);
+    Panel1->setAutoFillBackground(true);
+    QPalette black = Panel1->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    Panel1->setPalette(black);
+
+    // Templates of a wall and an item: never shown, never used.
+    ShapeWall = new TShape(Panel1);
+    ShapeWall->setGeometry(136, 208, 94, 105);
+    ShapeWall->Tag = 1;
+    ShapeWall->DragMode = dmAutomatic;
+    ShapeWall->hide();
+    ImageDyn = new TImage(Panel1);
+    ImageDyn->setGeometry(717, 279, 80, 80);
+    ImageDyn->Tag = 2;
+    ImageDyn->DragMode = dmAutomatic;
+    ImageDyn->SetPicture(BuiltInPicture("image-dyn.png"));
+    ImageDyn->hide();
+
+    ImageWaterBar = new TImage(Panel1);
+    ImageWaterBar->setGeometry(0, 680, 1280, 40);
+    ImageWaterBar->SetStretch(true);
+    ImageWaterBar->SetPicture(BuiltInPicture("water-bar.png"));
+    ImageWaterBar->hide();
+
+    BuildNeighbourBox();
+    BuildPalette();
+    BuildColourBox();
+    BuildButtons();
+
+    StatusBar1 = new TStatusBar(this, {{QStringLiteral("Status"), 60}, {QStringLiteral("Ok"), 800}});
+    StatusBar1->setGeometry(0, 1044, 1920, 36);
+}
+
+void TPimoEditor::BuildNeighbourBox() {
+    GroupBox1 = new QGroupBox(QStringLiteral("Neighbours"), this);
+    GroupBox1->setGeometry(1432, 24, 388, 185);
+
+    auto makeSelector = [this](int tag, int left, int top, bool hasChange) {
+        auto* box = new TComboBox(GroupBox1);
+        for (int n = 0; n <= ScreenStrings::kScreenCount; ++n)
+            box->addItem(QString::number(n));
+        box->SetItemIndex(0);
+        box->Tag = tag;
+        PlaceInBox(box, left, top, 78, 33);
+        if (hasChange)
+            box->OnChange = [this](TComboBox*) { cbNeigbourChange(); };
+        box->OnMouseDown = [this](TComboBox* sender, TMouseButton button, int, int) {
+            cbNeigbourMouseDown(sender, button);
+        };
+        return box;
+    };
+    cbNeigbourUp = makeSelector(1, 136, 8, true);
+    cbNeigbourDown = makeSelector(3, 136, 96, true);
+    cbNeigbourLeft = makeSelector(4, 56, 56, false);
+    cbNeigbourRight = makeSelector(2, 216, 56, false);
+    cbNeigbourUp->setObjectName(QStringLiteral("cbNeigbourUp"));
+    cbNeigbourDown->setObjectName(QStringLiteral("cbNeigbourDown"));
+    cbNeigbourLeft->setObjectName(QStringLiteral("cbNeigbourLeft"));
+    cbNeigbourRight->setObjectName(QStringLiteral("cbNeigbourRight"));
+
+    EdCurr = new QLineEdit(QStringLiteral("1"), GroupBox1);
+    EdCurr->setReadOnly(true);
+    EdCurr->setAlignment(Qt::AlignCenter);
+    PlaceInBox(EdCurr, 152, 56, 48, 33);
+
+    cbAutoReturn = new QCheckBox(QStringLiteral("AutoReturn"), GroupBox1);
+    cbAutoReturn->setChecked(true);
+    cbAutoReturn->setToolTip(QStringLiteral("Auto-Insert corresponding Return-Level if still zero."));
+    PlaceInBox(cbAutoReturn, 256, 116, 121, 29);
+
+    setTabOrder(cbNeigbourUp, cbNeigbourDown);
+    setTabOrder(cbNeigbourDown, cbNeigbourLeft);
+    setTabOrder(cbNeigbourLeft, cbNeigbourRight);
+    setTabOrder(cbNeigbourRight, EdCurr);
+    setTabOrder(EdCurr, cbAutoReturn);
+}
+
+void TPimoEditor::BuildPalette() {
+    GroupBox2 = new QGroupBox(QStringLiteral("Items "), this);
+    GroupBox2->setGeometry(1432, 240, 461, 456);
+
+    auto caption = [this](int number, const char* text, int left, int top, int width) {
+        auto* label = new QLabel(QString::fromUtf8(text), GroupBox2);
+        PlaceInBox(label, left, top, width, 26);
+        StaticTexts[static_cast<std::size_t>(number)] = label;
+    };
+    caption(1, "Walls", 24, 8, 98);
+    caption(2, "Beasts", 24, 136, 98);
+    caption(3, "People", 24, 272, 98);
+    caption(9, "Misc", 208, 272, 98);
+    caption(4, "Start", 32, 384, 48);
+
+    for (const PaletteEntry& entry : kPalette) {
+        auto* image = new TImage(GroupBox2);
+        image->setObjectName(QString::fromUtf8(FindItemKind(entry.Kind)->PaletteImage.data(),
+                                               static_cast<qsizetype>(
+                                                   FindItemKind(entry.Kind)->PaletteImage.size())));
+        image->Tag = entry.Kind;
+        image->SetStretch(entry.Stretch);
+        image->SetPicture(BuiltInPicture(entry.Picture));
+        image->setCursor(Qt::PointingHandCursor);
+        image->OnClick = [this](TControl* sender) { ImageItemClick(sender); };
+        PlaceInBox(image, entry.Left, entry.Top, entry.Width, entry.Height);
+        PaletteImages[entry.Kind] = image;
+    }
+    ImagePlayer = PaletteImages[ikPlayer];
+    ImagePlayer->StretchOutEnabled = false;
+    ImageWater = PaletteImages[ikWater];
+}
+
+void TPimoEditor::ColorBox1GetColors(TColorBox* Sender) {
+    for (const WallColour& colour : WallColours())
+        Sender->AddColor(QString::fromUtf8(colour.Text.data(),
+                                           static_cast<qsizetype>(colour.Text.size())),
+                         QColor::fromRgb(colour.Rgb));
+}
+
+void TPimoEditor::BuildColourBox() {
+    GroupBox3 = new QGroupBox(QStringLiteral("Color "), this);
+    GroupBox3->setGeometry(1432, 720, 448, 168);
+
+    const char* captions[] = {"First Row", "Second Row", "Third Row"};
+    const int widths[] = {98, 106, 98};
+    TColorBox** boxes[] = {&ColorBox1, &ColorBox2, &ColorBox3};
+    for (int row = 0; row < 3; ++row) {
+        auto* label = new QLabel(QString::fromUtf8(captions[row]), GroupBox3);
+        PlaceInBox(label, 16, 8 + 40 * row, widths[row], 26);
+        StaticTexts[static_cast<std::size_t>(5 + row)] = label;
+
+        auto* box = new TColorBox(GroupBox3);
+        box->setObjectName(QStringLiteral("ColorBox%1").arg(row + 1));
+        PlaceInBox(box, 136, 8 + 40 * row, 246, 26);
+        box->OnGetColors = [this](TColorBox* sender) { ColorBox1GetColors(sender); };
+        box->Populate();
+        box->OnChange = [this](TComboBox*) { ColorBoxChange(); };
+        *boxes[row] = box;
+    }
+}
+
+void TPimoEditor::BuildButtons() {
+    auto button = [this](const char* text, int left, void (TPimoEditor::*handler)()) {
+        auto* b = new QPushButton(QString::fromUtf8(text), this);
+        b->setGeometry(left, 32, 114, 40);
+        connect(b, &QPushButton::clicked, this, [this, handler] { RunGuarded([&] { (this->*handler)(); }); });
+        return b;
+    };
+    BitBtnLoad = button("Load", 64, &TPimoEditor::BitBtnLoadClick);
+    BitBtnSave = button("Save", 192, &TPimoEditor::BitBtnSaveClick);
+    BitBtnNew = button("New", 448, &TPimoEditor::BitBtnNewClick);
+    BitBtnShow = button("Show", 576, &TPimoEditor::BitBtnShowClick);
+
+    FileNameEdit1 = new TFileNameEdit(this, 34);
+    FileNameEdit1->setGeometry(728, 39, 608, 33);
+    FileNameEdit1->SetText(QStringLiteral("DSK\\RIRIZE-L01"));
+
+    BitBtnAsm = button("ASM-Export", 320, &TPimoEditor::BitBtnAsmClick);
+}
+
+} // namespace pimo::ui
