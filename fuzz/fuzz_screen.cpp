@@ -125,6 +125,20 @@ std::vector<pimo::PreviewShape> WallsAsPreviews(const pimo::ScreenState& screen,
     return shapes;
 }
 
+// ScreenState's own == cannot be used: TItemSlot has no ==.
+bool SameScreen(const pimo::ScreenState& a, const pimo::ScreenState& b) {
+    if (a.Neighbours != b.Neighbours || a.Colours != b.Colours || a.Water != b.Water)
+        return false;
+    for (int slot = 1; slot <= pimo::ItemSlotTable::kSlotCount; ++slot) {
+        const pimo::TItemSlot& s = a.Slots[slot];
+        const pimo::TItemSlot& t = b.Slots[slot];
+        // A free slot keeps the Span it had; only the occupied ones count.
+        if (s.Kind != t.Kind || (s.Kind != 0 && (s.Col != t.Col || s.Row != t.Row || s.Span != t.Span)))
+            return false;
+    }
+    return true;
+}
+
 void CheckPreviewBounds(const std::vector<pimo::PreviewShape>& shapes, std::string_view x) {
     PIMO_FUZZ_CHECK(shapes.size() <= static_cast<std::size_t>(pimo::kMaxPreviewShapes),
                     PrintEscaped("neighbour", x));
@@ -144,7 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const pimo::ScreenLoadReport firstReport = pimo::LoadScreenInto(first, x);
     pimo::ScreenState again = first;
     const pimo::ScreenLoadReport againReport = pimo::LoadScreenInto(again, x);
-    PIMO_FUZZ_CHECK(again == first && againReport.Messages == firstReport.Messages &&
+    PIMO_FUZZ_CHECK(SameScreen(again, first) && againReport.Messages == firstReport.Messages &&
                         againReport.PreviewUp == firstReport.PreviewUp &&
                         againReport.PreviewDown == firstReport.PreviewDown,
                     PrintEscaped("input", x));

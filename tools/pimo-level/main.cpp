@@ -1,1 +1,11 @@
-int main() { return 0; }
+#include "Commands.h"
+
+#include <iostream>
+
+int main(int argc, char** argv) {
+    std::ios::sync_with_stdio(false);
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const int code = pimo::tool::RunTool(args, std::cout, std::cerr);
+    std::cout.flush();
+    return code;
+}
