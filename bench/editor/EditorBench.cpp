@@ -1,0 +1,178 @@
+// How fast the window answers the user: a tab change between full screens, a
+// level load, one mouse move on a dragged item, and placing items with and
+// without the picture cache. Run offscreen from the repository's root (for Pic):
+//   QT_QPA_PLATFORM=offscreen build-release/bench/editor/editor_bench
+#include "controls/DialogService.h"
+#include "controls/TApplication.h"
+#include "uMain.h"
+
+#include "level/HexDigit.h"
+#include "level/ItemKind.h"
+#include "levelfile/LevelFile.h"
+
+#include <QDir>
+#include <QTest>
+#include <QWindow>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace pimo;
+
+namespace {
+
+class SilentDialogs : public ui::DialogService {
+public:
+    ui::TModalResult MessageDlg(const QString&, const QString&, ui::TMsgDlgType) override {
+        return ui::mrYes;
+    }
+    void ShowMessage(const QString&) override {}
+    bool ShowError(const QString&) override { return true; }
+    QString BrowseFile(QWidget*, const QString&) override { return {}; }
+};
+
+SilentDialogs silent;
+
+// A screen with 100 walls and items: 30 walls over the three rows, 70 items.
+std::string FullScreen(int up, int down, char salt) {
+    std::string text;
+    text += HexDigit(up);
+    text += "0";
+    text += HexDigit(down);
+    text += "0";
+    for (const char colour : {'c', 'k', 'd'}) {
+        text += colour;
+        text += "0"; // start with a gap
+        for (int run = 0; run < 10; ++run)
+            text += "11"; // gap 1, wall 1
+        text += "B";      // the last gap
+    }
+    const char kinds[] = {'c', 'd', 'e', 'f', 'i', 'j', 'k', 'm', 'n', 'o', 'p', 'q', 'r', 't', 'u', 'a'};
+    for (int i = 0; i < 70; ++i) {
+        text += kinds[(i + salt) % 16];
+        text += static_cast<char>('1' + i % 9);
+        text += static_cast<char>('1' + (i * 7) % 30 % 9);
+    }
+    return text;
+}
+
+std::unique_ptr<ui::TPimoEditor> ShownEditor() {
+    ui::SetDialogs(&silent);
+    auto form = std::make_unique<ui::TPimoEditor>();
+    form->show();
+    QTest::qWaitForWindowExposed(form.get());
+    form->FormActivate();
+    QCoreApplication::processEvents();
+    return form;
+}
+
+void Settle() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+// Switching between two screens of 100 walls and items each, with previews
+// of their wall rows: store, auto-return pass, load, player picture, paint.
+void BM_TabChangeBetweenFullScreens(benchmark::State& state) {
+    auto form = ShownEditor();
+    form->Screens[1] = FullScreen(2, 2, 0);
+    form->Screens[2] = FullScreen(1, 1, 5);
+    form->LoadScreen(form->Screens[1]);
+    Settle();
+    int tab = 0;
+    for (auto _ : state) {
+        tab = 1 - tab;
+        form->TabScreen->SetTabIndex(tab);
+        Settle();
+    }
+    benchmark::DoNotOptimize(form->ItemSlots.OccupiedCount());
+}
+BENCHMARK(BM_TabChangeBetweenFullScreens)->Unit(benchmark::kMillisecond);
+
+// Load of a 20-screen level until screen 1 shows.
+void BM_LoadLevel(benchmark::State& state) {
+    ScreenStrings level;
+    for (int k = 1; k <= 20; ++k)
+        level[k] = FullScreen(k % 20 + 1, (k + 1) % 20 + 1, static_cast<char>(k));
+    QDir().mkpath(QStringLiteral("/tmp/pimo-bench"));
+    WriteLevelFile("/tmp/pimo-bench/LEVEL", level);
+    auto form = ShownEditor();
+    form->FileNameEdit1->SetText(QStringLiteral("/tmp/pimo-bench/LEVEL"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        form->TabScreen->SetTabIndex(1); // Load starts from another screen, as a user would
+        Settle();
+        state.ResumeTiming();
+        form->BitBtnLoadClick();
+        Settle();
+    }
+}
+BENCHMARK(BM_LoadLevel)->Unit(benchmark::kMillisecond);
+
+// One pointer move on a dragged item, handled and repainted.
+void BM_DragMove(benchmark::State& state) {
+    auto form = ShownEditor();
+    form->LoadScreen(FullScreen(0, 0, 3));
+    form->ClearItem(100); // room for the dragged spider
+    const int slot = form->AddItem(ikSpider, 10, 5, 2);
+    ui::TControl* spider = form->SlotControls[static_cast<std::size_t>(slot)];
+    Settle();
+    QWindow* window = form->windowHandle();
+    const QPoint start = form->Panel1->mapTo(form.get(), spider->geometry().center());
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, start);
+    int step = 0;
+    for (auto _ : state) {
+        step = (step + 1) % 200;
+        QTest::mouseMove(window, start + QPoint(step, step / 2));
+        QCoreApplication::processEvents(); // the repaint of the moved item
+    }
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, start);
+    benchmark::DoNotOptimize(spider->geometry());
+}
+BENCHMARK(BM_DragMove)->Unit(benchmark::kMicrosecond);
+
+// Placing 70 items: pictures decoded once and reused, against decoded at every item.
+void BM_PlaceItems(benchmark::State& state) {
+    auto form = ShownEditor();
+    form->Pictures.SetEnabled(state.range(0) != 0);
+    const std::string screen = FullScreen(0, 0, 1);
+    for (auto _ : state) {
+        form->LoadScreen(screen);
+        Settle();
+    }
+    state.SetLabel(state.range(0) != 0 ? "picture cache" : "decode every time");
+}
+BENCHMARK(BM_PlaceItems)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// Baseline of the same run: creating and painting 100 plain widgets.
+void BM_Baseline100Widgets(benchmark::State& state) {
+    QWidget host;
+    host.resize(1280, 720);
+    host.show();
+    QTest::qWaitForWindowExposed(&host);
+    for (auto _ : state) {
+        std::vector<QWidget*> widgets;
+        for (int i = 0; i < 100; ++i) {
+            auto* w = new QWidget(&host);
+            w->setGeometry((i % 32) * 40, (i / 32) * 40, 40, 40);
+            w->show();
+            widgets.push_back(w);
+        }
+        QCoreApplication::processEvents();
+        qDeleteAll(widgets);
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_Baseline100Widgets)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ui::TApplication::DisableScaling();
+    ui::TApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

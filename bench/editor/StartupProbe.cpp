@@ -1,0 +1,68 @@
+// Measures start-up to the window shown, and the resident memory once idle.
+// The time counts from the process's start (as the kernel recorded it), so
+// loading the libraries is included. With --baseline it shows a plain empty
+// window of the same size instead, measured the same way.
+//   bench/startup.sh runs it repeatedly under Xvfb.
+#include "controls/TApplication.h"
+#include "uMain.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTest>
+
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// Milliseconds since this process started.
+double MillisecondsSinceProcessStart() {
+    std::ifstream stat("/proc/self/stat");
+    std::string content((std::istreambuf_iterator<char>(stat)), {});
+    // Field 22 (starttime, in clock ticks since boot) follows the command in parentheses.
+    std::istringstream fields(content.substr(content.rfind(')') + 2));
+    std::string field;
+    for (int i = 3; i <= 22; ++i)
+        fields >> field;
+    const double startSeconds = std::stod(field) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    return (static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9 - startSeconds) * 1000.0;
+}
+
+long ResidentKilobytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').front().toLong();
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const bool baseline = argc > 1 && std::string(argv[1]) == "--baseline";
+    pimo::ui::TApplication::DisableScaling();
+    pimo::ui::TApplication app(argc, argv);
+    std::unique_ptr<QWidget> window;
+    if (baseline) {
+        window = std::make_unique<QWidget>();
+        window->setFixedSize(1920, 1080);
+    } else {
+        window = std::make_unique<pimo::ui::TPimoEditor>();
+    }
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        return 1;
+    const double shownMs = MillisecondsSinceProcessStart();
+    QTest::qWait(300); // idle
+    std::printf("%s shown_ms=%.1f rss_mb=%.1f\n", baseline ? "baseline" : "editor", shownMs,
+                ResidentKilobytes() / 1024.0);
+    return 0;
+}
