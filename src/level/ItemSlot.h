@@ -8,6 +8,8 @@ struct TItemSlot {
     int Row = 0;  // row of the top edge, 1-based
     int Span = 0; // width in cells; read for walls only
     int Kind = 0; // item kind code; 0 = free
+
+    bool operator==(const TItemSlot&) const = default;
 };
 
 } // namespace pimo

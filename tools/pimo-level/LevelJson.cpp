@@ -54,6 +54,12 @@ Json Previews(const ScreenStrings& screens, const ScreenLoadReport& report) {
     return previews;
 }
 
+bool IsStartUpState(const ScreenState& screen) {
+    const ScreenState startUp;
+    return screen.Neighbours == startUp.Neighbours && screen.Colours == startUp.Colours &&
+           screen.Water == startUp.Water && screen.Slots.OccupiedCount() == 0;
+}
+
 std::string Pointer(const std::string& base, std::string_view key) {
     return base + "/" + std::string(key);
 }
@@ -169,11 +175,11 @@ void ReadSlots(const Json& value, const std::string& where, int screenNumber, Sc
                                  ")";
         const AddResult added = screen.Slots.Add(kind, col, row, span);
         if (added.Refusal == AddRefusal::AlreadyOnScreen)
-            warnings.push_back(at + ": " + what + " not placed: " + kItemAlreadyOnScreen);
+            warnings.push_back(at + ": warning: " + what + " not placed: " + kItemAlreadyOnScreen);
         else if (added.Refusal == AddRefusal::NoFreeSlot)
-            warnings.push_back(at + ": " + what + " not placed: " + kScreenFull);
+            warnings.push_back(at + ": warning: " + what + " not placed: " + kScreenFull);
         else if (kind == ikWall && (WallRowOf(row) < 0 || col < 1 || span < 1))
-            warnings.push_back(at + ": " + what +
+            warnings.push_back(at + ": warning: " + what +
                                " has no cells in the three wall rows (rows 0..14, columns 1..32) and "
                                "is not stored");
     }
@@ -288,7 +294,7 @@ EncodedLevel EncodeLevel(const Json& level) {
             ReadSlots(entry["slots"], Pointer(at, "slots"), number, screen, result.Warnings);
 
         // A screen that was never visited stays "0000".
-        if (text == kEmptyScreen && screen == ScreenState{})
+        if (text == kEmptyScreen && IsStartUpState(screen))
             result.Screens[number] = kEmptyScreen;
         else
             result.Screens[number] = EncodeScreen(screen);

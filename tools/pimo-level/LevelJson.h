@@ -37,7 +37,8 @@ public:
 
 struct EncodedLevel {
     ScreenStrings Screens;
-    std::vector<std::string> Warnings; // slot entries the slot table refused, walls with no cells
+    // "/screens/0/slots/1: warning: ...": slot entries the slot table refused, walls with no cells
+    std::vector<std::string> Warnings;
 };
 
 // Builds the level from JSON of the shape DecodeLevel gives. Throws JsonInputError.

@@ -1,0 +1,563 @@
+// Runs the built pimo-level binary on the fixture levels in tests/data/tool.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct ToolResult {
+    int Code = -1;
+    std::string Out;
+    std::string Err;
+};
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string Fixture(const std::string& name) {
+    return std::string(PIMO_TOOL_DATA_DIR) + "/" + name;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end - start));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+// A message of the tool is exactly one line.
+void ExpectOneLine(const std::string& text, const std::string& fragment) {
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    EXPECT_FALSE(text.empty() || text.back() != '\n') << text;
+    EXPECT_NE(text.find(fragment), std::string::npos) << "\"" << fragment << "\" not in: " << text;
+}
+
+class PimoLevelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "pimo-level-test-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+        work_ = root_ / "work";
+        fs::create_directory(work_);
+        fs::create_directory(root_ / "capture");
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    // Runs the tool with the work folder as its current directory.
+    ToolResult Run(const std::vector<std::string>& args) const {
+        const std::string out = (root_ / "capture" / "out").string();
+        const std::string err = (root_ / "capture" / "err").string();
+        const std::string dir = work_.string();
+        std::vector<char*> argv{const_cast<char*>(PIMO_LEVEL_EXE)};
+        for (const std::string& arg : args)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (o < 0 || e < 0 || ::chdir(dir.c_str()) != 0)
+                ::_exit(127);
+            ::dup2(o, 1);
+            ::dup2(e, 2);
+            ::execv(PIMO_LEVEL_EXE, argv.data());
+            ::_exit(127);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ToolResult result;
+        result.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.Out = ReadFile(out);
+        result.Err = ReadFile(err);
+        return result;
+    }
+
+    // Every file and folder below the work folder, relative, sorted.
+    std::vector<std::string> WorkFiles() const {
+        std::vector<std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(work_))
+            files.push_back(fs::relative(entry.path(), work_).generic_string());
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+
+    std::string Work(const std::string& name) const { return (work_ / name).string(); }
+
+    fs::path root_;
+    fs::path work_;
+};
+
+// ---- asm ------------------------------------------------------------------
+
+TEST_F(PimoLevelTest, AsmOfTheTwoScreenExampleIsThe153ByteExport) {
+    const ToolResult r =
+        Run({"asm", Fixture("example.lvl"), "--name", "DSK\\RIRIZE-L01", "-o", Work("out.asm")});
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(r.Err, "");
+    EXPECT_EQ(r.Out, "");
+    const std::string expected = "*      ROOM RIRIZE-L01\r\n"
+                                 "*\r\n"
+                                 "       TEXT '0200cWk09BCdWa32b3Tc7Gd75eCAfCNg8PmD3jCS'\r\n"
+                                 "       TEXT 'k82,'\r\n"
+                                 "       TEXT '0001c0Wk0WdWf9K,'\r\n"
+                                 "       BYTE 44\r\n"
+                                 "\r\n";
+    ASSERT_EQ(expected.size(), 153u);
+    EXPECT_EQ(ReadFile(work_ / "out.asm"), expected);
+}
+
+TEST_F(PimoLevelTest, AsmNameAndOutputFollowTheFileNameField) {
+    struct Case {
+        std::vector<std::string> Options;
+        std::string Written; // below the work folder
+        std::string RoomLine;
+    };
+    const std::vector<Case> cases{
+        {{}, "DSK/RIRIZE-L01.asm", "*      ROOM RIRIZE-L01\r\n"},
+        {{"--name", "LEVEL.TXT"}, "LEVEL.TXT.asm", "*      ROOM LEVEL.TXT\r\n"},
+        {{"-o", "out.asm"}, "out.asm", "*      ROOM RIRIZE-L01\r\n"},
+        {{"--name", "C:\\WORK\\LEVEL1", "-o", "DSK\\x.asm"}, "DSK/x.asm", "*      ROOM LEVEL1\r\n"},
+        {{"--name", "", "-o", "empty.asm"}, "empty.asm", "*      ROOM \r\n"},
+        {{"--name", "DSK\\"}, "DSK/.asm", "*      ROOM \r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Written);
+        fs::remove_all(work_);
+        fs::create_directories(work_ / "DSK");
+        fs::copy_file(Fixture("example.lvl"), work_ / "DSK" / "RIRIZE-L01");
+        std::vector<std::string> args{"asm", "DSK\\RIRIZE-L01"};
+        args.insert(args.end(), c.Options.begin(), c.Options.end());
+        const ToolResult r = Run(args);
+        ASSERT_EQ(r.Code, 0) << r.Err;
+        std::vector<std::string> expected{"DSK", "DSK/RIRIZE-L01", c.Written};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(WorkFiles(), expected);
+        const std::string text = ReadFile(work_ / c.Written);
+        EXPECT_EQ(text.substr(0, text.find('\n') + 1), c.RoomLine);
+        EXPECT_EQ(text.size(), 153 - 24 + c.RoomLine.size()); // the example's ROOM line has 24 bytes
+    }
+}
+
+TEST_F(PimoLevelTest, AsmCutsAScreenLongerThan80CharactersWithAWarning) {
+    const std::string level = Fixture("long.lvl");
+    const std::string screen1 = Lines(ReadFile(level))[0].substr(0, 82); // without its CR
+    ASSERT_EQ(screen1.size(), 82u);
+    const ToolResult r = Run({"asm", level, "-o", Work("long.asm")});
+    EXPECT_EQ(r.Code, 0);
+    EXPECT_EQ(r.Err, level + ":1:81: warning: screen 1 is longer than 80 characters; only 80 were exported\n");
+    const std::vector<std::string> lines = Lines(ReadFile(work_ / "long.asm"));
+    ASSERT_EQ(lines.size(), 7u); // the last one the empty line
+    EXPECT_EQ(lines[2], "       TEXT '" + screen1.substr(0, 40) + "'\r");
+    EXPECT_EQ(lines[3], "       TEXT '" + screen1.substr(40, 40) + ",'\r");
+    EXPECT_EQ(lines[4], "       TEXT '0000c0Wk0Wd0W,'\r");
+}
+
+TEST_F(PimoLevelTest, LevelWithA21stLineIsRefusedAndNothingIsWritten) {
+    const std::string level = Fixture("twenty-one.lvl");
+    for (const std::string command : {"asm", "normalize", "decode"}) {
+        SCOPED_TRACE(command);
+        const ToolResult r = Run({command, level, "-o", Work("out")});
+        EXPECT_EQ(r.Code, 1);
+        ExpectOneLine(r.Err, level + ":21:1: error: a level holds 20 screens");
+        EXPECT_EQ(r.Out, "");
+        EXPECT_TRUE(WorkFiles().empty());
+    }
+}
+
+// ---- check ----------------------------------------------------------------
+
+struct Expected {
+    const char* Where; // LINE:COLUMN
+    const char* Severity;
+    const char* Fragment;
+};
+
+void ExpectFindings(const std::string& file, const std::string& out, const std::vector<Expected>& expected) {
+    const std::vector<std::string> lines = Lines(out);
+    ASSERT_EQ(lines.size(), expected.size()) << out;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const std::string prefix =
+            file + ":" + expected[k].Where + ": " + expected[k].Severity + ": ";
+        EXPECT_EQ(lines[k].substr(0, prefix.size()), prefix) << lines[k];
+        EXPECT_NE(lines[k].find(expected[k].Fragment), std::string::npos)
+            << "\"" << expected[k].Fragment << "\" not in: " << lines[k];
+    }
+}
+
+TEST_F(PimoLevelTest, CheckReportsEachDamageAtItsLineAndColumn) {
+    const std::string level = Fixture("check-screens.lvl");
+    const ToolResult r = Run({"check", level});
+    EXPECT_EQ(r.Code, 1);
+    EXPECT_EQ(r.Err, "");
+    ExpectFindings(level, r.Out,
+                   {
+                       // 1 "0000": a valid empty screen
+                       {"2:1", "warning", "empty line"},                       // ""
+                       {"3:1", "error", "too short"},                          // "0"
+                       {"4:5", "error", "character 5 is never read"},          // "0000c"
+                       {"5:5", "warning", "no wall rows"},                     // "0600"
+                       // 6 "0005c0Wk0Wd0W": clean, the reverse of line 5's link
+                       {"7:1", "error", "\"L\" reads as 21"},                  // "L/0:c0Wk0Wd0W"
+                       {"7:2", "error", "\"/\" reads as -1"},
+                       {"7:4", "error", "\":\" reads as 10; the editor writes it as \"A\""},
+                       {"7:4", "warning", "screen 10 has no Right link"},
+                       {"8:5", "error", "colour letter \"z\" of wall row 1"},  // "0000z0Wk0Wd0W"
+                       {"9:5", "warning", "wall row 1 without a colour"},      // "0000`0Wk0Wd0W"
+                       {"10:11", "error", "wall row 3 has no colour letter"},  // "0000c0Wk0V"
+                       {"11:10", "error", "wall row 2 runs past the end"},     // "0000c0Wk3"
+                       {"12:6", "error", "\"/\" of wall row 1 reads as -1"},   // "0000c/Wk0Wd0W"
+                       {"13:7", "error", "run of length 0 inside wall row 1"}, // "0000c404Nk0Wd0W"
+                       {"14:7", "error", "wall row 1 add up to 33 cells"},     // "0000c0Xk0Wd0W"
+                       {"15:17", "error", "second ikVictim"},                  // "...b11b22"
+                       {"16:14", "error", "incomplete item entry \"e4\""},     // "...e4"
+                       {"17:14", "error", "\"`\" names no item"},              // "...`11v11l11"
+                       {"17:17", "error", "\"v\" names no item kind"},
+                       {"17:20", "error", "\"l\" entry places a wall"},
+                       {"18:14", "error", "\"s01\" is stored as \"s00\""},     // "...s01e11s00"
+                       {"18:14", "error", "water marker before other items"},
+                       {"18:20", "error", "second water marker"},
+                       // 19 "0000c0Wk0Wd5Qe:1": "5Q" is a row whose lone cell at
+                       // column 32 was left out, which is no finding
+                       {"19:15", "error", "\":\" reads as 10"},
+                       {"20:81", "warning", "316 characters"}, // 13 + 101 * "a11"
+                       {"20:314", "error", "1 wall or item was not placed"},
+                   });
+}
+
+TEST_F(PimoLevelTest, CheckReportsOneWayLinksAndShowsBytesOnOneLine) {
+    const std::string level = Fixture("check-links.lvl");
+    const ToolResult r = Run({"check", level});
+    EXPECT_EQ(r.Code, 1);
+    ExpectFindings(level, r.Out,
+                   {
+                       {"1:2", "warning", "screen 1 links Right to screen 3, but screen 3 has no Left link"},
+                       {"2:3", "warning", "screen 2 links Down to screen 4, but screen 4 links Up to screen 5"},
+                       // 4 links Up to 5 and 5 Down to 4: both ways
+                       {"6:3", "warning", "screen 6 links Down to screen 20, but screen 20 has no Up link"},
+                       {"7:14", "error", "item letter byte 0xE9"},
+                   });
+}
+
+TEST_F(PimoLevelTest, CheckExitsZeroWithoutErrors) {
+    struct Case {
+        std::string Level;
+        std::size_t Findings;
+    };
+    // example.lvl is clean; links.lvl has warnings only (an empty line, one-way links).
+    for (const Case& c : {Case{"example.lvl", 0}, Case{"links.lvl", 5}}) {
+        SCOPED_TRACE(c.Level);
+        const ToolResult r = Run({"check", Fixture(c.Level)});
+        EXPECT_EQ(r.Code, 0) << r.Out;
+        EXPECT_EQ(Lines(r.Out).size(), c.Findings) << r.Out;
+        EXPECT_EQ(r.Out.find(": error: "), std::string::npos);
+    }
+}
+
+TEST_F(PimoLevelTest, CheckReportsA21stLineAndStillChecksTheFirst20) {
+    const std::string level = Fixture("twenty-one.lvl");
+    const ToolResult r = Run({"check", level});
+    EXPECT_EQ(r.Code, 1);
+    ExpectFindings(level, r.Out, {{"21:1", "error", "line 21 and any after it are not loaded"}});
+}
+
+// ---- normalize ------------------------------------------------------------
+
+TEST_F(PimoLevelTest, NormalizeGivesWhatTheEditorStores) {
+    // messy.lvl: LF, CR and CR LF line ends, a "0V" row, a second victim, the
+    // water marker before an item, an empty and a short line, "0000", an "l"
+    // entry, bytes 0xE9 and 0x01, a ":" digit, then a Ctrl-Z and junk.
+    const ToolResult r = Run({"normalize", Fixture("messy.lvl")});
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(r.Err, "");
+    EXPECT_EQ(r.Out, ReadFile(Fixture("messy.normalized.lvl")));
+}
+
+TEST_F(PimoLevelTest, NormalizeOfItsOwnOutputChangesNothing) {
+    for (const std::string level : {"example.lvl", "messy.lvl", "check-screens.lvl", "check-links.lvl",
+                                    "links.lvl", "decode.lvl", "long.lvl"}) {
+        for (const bool autoReturn : {false, true}) {
+            SCOPED_TRACE(level + (autoReturn ? " --auto-return" : ""));
+            std::vector<std::string> args{"normalize", Fixture(level), "-o", Work("once")};
+            if (autoReturn)
+                args.push_back("--auto-return");
+            ASSERT_EQ(Run(args).Code, 0);
+            args[1] = Work("once");
+            args[3] = Work("twice");
+            const ToolResult r = Run(args);
+            ASSERT_EQ(r.Code, 0);
+            EXPECT_EQ(r.Err, ""); // no reverse link is left to add either
+            EXPECT_EQ(ReadFile(work_ / "twice"), ReadFile(work_ / "once"));
+        }
+    }
+}
+
+TEST_F(PimoLevelTest, NormalizeAutoReturnFillsReverseLinksAndReportsThem) {
+    const std::string level = Fixture("links.lvl");
+    const ToolResult r = Run({"normalize", "--auto-return", level});
+    EXPECT_EQ(r.Code, 0);
+    EXPECT_EQ(r.Out, "0240c0Wk0Wd0W\r\n"  // Right 2, Down 4
+                     "0001c0Wk0Wd0W\r\n"  // gets Left 1
+                     "5000c0Wk0Wd0W\r\n"  // Up 5, whose Down is 7 already: stays one-way
+                     "1000c0Wk0Wd0W\r\n"  // an empty line: stored, then gets Up 1
+                     "0070c0Wk0Wd0W\r\n"  // Down 7
+                     "0000\r\n"           //
+                     "5000c0Wk0Wd0W\r\n"); // no line in the file: gets Up 5
+    EXPECT_EQ(r.Err, level + ": Auto-Return from 2 to 1 added.\n" + level +
+                         ": Auto-Return from 7 to 5 added.\n" + level +
+                         ": Auto-Return from 4 to 1 added.\n");
+
+    const ToolResult plain = Run({"normalize", level});
+    EXPECT_EQ(plain.Err, "");
+    EXPECT_EQ(Lines(plain.Out).size(), 5u);
+}
+
+TEST_F(PimoLevelTest, NormalizeCanReplaceItsInput) {
+    fs::copy_file(Fixture("messy.lvl"), work_ / "level");
+    const ToolResult r = Run({"normalize", "level", "-o", "level"});
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(r.Out, "");
+    EXPECT_EQ(ReadFile(work_ / "level"), ReadFile(Fixture("messy.normalized.lvl")));
+    EXPECT_EQ(WorkFiles(), std::vector<std::string>{"level"});
+}
+
+// ---- decode and encode ----------------------------------------------------
+
+TEST_F(PimoLevelTest, DecodeShowsEachScreenAsTheEditorLoadsIt) {
+    const ToolResult r = Run({"decode", Fixture("decode.lvl")});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    // Bytes above 127 and control bytes appear as \u00XX: the output is ASCII.
+    EXPECT_NE(r.Out.find(R"("string": "0000c0Wk0Wd0W\u00e9\u000111")"), std::string::npos);
+    EXPECT_TRUE(std::all_of(r.Out.begin(), r.Out.end(), [](char c) { return c > 0 && c < 127; }));
+
+    const json level = json::parse(r.Out);
+    const json& screens = level["screens"];
+    ASSERT_EQ(screens.size(), 20u);
+    for (int k = 0; k < 20; ++k)
+        EXPECT_EQ(screens[k]["screen"], k + 1);
+
+    // 1 "3040c0Wk0Wd0W": previews of screen 3's wall row 3 and screen 4's wall row 1
+    EXPECT_EQ(screens[0]["neighbours"], json::parse(R"({"up":3,"right":0,"down":4,"left":0})"));
+    EXPECT_EQ(screens[0]["previews"], json::parse(R"([{"left":760,"top":40,"width":80,"height":38},
+                                                      {"left":0,"top":680,"width":1280,"height":38}])"));
+    // 2 "0000c0Wk0Wd0Wb11b22": the second victim is refused with the editor's message
+    EXPECT_EQ(screens[1]["slots"],
+              json::parse(R"([{"slot":1,"kind":2,"name":"ikVictim","col":1,"row":1,"span":2}])"));
+    EXPECT_EQ(screens[1]["messages"], json::parse(R"(["Item already on screen."])"));
+    // 3 "0000a3Q3o0Wh0J2A": one wall per run, colours from the letters
+    EXPECT_EQ(screens[2]["colours"], json::parse("[0,14,7]"));
+    EXPECT_EQ(screens[2]["slots"], json::parse(R"([
+        {"slot":1,"kind":12,"name":"ikWall","col":1,"row":3,"span":3},
+        {"slot":2,"kind":12,"name":"ikWall","col":30,"row":3,"span":3},
+        {"slot":3,"kind":12,"name":"ikWall","col":20,"row":13,"span":2}])"));
+    EXPECT_EQ(screens[2]["water"], false);
+    // 5: byte 0xE9 is a kind without a name; byte 0x01 reads as row -47
+    EXPECT_EQ(screens[4]["string"], "0000c0Wk0Wd0W\u00e9\u000111");
+    EXPECT_EQ(screens[4]["slots"],
+              json::parse(R"([{"slot":1,"kind":137,"name":null,"col":1,"row":-47,"span":2}])"));
+    // 6 "/000`0Wk0Wd0W": a digit "/" and a letter "`" clear their selections
+    EXPECT_EQ(screens[5]["neighbours"]["up"], -1);
+    EXPECT_EQ(screens[5]["colours"], json::parse("[-1,10,3]"));
+    // screens without a line are "0000" in the start-up state
+    EXPECT_EQ(screens[19], json::parse(R"({"screen":20,"string":"0000",
+        "neighbours":{"up":0,"right":0,"down":0,"left":0},"colours":[2,10,3],"water":false,
+        "slots":[],"messages":[],"previews":[]})"));
+}
+
+TEST_F(PimoLevelTest, DecodeThenEncodeGivesTheNormalizedLevel) {
+    for (const std::string level : {"example.lvl", "messy.lvl", "check-screens.lvl", "check-links.lvl",
+                                    "links.lvl", "decode.lvl", "long.lvl"}) {
+        SCOPED_TRACE(level);
+        ASSERT_EQ(Run({"decode", Fixture(level), "-o", Work("level.json")}).Code, 0);
+        const ToolResult encoded = Run({"encode", Work("level.json")});
+        ASSERT_EQ(encoded.Code, 0) << encoded.Err;
+        const ToolResult normalized = Run({"normalize", Fixture(level)});
+        EXPECT_EQ(encoded.Out, normalized.Out);
+    }
+}
+
+TEST_F(PimoLevelTest, EncodeBuildsScreensFromTheirFields) {
+    WriteFile(work_ / "level.json", R"({"screens":[
+        {"screen":1,"neighbours":{"right":2,"left":20},"colours":[0,14,7],"water":true,"slots":[
+            {"name":"ikWall","col":1,"row":3,"span":3},{"kind":12,"col":30,"row":3,"span":3},
+            {"kind":12,"col":20,"row":13,"span":2},{"kind":12,"col":32,"row":13,"span":1},
+            {"name":"ikPlayer","col":2,"row":14},{"kind":8,"name":"ikRaft","col":15,"row":17}]},
+        {"screen":2,"neighbours":{"up":3,"right":0,"down":12,"left":1},
+         "slots":[{"kind":12,"col":5,"row":8,"span":4},{"kind":5,"col":10,"row":4}]},
+        {"screen":4,"string":"0000c0Wk0Wd0W\u00e9\u0001"},
+        {"screen":5,"string":"0000","colours":[2,10,3]},
+        {"screen":6,"string":"0000","colours":[-1,10,3]}
+    ]})");
+    const ToolResult r = Run({"encode", "level.json", "-o", "level"});
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(r.Err, "");
+    EXPECT_EQ(ReadFile(work_ / "level"), "020Ka3Q3o0Wh0J2AaE2hHFs00\r\n" // fields only
+                                         "30C1c0Wk044Od0We4A\r\n"
+                                         "0000\r\n"                      // not given
+                                         "0000c0Wk0Wd0W\xe9\x01\r\n"     // "string" alone: as written
+                                         "0000\r\n"                      // start-up state and "0000"
+                                         "0000`0Wk0Wd0W\r\n");           // a field changed
+}
+
+TEST_F(PimoLevelTest, EncodeReportsRefusedSlotEntriesAndGoesOn) {
+    json slots = json::array({{{"name", "ikVictim"}, {"col", 1}, {"row", 1}},
+                              {{"name", "ikVictim"}, {"col", 2}, {"row", 2}}});
+    for (int k = 0; k < 100; ++k)
+        slots.push_back({{"name", "ikSpider"}, {"col", 3}, {"row", 3}});
+    const json wallBelowTheRows = json::array({{{"kind", 12}, {"col", 1}, {"row", 15}, {"span", 3}}});
+    WriteFile(work_ / "level.json",
+              json{{"screens", {{{"screen", 3}, {"slots", slots}}, {{"screen", 4}, {"slots", wallBelowTheRows}}}}}
+                  .dump());
+
+    const ToolResult r = Run({"encode", "level.json"});
+    EXPECT_EQ(r.Code, 0);
+    EXPECT_EQ(r.Err, "pimo-level: level.json: /screens/0/slots/1: warning: screen 3, slot entry 2 (ikVictim) "
+                     "not placed: Item already on screen.\n"
+                     "pimo-level: level.json: /screens/0/slots/101: warning: screen 3, slot entry 102 "
+                     "(ikSpider) not placed: No room for another item: a screen holds at most 100 walls and "
+                     "items.\n"
+                     "pimo-level: level.json: /screens/1/slots/0: warning: screen 4, slot entry 1 (ikWall) "
+                     "has no cells in the three wall rows (rows 0..14, columns 1..32) and is not stored\n");
+    const std::vector<std::string> lines = Lines(r.Out);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(std::count(lines[2].begin(), lines[2].end(), 'b'), 1);
+    EXPECT_EQ(std::count(lines[2].begin(), lines[2].end(), 'e'), 99);
+    EXPECT_EQ(lines[3], "0000c0Wk0Wd0W\r");
+}
+
+TEST_F(PimoLevelTest, EncodeRejectsInputThatDescribesNoLevel) {
+    struct Case {
+        const char* Json;
+        const char* Fragment;
+    };
+    const std::vector<Case> cases{
+        {R"({"screens":[{"screen":1,"neighbours":{"up":21}}]})", "/screens/0/neighbours/up: neighbour 21 is outside -1..20"},
+        {R"({"screens":[{"screen":1,"colours":[2,15,3]}]})", "/screens/0/colours/1: colour 15 is outside -1..14"},
+        {R"({"screens":[{"screen":1,"colours":[2,-2,3]}]})", "/screens/0/colours/1"},
+        {R"({"screens":[{"screen":1,"colours":[2,10]}]})", "/screens/0/colours: expected 3 colours"},
+        {R"({"screens":[{"screen":1,"slots":[{"kind":5,"col":1,"row":201}]}]})", "/screens/0/slots/0/row: row 201 is outside -48..200"},
+        {R"({"screens":[{"screen":1,"slots":[{"kind":5,"col":-49,"row":1}]}]})", "/screens/0/slots/0/col"},
+        {R"({"screens":[{"screen":1,"slots":[{"kind":5,"row":1}]}]})", "needs \"col\""},
+        {R"({"screens":[{"screen":1,"slots":[{"kind":19,"col":0,"row":0}]}]})", "water"},
+        {R"({"screens":[{"screen":1,"slots":[{"kind":0,"col":1,"row":1}]}]})", "/screens/0/slots/0/kind"},
+        {R"({"screens":[{"screen":1,"slots":[{"name":"ikDragon","col":1,"row":1}]}]})", "no item kind is named \"ikDragon\""},
+        {R"({"screens":[{"screen":1,"slots":[{"kind":4,"name":"ikSpider","col":1,"row":1}]}]})", "disagree"},
+        {R"({"screens":[{"screen":0}]})", "/screens/0/screen: screen 0 is outside 1..20"},
+        {R"({"screens":[{"screen":21}]})", "/screens/0/screen: screen 21 is outside 1..20"},
+        {R"({"screens":[{"screen":1.5}]})", "/screens/0/screen: screen must be a whole number"},
+        {R"({"screens":[{"string":"0000"}]})", "/screens/0: a screen needs its number"},
+        {R"({"screens":[{"screen":2},{"screen":2}]})", "/screens/1/screen: screen 2 is given twice"},
+        {R"({"screens":[{"screen":1,"string":"\u0100"}]})", "/screens/0/string"},
+        {R"({"screens":[{"screen":1,"water":1}]})", "/screens/0/water"},
+        {R"({"screens":[{"screen":1,"colour":[1,2,3]}]})", "/screens/0/colour: unknown field \"colour\""},
+        {R"({"screens":{}})", "/screens: expected an array"},
+        {R"([])", "expected an object"},
+        {R"({"screens":[)", "bad JSON"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Json);
+        WriteFile(root_ / "level.json", c.Json);
+        const ToolResult r = Run({"encode", (root_ / "level.json").string(), "-o", "level"});
+        EXPECT_EQ(r.Code, 1);
+        ExpectOneLine(r.Err, "pimo-level: " + (root_ / "level.json").string() + ": ");
+        EXPECT_NE(r.Err.find(c.Fragment), std::string::npos) << r.Err;
+        EXPECT_TRUE(WorkFiles().empty());
+    }
+}
+
+// ---- arguments, files, help -------------------------------------------------
+
+TEST_F(PimoLevelTest, BadArgumentsAndFilesGiveOneLineAndANonZeroExit) {
+    struct Case {
+        std::vector<std::string> Args;
+        int Code;
+        std::string Fragment;
+    };
+    const std::string level = Fixture("example.lvl");
+    const std::vector<Case> cases{
+        {{}, 2, "missing command"},
+        {{"frobnicate"}, 2, "unknown command \"frobnicate\""},
+        {{"asm"}, 2, "asm: missing LEVEL"},
+        {{"encode"}, 2, "encode: missing JSON"},
+        {{"asm", level, "other.lvl"}, 2, "one file only"},
+        {{"asm", level, "--auto-return"}, 2, "asm: unknown option \"--auto-return\""},
+        {{"check", level, "-o", "x"}, 2, "check: unknown option \"-o\""},
+        {{"normalize", level, "-o"}, 2, "-o needs a value"},
+        {{"normalize", level, "-o", "a", "-o", "b"}, 2, "-o is given twice"},
+        {{"check", "missing.lvl"}, 1, "\"missing.lvl\": No such file or directory"},
+        {{"asm", "DSK\\missing"}, 1, "\"DSK\\missing\": No such file or directory"},
+        {{"decode", "."}, 1, "\".\": Is a directory"},
+        {{"encode", "missing.json"}, 1, "\"missing.json\": No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.Args));
+        const ToolResult r = Run(c.Args);
+        EXPECT_EQ(r.Code, c.Code);
+        ExpectOneLine(r.Err, c.Fragment);
+        EXPECT_EQ(r.Out, "");
+        EXPECT_TRUE(WorkFiles().empty());
+    }
+}
+
+TEST_F(PimoLevelTest, FailedWriteLeavesNothingBehind) {
+    const std::string level = Fixture("example.lvl");
+    ASSERT_EQ(Run({"decode", level, "-o", "level.json"}).Code, 0);
+    const std::vector<std::string> before = WorkFiles();
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"asm", level, "-o", "missing\\out.asm"},
+             {"asm", level, "--name", "missing\\LEVEL"},
+             {"normalize", level, "-o", "missing\\out"},
+             {"decode", level, "-o", "missing\\out"},
+             {"encode", "level.json", "-o", "missing\\out"},
+         }) {
+        SCOPED_TRACE(testing::PrintToString(args));
+        const ToolResult r = Run(args);
+        EXPECT_EQ(r.Code, 1);
+        ExpectOneLine(r.Err, "Cannot write file \"missing\\");
+        EXPECT_EQ(WorkFiles(), before);
+    }
+}
+
+TEST_F(PimoLevelTest, HelpAndVersion) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--help"}, {"-h"}, {"asm", "--help"}}) {
+        const ToolResult r = Run(args);
+        EXPECT_EQ(r.Code, 0);
+        EXPECT_EQ(r.Out.rfind("Usage: pimo-level", 0), 0u) << r.Out;
+        for (const char* command : {"asm LEVEL", "check LEVEL", "normalize LEVEL", "decode LEVEL", "encode JSON"})
+            EXPECT_NE(r.Out.find(command), std::string::npos) << command;
+        EXPECT_EQ(r.Err, "");
+    }
+    const ToolResult version = Run({"--version"});
+    EXPECT_EQ(version.Code, 0);
+    EXPECT_EQ(version.Out, std::string("pimo-level ") + PIMO_VERSION + "\n");
+}
+
+} // namespace

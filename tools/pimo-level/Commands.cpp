@@ -1,0 +1,244 @@
+#include "Commands.h"
+
+#include "LevelJson.h"
+#include "ScreenCheck.h"
+
+#include "level/AutoReturn.h"
+#include "level/ScreenStateLoader.h"
+#include "levelfile/AsmExport.h"
+#include "levelfile/FileAccess.h"
+#include "levelfile/FileError.h"
+#include "levelfile/LevelFile.h"
+
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+
+#ifndef PIMO_VERSION
+#define PIMO_VERSION "unknown"
+#endif
+
+namespace pimo::tool {
+
+namespace {
+
+constexpr const char* kUsage =
+    R"(Usage: pimo-level COMMAND ...
+
+Works on level files: one screen definition string per line, screen 1 first.
+
+  pimo-level asm LEVEL [-o OUT] [--name TEXT]
+      Writes the assembler export of LEVEL, as the editor's ASM-Export does.
+      TEXT plays the editor's file-name field (default: LEVEL as given) and
+      gives the base name of the "ROOM" line; OUT defaults to TEXT + ".asm".
+  pimo-level check LEVEL
+      Reports, as LEVEL:LINE:COLUMN: error|warning: message, what the editor
+      would not keep as written when it loads each screen, strings longer
+      than the 80 characters the export keeps, and one-way neighbour links.
+  pimo-level normalize LEVEL [-o OUT] [--auto-return]
+      The level file the editor saves after every screen has been entered
+      and left. --auto-return first fills in missing reverse neighbour links.
+  pimo-level decode LEVEL [-o OUT]
+      The level as JSON: per screen its string, neighbours, colours, water,
+      slots, load messages and neighbour previews.
+  pimo-level encode JSON [-o OUT]
+      The level file described by JSON of the shape decode writes.
+  pimo-level --help | --version
+
+Without -o, normalize, decode and encode write to standard output. Files are
+replaced only once complete. Exit status: 0 done, 1 bad input or errors found
+by check, 2 bad arguments.
+)";
+
+// A failure already worded as one line.
+class InputError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct Arguments {
+    std::string Input;
+    std::optional<std::string> Output;
+    std::optional<std::string> Name;
+    bool AutoReturn = false;
+};
+
+struct Allowed {
+    bool Output = false;
+    bool Name = false;
+    bool AutoReturn = false;
+};
+
+Arguments Parse(const std::string& command, const std::vector<std::string>& args, Allowed allowed) {
+    Arguments parsed;
+    std::vector<std::string> positional;
+    const auto valueOf = [&](std::size_t& k, std::optional<std::string>& target, const std::string& option) {
+        if (target)
+            throw UsageError(command + ": " + option + " is given twice");
+        if (k + 1 >= args.size())
+            throw UsageError(command + ": " + option + " needs a value");
+        target = args[++k];
+    };
+    bool optionsEnded = false;
+    for (std::size_t k = 1; k < args.size(); ++k) {
+        const std::string& arg = args[k];
+        if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
+            positional.push_back(arg);
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (allowed.Output && arg == "-o") {
+            valueOf(k, parsed.Output, arg);
+        } else if (allowed.Name && arg == "--name") {
+            valueOf(k, parsed.Name, arg);
+        } else if (allowed.AutoReturn && arg == "--auto-return") {
+            parsed.AutoReturn = true;
+        } else {
+            throw UsageError(command + ": unknown option \"" + arg + "\"");
+        }
+    }
+    if (positional.empty())
+        throw UsageError(command + ": missing " + (command == "encode" ? "JSON" : "LEVEL") + " file");
+    if (positional.size() > 1)
+        throw UsageError(command + ": one file only, not also \"" + positional[1] + "\"");
+    parsed.Input = positional[0];
+    return parsed;
+}
+
+// A level as the editor loads it; the editor refuses a 21st line, and so does the tool.
+LevelFileContent ReadLevel(const std::string& name) {
+    LevelFileContent level = ReadLevelFile(name);
+    if (level.TooManyLines)
+        for (const LevelFinding& finding : CheckLevel(level))
+            if (finding.Finding.Kind == FindingKind::TooManyLines)
+                throw InputError(FormatFinding(name, finding));
+    return level;
+}
+
+void Emit(const Arguments& args, const std::string& bytes, std::ostream& out) {
+    if (args.Output)
+        WriteFileAtomically(*args.Output, bytes);
+    else
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+int Asm(const Arguments& args, std::ostream& err) {
+    const LevelFileContent level = ReadLevel(args.Input);
+    const std::string field = args.Name.value_or(args.Input);
+    const AsmExport exported = BuildAsmExport(level.Screens, field);
+    WriteFileAtomically(args.Output.value_or(AsmFileName(field)), exported.Bytes);
+    for (const int screen : exported.CutScreens)
+        err << args.Input << ":" << screen << ":81: warning: screen " << screen
+            << " is longer than 80 characters; only 80 were exported\n";
+    return kExitOk;
+}
+
+int Check(const Arguments& args, std::ostream& out) {
+    const LevelFileContent level = ReadLevelFile(args.Input);
+    bool errors = false;
+    for (const LevelFinding& finding : CheckLevel(level)) {
+        out << FormatFinding(args.Input, finding) << '\n';
+        errors = errors || finding.Finding.Level == Severity::Error;
+    }
+    return errors ? kExitBadInput : kExitOk;
+}
+
+int Normalize(const Arguments& args, std::ostream& out, std::ostream& err) {
+    ScreenStrings screens = ReadLevel(args.Input).Screens;
+    const auto autoReturn = [&] {
+        for (const std::string& message : AutoReturnPass(screens))
+            err << args.Input << ": " << message << '\n';
+    };
+    if (args.AutoReturn)
+        autoReturn();
+    for (int screen = 1; screen <= ScreenStrings::kScreenCount; ++screen)
+        if (screens[screen] != kEmptyScreen)
+            screens[screen] = NormalizeScreen(screens[screen]);
+    // Stored screens have "0" where a short line or a damaged digit stood;
+    // the editor's next pass fills those too.
+    if (args.AutoReturn)
+        autoReturn();
+    Emit(args, LevelFileBytes(screens), out);
+    return kExitOk;
+}
+
+int Decode(const Arguments& args, std::ostream& out) {
+    const LevelFileContent level = ReadLevel(args.Input);
+    Emit(args, DecodeLevel(level.Screens).dump(2, ' ', true) + "\n", out);
+    return kExitOk;
+}
+
+int Encode(const Arguments& args, std::ostream& out, std::ostream& err) {
+    const std::string text = ReadWholeFile(args.Input);
+    Json json;
+    try {
+        json = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        std::string what = e.what();
+        if (const auto end = what.find("] "); what.rfind("[json.exception", 0) == 0 && end != std::string::npos)
+            what.erase(0, end + 2);
+        throw InputError("pimo-level: " + args.Input + ": bad JSON: " + what);
+    }
+    EncodedLevel level;
+    try {
+        level = EncodeLevel(json);
+    } catch (const JsonInputError& e) {
+        throw InputError("pimo-level: " + args.Input + ": " + e.what());
+    }
+    for (const std::string& warning : level.Warnings)
+        err << "pimo-level: " << args.Input << ": " << warning << '\n';
+    Emit(args, LevelFileBytes(level.Screens), out);
+    return kExitOk;
+}
+
+} // namespace
+
+int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const std::string hint = " (see pimo-level --help)\n";
+    if (args.empty()) {
+        err << "pimo-level: missing command" << hint;
+        return kExitUsage;
+    }
+    for (const std::string& arg : args) {
+        if (arg == "--")
+            break;
+        if (arg == "--help" || arg == "-h") {
+            out << kUsage;
+            return kExitOk;
+        }
+    }
+    const std::string& command = args[0];
+    if (command == "--version") {
+        out << "pimo-level " << PIMO_VERSION << '\n';
+        return kExitOk;
+    }
+    try {
+        if (command == "asm")
+            return Asm(Parse(command, args, {.Output = true, .Name = true}), err);
+        if (command == "check")
+            return Check(Parse(command, args, {}), out);
+        if (command == "normalize")
+            return Normalize(Parse(command, args, {.Output = true, .AutoReturn = true}), out, err);
+        if (command == "decode")
+            return Decode(Parse(command, args, {.Output = true}), out);
+        if (command == "encode")
+            return Encode(Parse(command, args, {.Output = true}), out, err);
+        throw UsageError("unknown command \"" + command + "\"");
+    } catch (const UsageError& e) {
+        err << "pimo-level: " << e.what() << hint;
+        return kExitUsage;
+    } catch (const InputError& e) {
+        err << e.what() << '\n';
+        return kExitBadInput;
+    } catch (const std::exception& e) {
+        // FileError names the file; anything else still gets one line.
+        err << "pimo-level: " << e.what() << '\n';
+        return kExitBadInput;
+    }
+}
+
+} // namespace pimo::tool
