@@ -11,9 +11,11 @@ TTabControl::TTabControl(QWidget* parent, const QStringList& tabs, int tabWidth)
     tabs_->setExpanding(false);
     tabs_->setUsesScrollButtons(false);
     tabs_->setDrawBase(true);
+    // The style sheet's size is the whole tab: each tab is tabWidth wide and
+    // fills the bar down to the page below it.
     tabs_->setStyleSheet(QStringLiteral("QTabBar::tab { width: %1px; height: %2px; }")
-                             .arg(tabWidth - 4)
-                             .arg(kTabBarHeight - 6));
+                             .arg(tabWidth)
+                             .arg(kTabBarHeight));
     for (const QString& tab : tabs)
         tabs_->addTab(tab);
     tabs_->setCurrentIndex(0);
