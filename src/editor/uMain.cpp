@@ -206,8 +206,11 @@ std::string TPimoEditor::EncodeScreen() const {
 }
 
 void TPimoEditor::LoadScreen(const std::string& Text) {
-    WidgetScreenLoader loader(*this);
-    pimo::LoadScreen(Text, loader);
+    {
+        const PictureCache::Batch pictures(Pictures);
+        WidgetScreenLoader loader(*this);
+        pimo::LoadScreen(Text, loader);
+    }
     ShowPendingMessages();
 }
 

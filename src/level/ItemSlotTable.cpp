@@ -54,9 +54,18 @@ void ItemSlotTable::ClearAll() {
 }
 
 int ItemSlotTable::FirstFreeSlot() const {
-    for (int slot = 1; slot <= kSlotCount; ++slot)
-        if (slots_[static_cast<std::size_t>(slot - 1)].Kind == 0)
-            return slot;
+    // Loading a full screen runs this scan once per wall and item, which made
+    // it the bulk of a load: it passes over occupied slots four at a time with
+    // one branch, then finds the free one among the four.
+    static_assert(kSlotCount % 4 == 0);
+    const TItemSlot* const first = slots_.data();
+    const TItemSlot* const end = first + kSlotCount;
+    const TItemSlot* s = first;
+    while (s != end && ((s[0].Kind != 0) & (s[1].Kind != 0) & (s[2].Kind != 0) & (s[3].Kind != 0)))
+        s += 4;
+    for (; s != end; ++s)
+        if (s->Kind == 0)
+            return static_cast<int>(s - first) + 1;
     return 0;
 }
 

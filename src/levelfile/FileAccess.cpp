@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -95,7 +96,15 @@ std::string ReadWholeFile(std::string_view typedName) {
 void WriteFileAtomically(std::string_view typedName, std::string_view bytes) {
     if (typedName.empty())
         Fail("write", typedName, ENOENT);
-    const std::string path = NativePath(typedName);
+    std::string path = NativePath(typedName);
+    // Write through a link to the file it names, so the link stays a link.
+    struct stat link{};
+    if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+            path = resolved;
+            std::free(resolved);
+        }
+    }
     struct stat existing{};
     const bool exists = ::stat(path.c_str(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode))

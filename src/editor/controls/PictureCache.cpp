@@ -5,7 +5,16 @@
 namespace pimo::ui {
 
 QPixmap PictureCache::Load(const QString& path) {
+    if (enabled_ && batchDepth_ > 0) {
+        const auto checked = checkedInBatch_.constFind(path);
+        if (checked != checkedInBatch_.constEnd()) {
+            const auto entry = entries_.constFind(path);
+            return checked.value() && entry != entries_.constEnd() ? entry->Picture : QPixmap();
+        }
+    }
     const QFileInfo info(path);
+    if (batchDepth_ > 0)
+        checkedInBatch_.insert(path, info.isFile());
     if (!info.isFile())
         return {};
     if (!enabled_)

@@ -19,6 +19,22 @@ public:
     void SetEnabled(bool enabled);
     void Clear() { entries_.clear(); }
 
+    // While a batch is open (a screen being built), each file is checked on
+    // disk once; batches nest.
+    class Batch {
+    public:
+        explicit Batch(PictureCache& cache) : cache_(cache) { ++cache_.batchDepth_; }
+        ~Batch() {
+            if (--cache_.batchDepth_ == 0)
+                cache_.checkedInBatch_.clear();
+        }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        PictureCache& cache_;
+    };
+
 private:
     struct Entry {
         qint64 Size = -1;
@@ -26,6 +42,8 @@ private:
         QPixmap Picture;
     };
     QHash<QString, Entry> entries_;
+    QHash<QString, bool> checkedInBatch_; // path -> is a file
+    int batchDepth_ = 0;
     bool enabled_ = true;
 };
 

@@ -12,13 +12,33 @@ TControl::TControl(QWidget* parent) : QWidget(parent) {
     setContextMenuPolicy(Qt::PreventContextMenu);
 }
 
+class TControl::Dispatch {
+public:
+    explicit Dispatch(TControl* control) : control_(control) { ++control_->dispatching_; }
+    ~Dispatch() {
+        if (control_)
+            --control_->dispatching_;
+    }
+    Dispatch(const Dispatch&) = delete;
+    Dispatch& operator=(const Dispatch&) = delete;
+
+private:
+    QPointer<TControl> control_;
+};
+
 void TControl::Free() {
     hide();
+    if (dispatching_ == 0) {
+        delete this;
+        return;
+    }
+    // Off the panel now, gone when its event has finished.
     setParent(nullptr);
     deleteLater();
 }
 
 void TControl::mousePressEvent(QMouseEvent* event) {
+    const Dispatch dispatch(this);
     event->accept();
     const TMouseButton button = MouseButtonOf(event->button());
     if (button == mbLeft) {
@@ -34,6 +54,7 @@ void TControl::mousePressEvent(QMouseEvent* event) {
 }
 
 void TControl::mouseMoveEvent(QMouseEvent* event) {
+    const Dispatch dispatch(this);
     event->accept();
     const QPoint p = event->position().toPoint();
     if (OnMouseMove)
@@ -41,6 +62,7 @@ void TControl::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TControl::mouseReleaseEvent(QMouseEvent* event) {
+    const Dispatch dispatch(this);
     event->accept();
     const TMouseButton button = MouseButtonOf(event->button());
     const QPoint p = event->position().toPoint();

@@ -43,8 +43,8 @@ public:
     void SetHeight(int h) { resize(width(), h); }
     bool Visible() const { return !isHidden(); }
 
-    // Takes the control off its panel and frees it once the event that is
-    // being delivered to it has finished.
+    // Frees the control: at once, or, while one of its own mouse events is
+    // being delivered, once that event has finished.
     void Free();
 
 protected:
@@ -53,6 +53,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // Counts the control's own mouse events under way, so a handler may free it.
+    class Dispatch;
+    int dispatching_ = 0;
     bool dragging_ = false;
     bool clickCandidate_ = false;
 };

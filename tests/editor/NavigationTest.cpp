@@ -1,0 +1,349 @@
+// Moving between screens: tab clicks, the neighbour selectors, the jump with
+// the right button, the auto-return pass and the player palette picture.
+#include "MouseSessionSupport.h"
+
+#include "level/HexDigit.h"
+#include "level/ItemKind.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QImage>
+#include <QLineEdit>
+
+using namespace pimo;
+using namespace pimo::test;
+
+namespace {
+
+// "n:text" entries: screen n holds text.
+void PutScreens(ScreenStrings& screens, const QStringList& entries) {
+    for (const QString& entry : entries) {
+        const qsizetype colon = entry.indexOf(QLatin1Char(':'));
+        screens[entry.left(colon).toInt()] = entry.mid(colon + 1).toStdString();
+    }
+}
+
+ui::TComboBox* Selector(const ui::TPimoEditor& f, int position) {
+    ui::TComboBox* boxes[] = {f.cbNeigbourUp, f.cbNeigbourRight, f.cbNeigbourDown, f.cbNeigbourLeft};
+    return boxes[position - 1];
+}
+
+// The neighbour digits with one link at a position (1 Up, 2 Right, 3 Down, 4 Left).
+std::string LinkAt(int position, int screen) {
+    std::string digits = "0000";
+    digits[static_cast<std::size_t>(position - 1)] = HexDigit(screen);
+    return digits;
+}
+
+QImage PictureFile(const char* name) {
+    return QImage(QString::fromUtf8(name)).convertToFormat(QImage::Format_ARGB32);
+}
+
+} // namespace
+
+class NavigationTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<MouseSession> s;
+
+private slots:
+    void init() { s = std::make_unique<MouseSession>(); }
+    void cleanup() { s.reset(); }
+
+    void switchingScreensKeepsEveryEdit() {
+        ui::TPimoEditor& f = s->Form();
+        // Screen 1: a spider at (5,10), a wall widened to three cells in
+        // row 8, the water bar, and a left neighbour that only a tab change stores.
+        QCOMPARE(s->ClickPalette(ikSpider), 1);
+        s->Editor->Drag(QPoint(580, 250), QPoint(180, 370));
+        QCOMPARE(s->ClickPalette(ikWall), 2);
+        s->Editor->Press(QPoint(570, 300), Qt::RightButton);
+        s->Editor->MoveTo(QPoint(680, 300));
+        s->Editor->Release(QPoint(680, 300), Qt::RightButton);
+        s->Editor->Click(f.ImageWater);
+        f.cbNeigbourLeft->UserSelect(7);
+        QCOMPARE(f.Screens[1], std::string("0000"));
+
+        s->ClickTab(2);
+        QCOMPARE(f.Screens[1], std::string("0007c0Wk0E3Fd0WeA5s00"));
+        QCOMPARE(f.ItemSlots.OccupiedCount(), 0);
+        QVERIFY(!f.ImageWaterBar->Visible());
+
+        // Screen 2: a green key in the top-left corner and an upper neighbour.
+        QCOMPARE(s->ClickPalette(ikKeyG), 1);
+        s->Editor->Drag(QPoint(570, 250), QPoint(-30, -30));
+        f.cbNeigbourUp->UserSelect(3);
+
+        s->ClickTab(1);
+        QCOMPARE(f.CurrentScreen, 1);
+        QCOMPARE(f.EdCurr->text(), QStringLiteral("1"));
+        // The loader fills the walls first, then the items in string order.
+        QCOMPARE(f.ItemSlots[1].Kind, int(ikWall));
+        QCOMPARE(s->ControlOf(1)->geometry(), QRect(560, 280, 120, 200));
+        QCOMPARE(static_cast<ui::TShape*>(s->ControlOf(1))->BrushColor(), f.ColorBox2->Selected());
+        QCOMPARE(f.ItemSlots[2].Kind, int(ikSpider));
+        QCOMPARE(s->ControlOf(2)->pos(), QPoint(160, 360));
+        QCOMPARE(f.ItemSlots.OccupiedCount(), 2);
+        QVERIFY(f.ImageWaterBar->Visible());
+        QCOMPARE(f.cbNeigbourLeft->ItemIndex(), 7);
+        QCOMPARE(f.EncodeScreen(), f.Screens[1]);
+
+        QCOMPARE(f.Screens[1], std::string("0007c0Wk0E3Fd0WeA5s00"));
+        QCOMPARE(f.Screens[2], std::string("3000c0Wk0Wd0Wo11"));
+        QCOMPARE(f.Screens[3], std::string("0020"));
+        QCOMPARE(f.Screens[7], std::string("0100"));
+        for (int k : {4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20})
+            QCOMPARE(f.Screens[k], std::string("0000"));
+        QCOMPARE(s->OrphansOnPanel(), 0);
+    }
+
+    void tabChangeStoresSwitchesAndFillsReverseLinks_data() {
+        QTest::addColumn<bool>("autoReturn");
+        QTest::newRow("AutoReturn checked") << true;
+        QTest::newRow("AutoReturn unchecked") << false;
+    }
+    void tabChangeStoresSwitchesAndFillsReverseLinks() {
+        QFETCH(bool, autoReturn);
+        ui::TPimoEditor& f = s->Form();
+        QCOMPARE(s->ClickPalette(ikSpider), 1);
+        f.cbNeigbourUp->UserSelect(2);
+        if (!autoReturn)
+            s->Editor->Click(f.cbAutoReturn);
+        QCOMPARE(f.cbAutoReturn->isChecked(), autoReturn);
+
+        s->ClickTab(2);
+
+        QCOMPARE(f.Screens[1], EmptyScreen("2000", "e7F"));
+        QCOMPARE(f.CurrentScreen, 2);
+        QCOMPARE(f.TabScreen->TabIndex(), 1);
+        QCOMPARE(f.EdCurr->text(), QStringLiteral("2"));
+        QCOMPARE(f.ItemSlots.OccupiedCount(), 0);
+        if (autoReturn) {
+            // The screen entered shows the link written in the same pass.
+            QCOMPARE(f.Screens[2], std::string("0010"));
+            QCOMPARE(f.cbNeigbourDown->ItemIndex(), 1);
+            QCOMPARE(s->Editor->Status(), QStringLiteral("Auto-Return from 2 to 1 added."));
+        } else {
+            QCOMPARE(f.Screens[2], std::string("0000"));
+            QCOMPARE(f.cbNeigbourDown->ItemIndex(), 0);
+            QCOMPARE(s->Editor->Status(), QStringLiteral("Ok"));
+        }
+
+        // A link made while the box was clear gets its reverse at the first
+        // tab change after it is checked again.
+        if (!autoReturn)
+            s->Editor->Click(f.cbAutoReturn);
+        s->ClickTab(3);
+        QCOMPARE(f.Screens[2], EmptyScreen("0010"));
+        QCOMPARE(f.Screens[1], EmptyScreen("2000", "e7F"));
+        QCOMPARE(s->Editor->Status(), QStringLiteral("Auto-Return from 2 to 1 added."));
+        QCOMPARE(f.EdCurr->text(), QStringLiteral("3"));
+    }
+
+    void autoReturnPass_data() {
+        QTest::addColumn<QStringList>("screens");  // "n:text" before the tab change
+        QTest::addColumn<QStringList>("expected"); // the entries that change
+        QTest::addColumn<QString>("status");
+        QTest::newRow("self-link")
+            << QStringList{"3:3000"} << QStringList{"3:3030"} << "Auto-Return from 3 to 3 added.";
+        QTest::newRow("already linked back")
+            << QStringList{"3:5000", "5:0070", "7:5000"} << QStringList{} << "Ok";
+        QTest::newRow("competing links: the lower screen wins")
+            << QStringList{"2:5000", "3:5000"} << QStringList{"5:0020"} << "Auto-Return from 5 to 2 added.";
+        QTest::newRow("screens 10 to 20 are named in decimal")
+            << QStringList{"12:F000"} << QStringList{"15:00C0"} << "Auto-Return from 15 to 12 added.";
+        QTest::newRow("an empty screen gets the link")
+            << QStringList{"3:5000c0Wk0Wd0We4A"} << QStringList{"5:0030"} << "Auto-Return from 5 to 3 added.";
+        QTest::newRow("several links: the last message stays")
+            << QStringList{"4:0609"} << QStringList{"6:0004", "9:0400"} << "Auto-Return from 9 to 4 added.";
+        QTest::newRow("too short to link or to be linked")
+            << QStringList{"4:50", "6:4000"} << QStringList{} << "Ok";
+        QTest::newRow("a link into the screen just left")
+            << QStringList{"5:1000"} << QStringList{"1:0050c0Wk0Wd0W"} << "Auto-Return from 1 to 5 added.";
+        QTest::newRow("a link into the screen entered")
+            << QStringList{"3:0K00"} << QStringList{"20:0003"} << "Auto-Return from 20 to 3 added.";
+    }
+    void autoReturnPass() {
+        QFETCH(QStringList, screens);
+        QFETCH(QStringList, expected);
+        QFETCH(QString, status);
+        ui::TPimoEditor& f = s->Form();
+        PutScreens(f.Screens, screens);
+        ScreenStrings want = f.Screens;
+        want[1] = EmptyScreen("0000"); // stored as it is left
+        PutScreens(want, expected);
+
+        s->ClickTab(20);
+
+        QCOMPARE(f.Screens, want);
+        QCOMPARE(s->Editor->Status(), status);
+        for (int p = 1; p <= 4; ++p)
+            QCOMPARE(Selector(f, p)->ItemIndex(), HexValue(f.Screens[20], p));
+    }
+
+    void digitNamingNoScreenIsSkipped_data() {
+        QTest::addColumn<QString>("screen4");
+        QTest::addColumn<QString>("screen9");
+        QTest::newRow("above K in the screen entered") << "Z000c0Wk0Wd0We4A" << "0000";
+        QTest::newRow("below 0 in the screen entered") << "0/00c0Wk0Wd0We4A" << "0000";
+        QTest::newRow("in another screen") << "0000c0Wk0Wd0We4A" << "0Z0~";
+    }
+    void digitNamingNoScreenIsSkipped() {
+        QFETCH(QString, screen4);
+        QFETCH(QString, screen9);
+        ui::TPimoEditor& f = s->Form();
+        f.Screens[4] = screen4.toStdString();
+        f.Screens[9] = screen9.toStdString();
+        f.Screens[11] = "4000"; // visited after the bad digit
+
+        s->ClickTab(4);
+
+        QCOMPARE(f.CurrentScreen, 4);
+        QCOMPARE(f.TabScreen->TabIndex(), 3);
+        QCOMPARE(f.EdCurr->text(), QStringLiteral("4"));
+        QCOMPARE(f.ItemSlots[1].Kind, int(ikSpider));
+        QCOMPARE(s->ControlOf(1)->pos(), QPoint(360, 120));
+        QCOMPARE(f.cbNeigbourDown->ItemIndex(), 11);
+        QCOMPARE(s->Editor->Status(), QStringLiteral("Auto-Return from 4 to 11 added."));
+        std::string linked = screen4.toStdString();
+        linked[2] = 'B';
+        QCOMPARE(f.Screens[4], linked);
+        QCOMPARE(f.Screens[9], screen9.toStdString());
+
+        // The next storing writes screen 4's controls into screen 4's string.
+        s->ClickTab(1);
+        QCOMPARE(f.CurrentScreen, 1);
+        QCOMPARE(f.Screens[1], EmptyScreen("0000"));
+        QCOMPARE(f.Screens[4].substr(2), std::string("B0c0Wk0Wd0We4A"));
+    }
+
+    void pickingANeighbour_data() {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QList<QRect>>("previews");
+        QTest::newRow("Up stores and shows the row above")
+            << 1 << QString::fromStdString(EmptyScreen("2000", "e7F")) << QList<QRect>{{760, 40, 80, 38}};
+        QTest::newRow("Down stores and shows the row below")
+            << 3 << QString::fromStdString(EmptyScreen("0020", "e7F")) << QList<QRect>{{0, 680, 1280, 38}};
+        QTest::newRow("Right does neither") << 2 << "0000" << QList<QRect>{};
+        QTest::newRow("Left does neither") << 4 << "0000" << QList<QRect>{};
+    }
+    void pickingANeighbour() {
+        QFETCH(int, position);
+        QFETCH(QString, stored);
+        QFETCH(QList<QRect>, previews);
+        ui::TPimoEditor& f = s->Form();
+        f.Screens[2] = "0000aWk0Wh0J2A";
+        QCOMPARE(s->ClickPalette(ikSpider), 1);
+
+        Selector(f, position)->UserSelect(2);
+
+        QCOMPARE(QString::fromStdString(f.Screens[1]), stored);
+        QList<QRect> shown;
+        for (std::size_t i = 1; i < f.PreviewShapes.size(); ++i)
+            if (f.PreviewShapes[i] != nullptr)
+                shown << f.PreviewShapes[i]->geometry();
+        QCOMPARE(shown, previews);
+        // No auto-return here and no message.
+        QCOMPARE(f.Screens[2], std::string("0000aWk0Wh0J2A"));
+        QCOMPARE(s->Editor->Status(), QStringLiteral("Ok"));
+        QCOMPARE(f.CurrentScreen, 1);
+    }
+
+    void rightClickJumpsToTheNeighbour_data() {
+        QTest::addColumn<int>("position");
+        QTest::newRow("Up") << 1;
+        QTest::newRow("Right") << 2;
+        QTest::newRow("Down") << 3;
+        QTest::newRow("Left") << 4;
+    }
+    void rightClickJumpsToTheNeighbour() {
+        QFETCH(int, position);
+        ui::TPimoEditor& f = s->Form();
+        QCOMPARE(s->ClickPalette(ikSpider), 1);
+        ui::TComboBox* box = Selector(f, position);
+        box->UserSelect(5);
+
+        s->Editor->Click(box, Qt::RightButton);
+
+        const int back = position <= 2 ? position + 2 : position - 2;
+        QCOMPARE(f.Screens[1], EmptyScreen(LinkAt(position, 5).c_str(), "e7F"));
+        QCOMPARE(f.Screens[5], LinkAt(back, 1));
+        QCOMPARE(f.CurrentScreen, 5);
+        QCOMPARE(f.TabScreen->TabIndex(), 4);
+        QCOMPARE(f.EdCurr->text(), QStringLiteral("5"));
+        QCOMPARE(Selector(f, back)->ItemIndex(), 1);
+        QCOMPARE(f.ItemSlots.OccupiedCount(), 0);
+        QCOMPARE(s->Editor->Status(), QStringLiteral("Auto-Return from 5 to 1 added."));
+        QVERIFY(QApplication::activePopupWidget() == nullptr);
+    }
+
+    void rightClicksThatDoNothing_data() {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("shows");
+        QTest::newRow("a selector showing 0") << 2 << 0;
+        QTest::newRow("a selector showing the current screen") << 4 << 1;
+        QTest::newRow("a selector without a selection") << 1 << -1;
+    }
+    void rightClicksThatDoNothing() {
+        QFETCH(int, position);
+        QFETCH(int, shows);
+        ui::TPimoEditor& f = s->Form();
+        QCOMPARE(s->ClickPalette(ikSpider), 1);
+        f.Screens[5] = "0100";
+        ui::TComboBox* box = Selector(f, position);
+        box->SetItemIndex(shows);
+        const ScreenStrings before = f.Screens;
+        ui::TControl* spider = s->ControlOf(1);
+
+        s->Editor->Click(box, Qt::RightButton);
+
+        QCOMPARE(f.TabScreen->TabIndex(), 0);
+        QCOMPARE(f.CurrentScreen, 1);
+        QVERIFY(f.Screens == before);
+        QCOMPARE(s->ControlOf(1), spider);
+        QCOMPARE(box->ItemIndex(), shows);
+        QCOMPARE(s->Editor->Status(), QStringLiteral("Ok"));
+        QVERIFY(QApplication::activePopupWidget() == nullptr);
+    }
+
+    void leftPressOpensTheListWithoutJumping() {
+        ui::TPimoEditor& f = s->Form();
+        f.cbNeigbourRight->SetItemIndex(5);
+        const ScreenStrings before = f.Screens;
+
+        s->Editor->Click(f.cbNeigbourRight);
+
+        QTRY_VERIFY(f.cbNeigbourRight->view()->isVisible());
+        QCOMPARE(f.TabScreen->TabIndex(), 0);
+        QCOMPARE(f.CurrentScreen, 1);
+        QVERIFY(f.Screens == before);
+        f.cbNeigbourRight->hidePopup();
+    }
+
+    void playerPictureFollowsTheScreen() {
+        ui::TPimoEditor& f = s->Form();
+        const QImage colour = PictureFile("Pic/Player-Square.png");
+        const QImage greyed = PictureFile("Pic/Player-Square-bw.png");
+        QVERIFY(!colour.isNull() && !greyed.isNull() && colour != greyed);
+        struct Step {
+            int Screen;
+            bool Enabled;
+        };
+        for (const Step step : {Step{2, false}, Step{3, false}, Step{1, true}, Step{20, false}, Step{1, true}}) {
+            const QByteArray where = "on screen " + QByteArray::number(step.Screen);
+            s->ClickTab(step.Screen);
+            QVERIFY2(f.ImagePlayer->isEnabled() == step.Enabled, where);
+            QVERIFY2(f.ImagePlayer->Picture().toImage().convertToFormat(QImage::Format_ARGB32) ==
+                         (step.Enabled ? colour : greyed),
+                     where);
+            // The click places the player start on screen 1 only.
+            const int placed = f.ItemSlots.OccupiedCount();
+            s->Editor->Click(f.ImagePlayer);
+            QVERIFY2(f.ItemSlots.OccupiedCount() == placed + (step.Enabled ? 1 : 0), where);
+            QVERIFY2(f.ItemSlots.HasKind(ikPlayer) == step.Enabled, where);
+        }
+    }
+};
+
+QTEST_MAIN(NavigationTest)
+#include "NavigationTest.moc"
