@@ -94,6 +94,17 @@ TEST_F(FileAccessTest, ReadErrorsNameTheFile) {
     EXPECT_THROW(ReadLevelFile(Typed("DSK")), FileError);
 }
 
+TEST_F(FileAccessTest, WritingThroughALinkKeepsTheLink) {
+    const fs::path target = dir_ / "DSK" / "REAL";
+    std::ofstream(target) << "old";
+    fs::create_symlink(target, dir_ / "DSK" / "LINK");
+    ScreenStrings screens;
+    screens[1] = "0000c0Wk0Wd0W";
+    WriteLevelFile(Typed("DSK\\LINK"), screens);
+    EXPECT_TRUE(fs::is_symlink(dir_ / "DSK" / "LINK"));
+    EXPECT_EQ(Read(target), "0000c0Wk0Wd0W\r\n");
+}
+
 TEST_F(FileAccessTest, ReplacingKeepsThePermissions) {
     const fs::path target = dir_ / "DSK" / "LEVEL";
     std::ofstream(target) << "x";
