@@ -74,12 +74,18 @@ void Settle() {
 
 // Switching between two screens of 100 walls and items each, with previews
 // of their wall rows: store, auto-return pass, load, player picture, paint.
-void BM_TabChangeBetweenFullScreens(benchmark::State& state) {
+// Two full screens, each the other's upper and lower neighbour; screen 1 shown.
+std::unique_ptr<ui::TPimoEditor> TwoFullScreens() {
     auto form = ShownEditor();
     form->Screens[1] = FullScreen(2, 2, 0);
     form->Screens[2] = FullScreen(1, 1, 5);
     form->LoadScreen(form->Screens[1]);
     Settle();
+    return form;
+}
+
+void BM_TabChangeBetweenFullScreens(benchmark::State& state) {
+    auto form = TwoFullScreens();
     int tab = 0;
     for (auto _ : state) {
         tab = 1 - tab;
@@ -89,6 +95,20 @@ void BM_TabChangeBetweenFullScreens(benchmark::State& state) {
     benchmark::DoNotOptimize(form->ItemSlots.OccupiedCount());
 }
 BENCHMARK(BM_TabChangeBetweenFullScreens)->Unit(benchmark::kMillisecond);
+
+// The same without the repaint: what the handler itself costs.
+void BM_TabChangeHandlerOnly(benchmark::State& state) {
+    auto form = TwoFullScreens();
+    int tab = 0;
+    for (auto _ : state) {
+        tab = 1 - tab;
+        form->TabScreen->SetTabIndex(tab);
+        state.PauseTiming();
+        Settle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_TabChangeHandlerOnly)->Unit(benchmark::kMillisecond);
 
 // Load of a 20-screen level until screen 1 shows.
 void BM_LoadLevel(benchmark::State& state) {

@@ -21,6 +21,26 @@
 
 namespace pimo::test {
 
+// A level file's bytes: each line ended by CR LF.
+inline QByteArray FileOf(const QByteArrayList& lines) {
+    QByteArray bytes;
+    for (const QByteArray& line : lines)
+        bytes += line + "\r\n";
+    return bytes;
+}
+
+inline bool WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+inline QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<unreadable>";
+    return file.readAll();
+}
+
 // Answers the editor's questions from a queue (No when it is empty) and
 // records every message and error box.
 class ScriptedDialogs : public ui::DialogService {

@@ -13,25 +13,6 @@ using namespace pimo::test;
 
 namespace {
 
-QByteArray FileOf(const QByteArrayList& lines) {
-    QByteArray bytes;
-    for (const QByteArray& line : lines)
-        bytes += line + "\r\n";
-    return bytes;
-}
-
-bool WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<unreadable>";
-    return file.readAll();
-}
-
 QString OnDisk(const QString& typedName) {
     return QString(typedName).replace(QLatin1Char('\\'), QLatin1Char('/'));
 }

@@ -40,25 +40,6 @@ QByteArray Digit(int value) {
     return QByteArray(1, HexDigit(value));
 }
 
-QByteArray FileOf(const QByteArrayList& lines) {
-    QByteArray bytes;
-    for (const QByteArray& line : lines)
-        bytes += line + "\r\n";
-    return bytes;
-}
-
-bool WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<unreadable>";
-    return file.readAll();
-}
-
 // Every file and folder of the working folder with its content, the link to
 // the pictures left out: what a failed command must leave as it was.
 QMap<QString, QByteArray> Snapshot(const WorkFolder& folder) {
