@@ -16,10 +16,15 @@ void TShape::SetBrushColor(const QColor& color) {
 }
 
 void TShape::paintEvent(QPaintEvent*) {
+    // A one-pixel black outline around the fill, drawn as four thin fills.
     QPainter painter(this);
-    painter.fillRect(rect(), brush_);
-    painter.setPen(Qt::black);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    const int w = width();
+    const int h = height();
+    painter.fillRect(1, 1, w - 2, h - 2, brush_);
+    painter.fillRect(0, 0, w, 1, Qt::black);
+    painter.fillRect(0, h - 1, w, 1, Qt::black);
+    painter.fillRect(0, 1, 1, h - 2, Qt::black);
+    painter.fillRect(w - 1, 1, 1, h - 2, Qt::black);
 }
 
 } // namespace pimo::ui

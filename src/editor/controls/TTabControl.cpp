@@ -6,20 +6,33 @@
 
 namespace pimo::ui {
 
+namespace {
+
+// Tabs of one fixed size. (A style sheet would give the same look, but makes
+// every repaint of the bar several times slower.)
+class FixedTabBar : public QTabBar {
+public:
+    FixedTabBar(QWidget* parent, QSize tabSize) : QTabBar(parent), tabSize_(tabSize) {}
+
+protected:
+    QSize tabSizeHint(int) const override { return tabSize_; }
+    QSize minimumTabSizeHint(int) const override { return tabSize_; }
+
+private:
+    QSize tabSize_;
+};
+
+} // namespace
+
 TTabControl::TTabControl(QWidget* parent, const QStringList& tabs, int tabWidth)
-    : QWidget(parent), tabs_(new QTabBar(this)) {
+    : QWidget(parent), tabs_(new FixedTabBar(this, QSize(tabWidth, kTabBarHeight))) {
     tabs_->setExpanding(false);
     tabs_->setUsesScrollButtons(false);
     tabs_->setDrawBase(true);
-    // The style sheet's size is the whole tab: each tab is tabWidth wide and
-    // fills the bar down to the page below it.
-    tabs_->setStyleSheet(QStringLiteral("QTabBar::tab { width: %1px; height: %2px; }")
-                             .arg(tabWidth)
-                             .arg(kTabBarHeight));
     for (const QString& tab : tabs)
         tabs_->addTab(tab);
     tabs_->setCurrentIndex(0);
-    tabs_->setGeometry(0, 0, tabs.size() * tabWidth + 8, kTabBarHeight);
+    tabs_->setGeometry(0, 0, static_cast<int>(tabs.size()) * tabWidth + 8, kTabBarHeight);
     // Connected after the tabs exist: adding the first tab selects it.
     connect(tabs_, &QTabBar::currentChanged, this, [this](int) {
         if (OnChange)
