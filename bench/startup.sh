@@ -19,7 +19,8 @@ unset QT_QPA_PLATFORM
 for kind in baseline editor; do
   arg=""; [ "$kind" = baseline ] && arg=--baseline
   for _ in $(seq "$runs"); do "$probe" $arg; done |
-    awk -v kind="$kind" '{ split($2, a, "="); split($3, b, "="); t[NR] = a[2]; m += b[2] }
-      END { n = asort(t); printf "%s: median start-up %.1f ms, mean idle RSS %.1f MB (%d runs)\n",
-            kind, t[int((n + 1) / 2)], m / NR, NR }'
+    sed -e 's/.*shown_ms=\([0-9.]*\) rss_mb=\([0-9.]*\)/\1 \2/' | sort -n |
+    awk -v kind="$kind" '{ t[NR] = $1; m += $2 }
+      END { printf "%s: median start-up %.1f ms, mean idle RSS %.1f MB (%d runs)\n",
+            kind, t[int((NR + 1) / 2)], m / NR, NR }'
 done
