@@ -1,19 +1,14 @@
 // fuzz_tool: the "check" and "decode" commands of pimo-level on arbitrary
 // level files.
 //
-// Built only when the tool's code is available as the library target
-// pimo_level_tool_lib (see CMakeLists.txt here), which is expected to provide
-//
-//     namespace pimo::tool {
-//     int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-//     }
-//
-// args being the command line after the program name, e.g. {"check", "level.txt"};
-// the result is the process's exit status. Until the library has a header of
-// its own, the declaration below stands in for it.
+// It runs the tool's code from its library pimo_level_tool through
+// pimo::tool::RunTool (Commands.h): args are the command line after the
+// program name, e.g. {"check", "level.txt"}; the result is the exit status:
+// 0 done, 1 bad input, 2 bad arguments.
 //
 // What must hold for any file: neither command crashes, throws or reads out of
-// bounds, and each returns an exit status 0..255.
+// bounds, and each ends with 0 or 1: the arguments are always right, so a 2
+// (bad arguments) would be wrong whatever the file holds.
 
 #include "FuzzCheck.h"
 
@@ -28,9 +23,7 @@
 #include <string_view>
 #include <vector>
 
-namespace pimo::tool {
-int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-} // namespace pimo::tool
+#include "Commands.h"
 
 namespace {
 
@@ -69,8 +62,9 @@ void Run(const char* command, const std::string& path, std::string_view input) {
     std::ostringstream out;
     std::ostringstream err;
     const int status = pimo::tool::RunTool({command, path}, out, err);
-    PIMO_FUZZ_CHECK(status >= 0 && status <= 255, PrintEscaped("input", input),
-                    std::fprintf(stderr, "  %s returned %d\n", command, status));
+    PIMO_FUZZ_CHECK(status == 0 || status == 1, PrintEscaped("input", input),
+                    std::fprintf(stderr, "  %s returned %d\n", command, status),
+                    PrintEscaped("error output", err.str()));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "ItemKind.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -16,6 +17,7 @@ void CheckSlot(int slot) {
 
 TItemSlot& ItemSlotTable::operator[](int slot) {
     CheckSlot(slot);
+    lowestMaybeFree_ = std::min(lowestMaybeFree_, slot);
     return slots_[static_cast<std::size_t>(slot - 1)];
 }
 
@@ -33,7 +35,8 @@ AddResult ItemSlotTable::Add(int kind, int col, int row, int span) {
     const int slot = FirstFreeSlot();
     if (slot == 0)
         return {0, AddRefusal::NoFreeSlot};
-    TItemSlot& s = (*this)[slot];
+    lowestMaybeFree_ = slot + 1;
+    TItemSlot& s = slots_[static_cast<std::size_t>(slot - 1)];
     s.Span = span;
     s.Col = col;
     s.Row = row;
@@ -54,18 +57,9 @@ void ItemSlotTable::ClearAll() {
 }
 
 int ItemSlotTable::FirstFreeSlot() const {
-    // Loading a full screen runs this scan once per wall and item, which made
-    // it the bulk of a load: it passes over occupied slots four at a time with
-    // one branch, then finds the free one among the four.
-    static_assert(kSlotCount % 4 == 0);
-    const TItemSlot* const first = slots_.data();
-    const TItemSlot* const end = first + kSlotCount;
-    const TItemSlot* s = first;
-    while (s != end && ((s[0].Kind != 0) & (s[1].Kind != 0) & (s[2].Kind != 0) & (s[3].Kind != 0)))
-        s += 4;
-    for (; s != end; ++s)
-        if (s->Kind == 0)
-            return static_cast<int>(s - first) + 1;
+    for (int slot = lowestMaybeFree_; slot <= kSlotCount; ++slot)
+        if (slots_[static_cast<std::size_t>(slot - 1)].Kind == 0)
+            return slot;
     return 0;
 }
 

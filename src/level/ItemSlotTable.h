@@ -28,7 +28,9 @@ class ItemSlotTable {
 public:
     static constexpr int kSlotCount = 100;
 
-    TItemSlot& operator[](int slot);             // throws std::out_of_range outside 1..100
+    // Throws std::out_of_range outside 1..100. The slot may be freed through
+    // the reference (Kind = 0), which the search for room takes into account.
+    TItemSlot& operator[](int slot);
     const TItemSlot& operator[](int slot) const; // throws std::out_of_range outside 1..100
 
     // Places a wall or an item in the lowest free slot, applying the
@@ -43,10 +45,13 @@ public:
     bool HasKind(int kind) const;
     int OccupiedCount() const;
 
-    bool operator==(const ItemSlotTable&) const = default;
+    bool operator==(const ItemSlotTable& other) const { return slots_ == other.slots_; }
 
 private:
     std::array<TItemSlot, kSlotCount> slots_{};
+    // No slot below this one is free, so the search for room starts here:
+    // loading a full screen would otherwise scan from slot 1 for every add.
+    int lowestMaybeFree_ = 1;
 };
 
 } // namespace pimo

@@ -23,11 +23,13 @@ void AddRunPreviews(std::string_view text, int position, int row, std::vector<Pr
     } while (column < 32);
 }
 
-// The position after the colour letter that ends a stretch of characters
-// below "a", searching from `position`; 0 when the text ends first.
+// The position after the colour letter that ends a stretch of run digits,
+// searching from `position`; 0 when the text ends first. The letter of a row
+// without a colour, "`", counts as a letter too: passing over it would show
+// another row of the neighbour.
 int SkipToLetter(std::string_view text, int position) {
     while (position <= static_cast<int>(text.size()) &&
-           static_cast<unsigned char>(text[static_cast<std::size_t>(position - 1)]) < 97)
+           static_cast<unsigned char>(text[static_cast<std::size_t>(position - 1)]) < '`')
         ++position;
     if (position > static_cast<int>(text.size()))
         return 0;

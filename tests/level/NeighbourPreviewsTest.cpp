@@ -38,6 +38,14 @@ TEST(NeighbourRowPreviews, SecondRowOfTheScreenBelowIsNotShown) {
     EXPECT_EQ(NeighbourRowPreviews(screens, 5, 0).size(), 0u);
 }
 
+TEST(NeighbourRowPreviews, RowWithoutAColourIsStillARow) {
+    ScreenStrings screens;
+    screens[6] = "0000c0W`0Wd0We4A"; // row 2 lost its colour; row 3 is empty
+    EXPECT_TRUE(NeighbourRowPreviews(screens, 6, 0).empty());
+    screens[6] = "0000`4Sk0Wd0W"; // row 1 without a colour below
+    EXPECT_EQ(NeighbourRowPreviews(screens, 0, 6), (std::vector<PreviewShape>{{18, 1, 4}}));
+}
+
 TEST(NeighbourRowPreviews, AtMostThirtyTwoShapes) {
     ScreenStrings screens;
     std::string alternating(31, '1');

@@ -1,0 +1,317 @@
+// engine_bench: the screen codec, the level file, the export and the
+// auto-return pass on full screens (100 walls and items each), with baselines
+// measured in the same run: copying a string of the same length, copying the
+// level's 20 strings. After the usual table it prints every figure as a ratio
+// to its baseline. docs/performance.md ("Engine") has the commands and figures.
+
+#include "level/AutoReturn.h"
+#include "level/ItemKind.h"
+#include "level/NeighbourPreviews.h"
+#include "level/ScreenEncoder.h"
+#include "level/ScreenStateLoader.h"
+#include "levelfile/AsmExport.h"
+#include "levelfile/LevelFile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace pimo;
+
+[[noreturn]] void BadFixture(const char* what) {
+    std::fprintf(stderr, "engine_bench: bad fixture: %s\n", what);
+    std::abort();
+}
+
+// A screen with all 100 slots taken: 10 walls of span 2 in each wall row
+// (with one-cell gaps, so each stays a wall of its own when loaded) and 70
+// items of the kinds a screen may hold many of. `variant` shifts the
+// neighbours, colours and item places.
+ScreenState FullScreen(int variant) {
+    ScreenState screen;
+    screen.Neighbours = {variant % 21, (variant + 3) % 21, (variant + 7) % 21, (variant + 11) % 21};
+    screen.Colours = {variant % 15, (variant + 5) % 15, (variant + 9) % 15};
+    screen.Water = variant % 2 == 1;
+    for (int wallRow = 0; wallRow < kWallRowCount; ++wallRow)
+        for (int wall = 0; wall < 10; ++wall)
+            screen.Slots.Add(ikWall, 1 + wall * 3 + (variant + wallRow) % 2,
+                             kWallRowCellRows[static_cast<std::size_t>(wallRow)], 2);
+    const int kinds[] = {ikBat,    ikSpider,  ikSnake,     ikLight, ikBarrier,
+                         ikMediKit, ikScorpion, ikGranade, ikKeyG,  ikDoorR};
+    for (int item = 0; item < 70; ++item)
+        screen.Slots.Add(kinds[(item + variant) % 10], 1 + (item * 7 + variant) % 32,
+                         1 + (item * 5) % 17, 2);
+    if (screen.Slots.OccupiedCount() != ItemSlotTable::kSlotCount)
+        BadFixture("a full screen does not take all 100 slots");
+    return screen;
+}
+
+const std::string& FullScreenString() {
+    static const std::string text = [] {
+        std::string s = EncodeScreen(FullScreen(0));
+        ScreenState loaded;
+        LoadScreenInto(loaded, s);
+        if (loaded.Slots.OccupiedCount() != ItemSlotTable::kSlotCount || EncodeScreen(loaded) != s)
+            BadFixture("the full screen's string does not load back into 100 slots");
+        return s;
+    }();
+    return text;
+}
+
+// 20 full screens; screen k links right to k + 1 only, so the auto-return
+// pass has 19 left links to write.
+const ScreenStrings& OneWayLevel() {
+    static const ScreenStrings screens = [] {
+        ScreenStrings s;
+        for (int k = 1; k <= ScreenStrings::kScreenCount; ++k) {
+            ScreenState screen = FullScreen(k);
+            screen.Neighbours = {0, k < ScreenStrings::kScreenCount ? k + 1 : 0, 0, 0};
+            s[k] = EncodeScreen(screen);
+        }
+        return s;
+    }();
+    return screens;
+}
+
+// The same level after one pass: every link has its reverse.
+const ScreenStrings& LinkedLevel() {
+    static const ScreenStrings screens = [] {
+        ScreenStrings s = OneWayLevel();
+        if (AutoReturnPass(s).size() != 19)
+            BadFixture("the one-way level did not get its 19 reverse links");
+        return s;
+    }();
+    return screens;
+}
+
+const std::string& LevelBytes() {
+    static const std::string bytes = LevelFileBytes(OneWayLevel());
+    return bytes;
+}
+
+// Baselines.
+
+void Baseline_CopyScreenString(benchmark::State& state) {
+    const std::string& text = FullScreenString();
+    for (auto _ : state) {
+        std::string copy = text;
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(std::to_string(text.size()) + " bytes");
+}
+BENCHMARK(Baseline_CopyScreenString);
+
+void Baseline_CopyLevelBytes(benchmark::State& state) {
+    const std::string& bytes = LevelBytes();
+    for (auto _ : state) {
+        std::string copy = bytes;
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(std::to_string(bytes.size()) + " bytes");
+}
+BENCHMARK(Baseline_CopyLevelBytes);
+
+void Baseline_CopyLevelStrings(benchmark::State& state) {
+    const ScreenStrings& level = OneWayLevel();
+    for (auto _ : state) {
+        ScreenStrings copy = level;
+        benchmark::DoNotOptimize(&copy);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(Baseline_CopyLevelStrings);
+
+// The screen codec.
+
+void EncodeFullScreen(benchmark::State& state) {
+    const ScreenState screen = FullScreen(0);
+    for (auto _ : state) {
+        std::string text = EncodeScreen(screen);
+        benchmark::DoNotOptimize(text.data());
+    }
+}
+BENCHMARK(EncodeFullScreen);
+
+void LoadFullScreen(benchmark::State& state) {
+    const std::string& text = FullScreenString();
+    ScreenState screen; // the screen being edited, reloaded as on a change of tab
+    for (auto _ : state) {
+        ScreenLoadReport report = LoadScreenInto(screen, text);
+        benchmark::DoNotOptimize(&report);
+        benchmark::DoNotOptimize(&screen);
+    }
+}
+BENCHMARK(LoadFullScreen);
+
+void NormalizeFullScreen(benchmark::State& state) {
+    const std::string& text = FullScreenString();
+    for (auto _ : state) {
+        std::string again = NormalizeScreen(text);
+        benchmark::DoNotOptimize(again.data());
+    }
+}
+BENCHMARK(NormalizeFullScreen);
+
+void PreviewsOfFullNeighbours(benchmark::State& state) {
+    ScreenStrings screens;
+    screens[2] = FullScreenString();
+    screens[3] = FullScreenString();
+    for (auto _ : state) {
+        auto shapes = NeighbourRowPreviews(screens, 2, 3);
+        benchmark::DoNotOptimize(shapes.data());
+    }
+}
+BENCHMARK(PreviewsOfFullNeighbours);
+
+// The level file and the export.
+
+void ParseLevelFileOf20FullScreens(benchmark::State& state) {
+    const std::string& bytes = LevelBytes();
+    for (auto _ : state) {
+        LevelFileContent content = ParseLevelFile(bytes);
+        benchmark::DoNotOptimize(&content);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
+}
+BENCHMARK(ParseLevelFileOf20FullScreens);
+
+void LevelFileBytesOf20FullScreens(benchmark::State& state) {
+    const ScreenStrings& level = OneWayLevel();
+    for (auto _ : state) {
+        std::string bytes = LevelFileBytes(level);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+}
+BENCHMARK(LevelFileBytesOf20FullScreens);
+
+void BuildAsmExportOf20FullScreens(benchmark::State& state) {
+    const ScreenStrings& level = OneWayLevel();
+    for (auto _ : state) {
+        AsmExport exported = BuildAsmExport(level, "DSK\\RIRIZE-L01");
+        benchmark::DoNotOptimize(exported.Bytes.data());
+    }
+}
+BENCHMARK(BuildAsmExportOf20FullScreens);
+
+// The auto-return pass, as it runs on every change of tab.
+
+void AutoReturnPassNothingToWrite(benchmark::State& state) {
+    ScreenStrings level = LinkedLevel();
+    for (auto _ : state) {
+        auto messages = AutoReturnPass(level);
+        benchmark::DoNotOptimize(messages.data());
+    }
+}
+BENCHMARK(AutoReturnPassNothingToWrite);
+
+// Each iteration copies the one-way level (Baseline_CopyLevelStrings) and
+// writes its 19 reverse links with their messages.
+void AutoReturnPassWrites19Links(benchmark::State& state) {
+    const ScreenStrings& oneWay = OneWayLevel();
+    for (auto _ : state) {
+        ScreenStrings level = oneWay;
+        auto messages = AutoReturnPass(level);
+        benchmark::DoNotOptimize(messages.data());
+        benchmark::DoNotOptimize(&level);
+    }
+}
+BENCHMARK(AutoReturnPassWrites19Links);
+
+// The benchmarks in the order of the ratio table, each with the baseline it
+// is set against (none for the baselines themselves).
+struct TableRow {
+    const char* Name;
+    const char* Baseline;
+};
+constexpr TableRow kTable[] = {
+    {"Baseline_CopyScreenString", nullptr},
+    {"EncodeFullScreen", "Baseline_CopyScreenString"},
+    {"LoadFullScreen", "Baseline_CopyScreenString"},
+    {"NormalizeFullScreen", "Baseline_CopyScreenString"},
+    {"PreviewsOfFullNeighbours", "Baseline_CopyScreenString"},
+    {"Baseline_CopyLevelBytes", nullptr},
+    {"ParseLevelFileOf20FullScreens", "Baseline_CopyLevelBytes"},
+    {"LevelFileBytesOf20FullScreens", "Baseline_CopyLevelBytes"},
+    {"BuildAsmExportOf20FullScreens", "Baseline_CopyLevelBytes"},
+    {"Baseline_CopyLevelStrings", nullptr},
+    {"AutoReturnPassNothingToWrite", "Baseline_CopyLevelStrings"},
+    {"AutoReturnPassWrites19Links", "Baseline_CopyLevelStrings"},
+};
+
+// The console table, then each benchmark's CPU time as a multiple of its
+// baseline's: the median of the repetitions when --benchmark_repetitions is
+// given, the one run otherwise.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    explicit RatioReporter(OutputOptions options) : ConsoleReporter(options) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
+            const std::string& name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Iteration)
+                times_[name].push_back(run.GetAdjustedCPUTime());
+            else if (run.aggregate_name == "median")
+                medians_[name] = run.GetAdjustedCPUTime();
+        }
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::FILE* out = stdout;
+        std::fprintf(out, "\n%-32s %12s  %-28s %8s\n", "Benchmark", "CPU ns", "baseline", "ratio");
+        for (const TableRow& row : kTable) {
+            if (!Has(row.Name))
+                continue; // left out by --benchmark_filter
+            const double time = CpuTime(row.Name);
+            if (row.Baseline == nullptr || !Has(row.Baseline)) {
+                std::fprintf(out, "%-32s %12.1f\n", row.Name, time);
+                continue;
+            }
+            std::fprintf(out, "%-32s %12.1f  %-28s %8.2f\n", row.Name, time, row.Baseline,
+                         time / CpuTime(row.Baseline));
+        }
+    }
+
+private:
+    bool Has(const std::string& name) const { return medians_.count(name) != 0 || times_.count(name) != 0; }
+
+    double CpuTime(const std::string& name) const {
+        if (const auto median = medians_.find(name); median != medians_.end())
+            return median->second;
+        std::vector<double> samples = times_.at(name);
+        std::sort(samples.begin(), samples.end());
+        const std::size_t n = samples.size();
+        return n % 2 == 1 ? samples[n / 2] : (samples[n / 2 - 1] + samples[n / 2]) / 2;
+    }
+
+    std::map<std::string, std::vector<double>> times_;
+    std::map<std::string, double> medians_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    // Colours only on a terminal, so a saved table stays plain text.
+    RatioReporter reporter(isatty(fileno(stdout)) != 0 ? benchmark::ConsoleReporter::OO_ColorTabular
+                                                       : benchmark::ConsoleReporter::OO_Tabular);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
