@@ -1,5 +1,7 @@
 #include "uMain.h"
 
+#include "WidgetScreenLoader.h"
+
 #include "controls/DialogService.h"
 #include "controls/HandlerGuard.h"
 
@@ -49,35 +51,6 @@ int Trunc(int numerator, int denominator) {
 }
 
 } // namespace
-
-// Replays the engine's screen loader onto the window's controls.
-class WidgetScreenLoader : public ScreenLoadTarget {
-public:
-    explicit WidgetScreenLoader(TPimoEditor& form) : form_(form) {}
-
-    void ClearAllItems() override { form_.ClearAllItems(); }
-    void SetWaterVisible(bool visible) override { form_.ImageWaterBar->setVisible(visible); }
-    void SetNeighbourIndex(int position, int index) override {
-        TComboBox* selectors[] = {form_.cbNeigbourUp, form_.cbNeigbourRight, form_.cbNeigbourDown,
-                                  form_.cbNeigbourLeft};
-        selectors[position - 1]->SetItemIndex(index);
-    }
-    void SetColourIndex(int wallRow, int index) override {
-        form_.ColourBoxOfRow(wallRow)->SetItemIndex(index);
-    }
-    AddResult AddItem(int kind, int col, int row, int span) override {
-        return form_.PlaceItem(kind, col, row, span);
-    }
-    void ColourLoadedWall(int slot, int wallRow) override {
-        if (auto* wall = qobject_cast<TShape*>(form_.SlotControls[static_cast<std::size_t>(slot)]))
-            wall->SetBrushColor(form_.ColourBoxOfRow(wallRow)->Selected());
-    }
-    void ShowNeighbourRows(int up, int down) override { form_.ShowNeighbourRows(up, down); }
-    void Report(const std::string& message) override { form_.pendingMessages_ << Q(message); }
-
-private:
-    TPimoEditor& form_;
-};
 
 TPimoEditor::~TPimoEditor() {
     if (PimoEditor == this)
