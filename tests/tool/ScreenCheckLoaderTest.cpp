@@ -24,18 +24,7 @@ bool HasErrors(const std::vector<ScreenFinding>& findings) {
 }
 
 std::string Printable(const std::string& text) {
-    std::string shown;
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u >= 32 && u < 127) {
-            shown += c;
-        } else {
-            char buffer[8];
-            std::snprintf(buffer, sizeof buffer, "\\x%02X", static_cast<unsigned>(u));
-            shown += buffer;
-        }
-    }
-    return "\"" + shown + "\"";
+    return Shown(text);
 }
 
 std::string Describe(const std::vector<ScreenFinding>& findings) {

@@ -30,20 +30,8 @@ std::string Shown(unsigned char c) {
     return buffer;
 }
 
-std::string Shown(std::string_view text) {
-    std::string shown = "\"";
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u >= 32 && u < 127) {
-            shown += c;
-        } else {
-            char buffer[8];
-            std::snprintf(buffer, sizeof buffer, "\\x%02X", static_cast<unsigned>(u));
-            shown += buffer;
-        }
-    }
-    return shown + "\"";
-}
+using pimo::tool::Shown; // the string form, declared in the header
+
 
 // The run list the encoder writes for the walls (column, span) of one row.
 std::string StoredRunList(const std::vector<std::pair<int, int>>& walls) {
@@ -327,6 +315,21 @@ std::string_view LoadedText(const std::string& text) {
 }
 
 } // namespace
+
+std::string Shown(std::string_view text) {
+    std::string shown = "\"";
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 32 && u < 127) {
+            shown += c;
+        } else {
+            char buffer[8];
+            std::snprintf(buffer, sizeof buffer, "\\x%02X", static_cast<unsigned>(u));
+            shown += buffer;
+        }
+    }
+    return shown + "\"";
+}
 
 std::vector<ScreenFinding> CheckScreen(std::string_view text) {
     return Checker(text).Run();

@@ -61,4 +61,7 @@ std::vector<LevelFinding> CheckLevel(const LevelFileContent& level);
 // "FILE:LINE:COLUMN: error: message"
 std::string FormatFinding(std::string_view fileName, const LevelFinding& finding);
 
+// A string quoted for a message, bytes outside printable ASCII as \xNN.
+std::string Shown(std::string_view text);
+
 } // namespace pimo::tool
