@@ -28,7 +28,7 @@ AddResult WidgetScreenLoader::AddItem(int kind, int col, int row, int span) {
 
 void WidgetScreenLoader::ColourLoadedWall(int slot, int wallRow) {
     if (auto* wall = qobject_cast<TShape*>(form_.SlotControls[static_cast<std::size_t>(slot)]))
-        wall->SetBrushColor(form_.ColourBoxOfRow(wallRow)->Selected());
+        wall->SetBrushColor(form_.WallRowColour(wallRow));
 }
 
 void WidgetScreenLoader::ShowNeighbourRows(int up, int down) {

@@ -127,15 +127,17 @@ int TPimoEditor::AddItem(int Kind, int Col, int Row, int Span) {
     return added.Slot;
 }
 
+QPixmap TPimoEditor::LoadPicture(const QString& FileName) {
+    const QString path = PicturePath(FileName);
+    const QPixmap picture = Pictures.Load(path);
+    if (picture.isNull() && !missingPictures_.contains(path))
+        missingPictures_ << path;
+    return picture;
+}
+
 void TPimoEditor::SetItemPicture(TImage* Control, int Height, int Width, const QString& FileName) {
     Control->resize(Width, Height);
-    const QPixmap picture = Pictures.Load(PicturePath(FileName));
-    if (picture.isNull()) {
-        const QString path = PicturePath(FileName);
-        if (!missingPictures_.contains(path))
-            missingPictures_ << path;
-    }
-    Control->SetPicture(picture);
+    Control->SetPicture(LoadPicture(FileName));
 }
 
 void TPimoEditor::ShowPendingMessages() {
@@ -367,10 +369,9 @@ void TPimoEditor::TabScreenChange() {
 }
 
 void TPimoEditor::LoadPlayerPalettePicture(const QString& FileName) {
-    const QPixmap picture = Pictures.Load(PicturePath(FileName));
+    const QPixmap picture = LoadPicture(FileName);
     if (picture.isNull()) {
         ImagePlayer->SetPlaceholder(QStringLiteral("a"));
-        missingPictures_ << PicturePath(FileName);
         ShowPendingMessages();
         return;
     }

@@ -131,6 +131,8 @@ private:
     TControl* MakeItemControl(int Kind, int Col, int Row, int Span, int Slot);
     QColor WallRowColour(int WallRow) const;
     TColorBox* ColourBoxOfRow(int WallRow) const;
+    // The picture of a file, or null; a missing file is named in the next messages.
+    QPixmap LoadPicture(const QString& FileName);
     void ShowPendingMessages();
     void LoadPlayerPalettePicture(const QString& FileName);
 
