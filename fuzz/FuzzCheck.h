@@ -30,11 +30,11 @@ inline void PrintFailure(const char* file, int line, const char* condition) {
 
 // Checks a property; on failure prints the condition and the extra lines given
 // (usually PrintEscaped calls) and aborts.
-#define PIMO_FUZZ_CHECK(condition, ...)                                                      \
-    do {                                                                                     \
-        if (!(condition)) {                                                                  \
-            ::pimo::fuzz::PrintFailure(__FILE__, __LINE__, #condition);                      \
-            __VA_ARGS__;                                                                     \
-            std::abort();                                                                    \
-        }                                                                                    \
+#define PIMO_FUZZ_CHECK(condition, ...)                                                            \
+    do {                                                                                           \
+        if (!(condition)) {                                                                        \
+            ::pimo::fuzz::PrintFailure(__FILE__, __LINE__, #condition);                            \
+            __VA_ARGS__;                                                                           \
+            std::abort();                                                                          \
+        }                                                                                          \
     } while (false)

@@ -66,16 +66,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                 now[k] == pimo::HexDigit(i),
                             PrintEscaped("input", bytes),
                             std::fprintf(stderr, "  screen %d position %d\n", n, q));
-            PIMO_FUZZ_CHECK(pimo::HexValue(after[i], pimo::ReversePosition(q)) == n,
-                            PrintEscaped("input", bytes),
-                            std::fprintf(stderr, "  screen %d position %d names %d, which does not link back\n",
-                                         n, q, i));
+            PIMO_FUZZ_CHECK(
+                pimo::HexValue(after[i], pimo::ReversePosition(q)) == n,
+                PrintEscaped("input", bytes),
+                std::fprintf(stderr, "  screen %d position %d names %d, which does not link back\n",
+                             n, q, i));
         }
     }
-    PIMO_FUZZ_CHECK(messages.size() == written, PrintEscaped("input", bytes),
-                    std::fprintf(stderr, "  %zu messages, %zu characters written\n", messages.size(), written));
+    PIMO_FUZZ_CHECK(
+        messages.size() == written, PrintEscaped("input", bytes),
+        std::fprintf(stderr, "  %zu messages, %zu characters written\n", messages.size(), written));
 
     pimo::ScreenStrings twice = after;
-    PIMO_FUZZ_CHECK(pimo::AutoReturnPass(twice).empty() && twice == after, PrintEscaped("input", bytes));
+    PIMO_FUZZ_CHECK(pimo::AutoReturnPass(twice).empty() && twice == after,
+                    PrintEscaped("input", bytes));
     return 0;
 }

@@ -69,12 +69,14 @@ void CheckAsmExport(const pimo::ScreenStrings& screens, std::string_view fieldTe
     const std::string& out = exported.Bytes;
     const std::string head = "*      ROOM " + pimo::AsmBaseName(fieldText) + "\r\n*\r\n";
     const std::string tail = "       BYTE 44\r\n\r\n";
-    PIMO_FUZZ_CHECK(out.size() >= head.size() + tail.size() && out.compare(0, head.size(), head) == 0 &&
+    PIMO_FUZZ_CHECK(out.size() >= head.size() + tail.size() &&
+                        out.compare(0, head.size(), head) == 0 &&
                         out.compare(out.size() - tail.size(), tail.size(), tail) == 0,
                     PrintEscaped("input", input), PrintEscaped("export", out));
 
     const std::string base = pimo::AsmBaseName(fieldText);
-    PIMO_FUZZ_CHECK(base.find_first_of("\\/:") == std::string::npos, PrintEscaped("field", fieldText));
+    PIMO_FUZZ_CHECK(base.find_first_of("\\/:") == std::string::npos,
+                    PrintEscaped("field", fieldText));
 
     std::size_t textLines = 0;
     std::vector<int> cut;
@@ -89,7 +91,8 @@ void CheckAsmExport(const pimo::ScreenStrings& screens, std::string_view fieldTe
     // Neither the screens nor the base name hold a line break here, so every
     // line end of the export is one of its own lines.
     if (base.find_first_of(std::string_view("\r\n", 2)) == std::string::npos) {
-        PIMO_FUZZ_CHECK(CountOf(out, "\r\n") == textLines + 4 && CountOf(out, "\n") == textLines + 4,
+        PIMO_FUZZ_CHECK(CountOf(out, "\r\n") == textLines + 4 &&
+                            CountOf(out, "\n") == textLines + 4,
                         PrintEscaped("input", input), PrintEscaped("export", out));
     }
 }
@@ -104,17 +107,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string> lines = PlainLines(bytes);
     const bool tooMany = lines.size() > 20;
     PIMO_FUZZ_CHECK(content.TooManyLines == tooMany &&
-                        content.LinesStored == static_cast<int>(std::min<std::size_t>(lines.size(), 20)) &&
+                        content.LinesStored ==
+                            static_cast<int>(std::min<std::size_t>(lines.size(), 20)) &&
                         content.FirstExtraLine == (tooMany ? 21 : 0),
                     PrintEscaped("input", bytes),
                     std::fprintf(stderr, "  plain reading: %zu lines\n", lines.size()));
     for (int screen = 1; screen <= pimo::ScreenStrings::kScreenCount; ++screen) {
-        const std::string& expected =
-            static_cast<std::size_t>(screen) <= lines.size() ? lines[static_cast<std::size_t>(screen - 1)]
-                                                             : std::string(pimo::kEmptyScreen);
+        const std::string& expected = static_cast<std::size_t>(screen) <= lines.size()
+                                          ? lines[static_cast<std::size_t>(screen - 1)]
+                                          : std::string(pimo::kEmptyScreen);
         PIMO_FUZZ_CHECK(content.Screens[screen] == expected, PrintEscaped("input", bytes),
                         std::fprintf(stderr, "  screen %d\n", screen),
-                        PrintEscaped("stored", content.Screens[screen]), PrintEscaped("expected", expected));
+                        PrintEscaped("stored", content.Screens[screen]),
+                        PrintEscaped("expected", expected));
         PIMO_FUZZ_CHECK(!HoldsLineBreak(content.Screens[screen]), PrintEscaped("input", bytes));
     }
 

@@ -96,7 +96,8 @@ std::string CheckWellFormed(const std::string& y, std::array<RowRuns, 3>& rows) 
             return "item letter below \"a\" or a wall among the items";
         if (!IsCanonicalDigit(static_cast<unsigned char>(y[pos + 1])) ||
             !IsCanonicalDigit(static_cast<unsigned char>(y[pos + 2])))
-            return "item digit at index " + std::to_string(pos + 1) + " not as the encoder writes it";
+            return "item digit at index " + std::to_string(pos + 1) +
+                   " not as the encoder writes it";
         if (pimo::IsOnePerScreen(letter - 96) && ++seen[letter] > 1)
             return "second victim, moth or raft";
     }
@@ -109,7 +110,8 @@ std::string SettledAfterLoneCell(const std::string& y, const std::array<RowRuns,
     std::string z = y;
     for (const RowRuns& row : rows)
         if (row.runs % 2 == 0 && row.cells == 31)
-            z[row.last] = pimo::HexDigit(pimo::DigitValue(static_cast<unsigned char>(y[row.last])) + 1);
+            z[row.last] =
+                pimo::HexDigit(pimo::DigitValue(static_cast<unsigned char>(y[row.last])) + 1);
     return z;
 }
 
@@ -133,7 +135,8 @@ bool SameScreen(const pimo::ScreenState& a, const pimo::ScreenState& b) {
         const pimo::TItemSlot& s = a.Slots[slot];
         const pimo::TItemSlot& t = b.Slots[slot];
         // A free slot keeps the Span it had; only the occupied ones count.
-        if (s.Kind != t.Kind || (s.Kind != 0 && (s.Col != t.Col || s.Row != t.Row || s.Span != t.Span)))
+        if (s.Kind != t.Kind ||
+            (s.Kind != 0 && (s.Col != t.Col || s.Row != t.Row || s.Span != t.Span)))
             return false;
     }
     return true;
@@ -173,8 +176,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     pimo::ScreenState loadedY;
     const pimo::ScreenLoadReport reportY = pimo::LoadScreenInto(loadedY, y);
-    PIMO_FUZZ_CHECK(reportY.Messages.empty(), PrintEscaped("input", x), PrintEscaped("encoded", y),
-                    std::fprintf(stderr, "  first message: %s\n", reportY.Messages.front().c_str()));
+    PIMO_FUZZ_CHECK(
+        reportY.Messages.empty(), PrintEscaped("input", x), PrintEscaped("encoded", y),
+        std::fprintf(stderr, "  first message: %s\n", reportY.Messages.front().c_str()));
 
     // One more round, and the one after it.
     const std::string z = pimo::EncodeScreen(loadedY);
@@ -194,7 +198,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (x.size() <= 8)
         PIMO_FUZZ_CHECK(previews.empty(), PrintEscaped("neighbour", x));
     // Its own neighbour digits, which may name no screen.
-    CheckPreviewBounds(pimo::NeighbourRowPreviews(screens, pimo::HexValue(x, 1), pimo::HexValue(x, 3)), x);
+    CheckPreviewBounds(
+        pimo::NeighbourRowPreviews(screens, pimo::HexValue(x, 1), pimo::HexValue(x, 3)), x);
 
     // A well-formed neighbour: the previews show exactly the walls the loader
     // builds, as long as no colour letter is the "`" of a cleared colour (the

@@ -31,10 +31,11 @@ using pimo::fuzz::PrintEscaped;
 
 // One file per fuzzing process, rewritten for every input and removed at exit.
 class FuzzFile {
-public:
+  public:
     FuzzFile() {
         const char* dir = std::getenv("TMPDIR");
-        path_ = std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/pimo-fuzz-tool-XXXXXX";
+        path_ =
+            std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/pimo-fuzz-tool-XXXXXX";
         const int fd = mkstemp(path_.data());
         if (fd < 0) {
             std::perror("mkstemp");
@@ -54,7 +55,7 @@ public:
     }
     const std::string& Path() const { return path_; }
 
-private:
+  private:
     std::string path_;
 };
 

@@ -23,7 +23,7 @@ using namespace pimo;
 namespace {
 
 class SilentDialogs : public ui::DialogService {
-public:
+  public:
     ui::TModalResult MessageDlg(const QString&, const QString&, ui::TMsgDlgType) override {
         return ui::mrYes;
     }
@@ -48,7 +48,8 @@ std::string FullScreen(int up, int down, char salt) {
             text += "11"; // gap 1, wall 1
         text += "B";      // the last gap
     }
-    const char kinds[] = {'c', 'd', 'e', 'f', 'i', 'j', 'k', 'm', 'n', 'o', 'p', 'q', 'r', 't', 'u', 'a'};
+    const char kinds[] = {'c', 'd', 'e', 'f', 'i', 'j', 'k', 'm',
+                          'n', 'o', 'p', 'q', 'r', 't', 'u', 'a'};
     for (int i = 0; i < 70; ++i) {
         text += kinds[(i + salt) % 16];
         text += static_cast<char>('1' + i % 9);

@@ -45,7 +45,7 @@ ScreenState FullScreen(int variant) {
         for (int wall = 0; wall < 10; ++wall)
             screen.Slots.Add(ikWall, 1 + wall * 3 + (variant + wallRow) % 2,
                              kWallRowCellRows[static_cast<std::size_t>(wallRow)], 2);
-    const int kinds[] = {ikBat,    ikSpider,  ikSnake,     ikLight, ikBarrier,
+    const int kinds[] = {ikBat,     ikSpider,   ikSnake,   ikLight, ikBarrier,
                          ikMediKit, ikScorpion, ikGranade, ikKeyG,  ikDoorR};
     for (int item = 0; item < 70; ++item)
         screen.Slots.Add(kinds[(item + variant) % 10], 1 + (item * 7 + variant) % 32,
@@ -253,7 +253,7 @@ constexpr TableRow kTable[] = {
 // baseline's: the median of the repetitions when --benchmark_repetitions is
 // given, the one run otherwise.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     explicit RatioReporter(OutputOptions options) : ConsoleReporter(options) {}
 
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -286,8 +286,10 @@ public:
         }
     }
 
-private:
-    bool Has(const std::string& name) const { return medians_.count(name) != 0 || times_.count(name) != 0; }
+  private:
+    bool Has(const std::string& name) const {
+        return medians_.count(name) != 0 || times_.count(name) != 0;
+    }
 
     double CpuTime(const std::string& name) const {
         if (const auto median = medians_.find(name); median != medians_.end())

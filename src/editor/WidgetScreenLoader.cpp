@@ -36,7 +36,8 @@ void WidgetScreenLoader::ShowNeighbourRows(int up, int down) {
 }
 
 void WidgetScreenLoader::Report(const std::string& message) {
-    form_.pendingMessages_ << QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size()));
+    form_.pendingMessages_ << QString::fromUtf8(message.data(),
+                                                static_cast<qsizetype>(message.size()));
 }
 
 } // namespace pimo::ui

@@ -9,7 +9,7 @@ class TPimoEditor;
 // Replays the engine's screen loader onto the window's controls: the same
 // steps, in the same order, as the engine applies to a ScreenState.
 class WidgetScreenLoader : public ScreenLoadTarget {
-public:
+  public:
     explicit WidgetScreenLoader(TPimoEditor& form) : form_(form) {}
 
     void ClearAllItems() override;
@@ -21,7 +21,7 @@ public:
     void ShowNeighbourRows(int up, int down) override;
     void Report(const std::string& message) override;
 
-private:
+  private:
     TPimoEditor& form_;
 };
 

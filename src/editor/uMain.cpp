@@ -403,9 +403,10 @@ void TPimoEditor::BitBtnSaveClick() {
 
 void TPimoEditor::BitBtnLoadClick() {
     const QString name = FileNameEdit1->Text();
-    if (Dialogs().MessageDlg(QStringLiteral("Load file"),
-                             QStringLiteral("Are you sure to drop current Level and load from file?"),
-                             mtConfirmation) != mrYes)
+    if (Dialogs().MessageDlg(
+            QStringLiteral("Load file"),
+            QStringLiteral("Are you sure to drop current Level and load from file?"),
+            mtConfirmation) != mrYes)
         return;
     if (!IsExistingFile(S(name))) {
         SetStatus(QStringLiteral("File not found: ") + name);

@@ -35,7 +35,7 @@ namespace pimo::ui {
 // its controls.
 class TPimoEditor : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TPimoEditor(QWidget* parent = nullptr);
     ~TPimoEditor() override;
 
@@ -120,10 +120,10 @@ public:
     // Decoded picture files, shared by every item of a kind.
     PictureCache Pictures;
 
-protected:
+  protected:
     bool event(QEvent* event) override;
 
-private:
+  private:
     friend class WidgetScreenLoader;
 
     // Places a wall or item and makes its control; no message boxes.

@@ -114,7 +114,8 @@ void TPimoEditor::BuildLayout() {
     BuildColourBox();
     BuildButtons();
 
-    StatusBar1 = new TStatusBar(this, {{QStringLiteral("Status"), 60}, {QStringLiteral("Ok"), 800}});
+    StatusBar1 =
+        new TStatusBar(this, {{QStringLiteral("Status"), 60}, {QStringLiteral("Ok"), 800}});
     StatusBar1->setGeometry(0, 1044, 1920, 36);
 }
 
@@ -152,7 +153,8 @@ void TPimoEditor::BuildNeighbourBox() {
 
     cbAutoReturn = new QCheckBox(QStringLiteral("AutoReturn"), GroupBox1);
     cbAutoReturn->setChecked(true);
-    cbAutoReturn->setToolTip(QStringLiteral("Auto-Insert corresponding Return-Level if still zero."));
+    cbAutoReturn->setToolTip(
+        QStringLiteral("Auto-Insert corresponding Return-Level if still zero."));
     PlaceInBox(cbAutoReturn, 256, 116, 121, 29);
 
     setTabOrder(cbNeigbourUp, cbNeigbourDown);
@@ -179,9 +181,9 @@ void TPimoEditor::BuildPalette() {
 
     for (const PaletteEntry& entry : kPalette) {
         auto* image = new TImage(GroupBox2);
-        image->setObjectName(QString::fromUtf8(FindItemKind(entry.Kind)->PaletteImage.data(),
-                                               static_cast<qsizetype>(
-                                                   FindItemKind(entry.Kind)->PaletteImage.size())));
+        image->setObjectName(QString::fromUtf8(
+            FindItemKind(entry.Kind)->PaletteImage.data(),
+            static_cast<qsizetype>(FindItemKind(entry.Kind)->PaletteImage.size())));
         image->Tag = entry.Kind;
         image->SetStretch(entry.Stretch);
         image->SetPicture(BuiltInPicture(entry.Picture));
@@ -197,9 +199,9 @@ void TPimoEditor::BuildPalette() {
 
 void TPimoEditor::ColorBox1GetColors(TColorBox* Sender) {
     for (const WallColour& colour : WallColours())
-        Sender->AddColor(QString::fromUtf8(colour.Text.data(),
-                                           static_cast<qsizetype>(colour.Text.size())),
-                         QColor::fromRgb(colour.Rgb));
+        Sender->AddColor(
+            QString::fromUtf8(colour.Text.data(), static_cast<qsizetype>(colour.Text.size())),
+            QColor::fromRgb(colour.Rgb));
 }
 
 void TPimoEditor::BuildColourBox() {
@@ -228,7 +230,8 @@ void TPimoEditor::BuildButtons() {
     auto button = [this](const char* text, int left, void (TPimoEditor::*handler)()) {
         auto* b = new QPushButton(QString::fromUtf8(text), this);
         b->setGeometry(left, 32, 114, 40);
-        connect(b, &QPushButton::clicked, this, [this, handler] { RunGuarded([&] { (this->*handler)(); }); });
+        connect(b, &QPushButton::clicked, this,
+                [this, handler] { RunGuarded([&] { (this->*handler)(); }); });
         return b;
     };
     BitBtnLoad = button("Load", 64, &TPimoEditor::BitBtnLoadClick);

@@ -23,8 +23,8 @@ const std::array<ItemKindInfo, 21>& ItemKinds() {
         {ikKeyR, "ikKeyR", "ImageKeyR", 'q', "Pic\\Key-red.png", 40, 40, false, false},
         {ikScorpion, "ikScorpion", "ImageScorpion", 'r', "Pic\\Scorpion.png", 40, 40, false, false},
         {ikWater, "ikWater", "ImageWater", 's', "", 0, 0, false, false},
-        {ikBarrierBlink, "ikBarrierBlink", "ImageBarrierBlink", 't', "Pic\\Barrier-red.png", 200, 80,
-         true, false},
+        {ikBarrierBlink, "ikBarrierBlink", "ImageBarrierBlink", 't', "Pic\\Barrier-red.png", 200,
+         80, true, false},
         {ikGranade, "ikGranade", "ImageGranade", 'u', "Pic\\Granade.png", 80, 40, false, false},
     }};
     return kinds;

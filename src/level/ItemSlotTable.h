@@ -25,7 +25,7 @@ struct AddResult {
 // The 100 slots of the screen being edited, numbered 1..100. Filled lowest
 // free slot first, so slot order is the order of adding.
 class ItemSlotTable {
-public:
+  public:
     static constexpr int kSlotCount = 100;
 
     // Throws std::out_of_range outside 1..100. The slot may be freed through
@@ -47,7 +47,7 @@ public:
 
     bool operator==(const ItemSlotTable& other) const { return slots_ == other.slots_; }
 
-private:
+  private:
     std::array<TItemSlot, kSlotCount> slots_{};
     // No slot below this one is free, so the search for room starts here:
     // loading a full screen would otherwise scan from slot 1 for every add.

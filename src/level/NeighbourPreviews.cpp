@@ -36,7 +36,9 @@ int SkipToLetter(std::string_view text, int position) {
     return position + 1;
 }
 
-bool NamesScreen(int number) { return number >= 1 && number <= ScreenStrings::kScreenCount; }
+bool NamesScreen(int number) {
+    return number >= 1 && number <= ScreenStrings::kScreenCount;
+}
 
 } // namespace
 

@@ -10,7 +10,7 @@ namespace pimo {
 namespace {
 
 class Loader {
-public:
+  public:
     Loader(std::string_view text, ScreenLoadTarget& target) : text_(text), target_(target) {}
 
     void Run() {
@@ -30,7 +30,7 @@ public:
         target_.ShowNeighbourRows(HexValue(text_, 1), HexValue(text_, 3));
     }
 
-private:
+  private:
     // Returns false when a colour letter would lie beyond the end of the text:
     // the damaged rest is not read, and that selector keeps its colour.
     bool ReadWallRows() {

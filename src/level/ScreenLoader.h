@@ -11,7 +11,7 @@ namespace pimo {
 // The loader calls these in the order of the string, so the window can replay
 // a load onto its widgets and the engine onto a ScreenState, by one algorithm.
 class ScreenLoadTarget {
-public:
+  public:
     virtual ~ScreenLoadTarget() = default;
 
     virtual void ClearAllItems() = 0;

@@ -12,14 +12,14 @@ namespace pimo {
 // What a load showed beyond the screen itself.
 struct ScreenLoadReport {
     std::vector<std::string> Messages;
-    int PreviewUp = 0;   // the screens whose wall rows the previews show
+    int PreviewUp = 0; // the screens whose wall rows the previews show
     int PreviewDown = 0;
 };
 
 // Applies a screen string to a ScreenState exactly as the window applies it to
 // its widgets.
 class ScreenStateLoader : public ScreenLoadTarget {
-public:
+  public:
     explicit ScreenStateLoader(ScreenState& screen) : screen_(screen) {}
 
     void ClearAllItems() override;
@@ -33,7 +33,7 @@ public:
 
     const ScreenLoadReport& Result() const { return report_; }
 
-private:
+  private:
     ScreenState& screen_;
     ScreenLoadReport report_;
 };

@@ -9,7 +9,7 @@ inline constexpr const char* kEmptyScreen = "0000";
 
 // The screen definition strings of the 20 screens of a level, numbered 1..20.
 class ScreenStrings {
-public:
+  public:
     static constexpr int kScreenCount = 20;
 
     ScreenStrings() { Reset(); }
@@ -25,7 +25,7 @@ public:
 
     bool operator==(const ScreenStrings&) const = default;
 
-private:
+  private:
     std::array<std::string, kScreenCount> strings_;
 };
 

@@ -20,7 +20,7 @@ namespace {
 }
 
 class FileDescriptor {
-public:
+  public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
     ~FileDescriptor() {
         if (fd_ >= 0)
@@ -35,7 +35,7 @@ public:
         return fd;
     }
 
-private:
+  private:
     int fd_;
 };
 
@@ -65,7 +65,7 @@ std::string NativePath(std::string_view typedName) {
 bool IsExistingFile(std::string_view typedName) {
     if (typedName.empty())
         return false;
-    struct stat info{};
+    struct stat info {};
     return ::stat(NativePath(typedName).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
@@ -74,7 +74,7 @@ std::string ReadWholeFile(std::string_view typedName) {
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.Get() < 0)
         Fail("read", typedName, errno);
-    struct stat info{};
+    struct stat info {};
     if (::fstat(fd.Get(), &info) == 0 && S_ISDIR(info.st_mode))
         Fail("read", typedName, EISDIR);
     std::string content;
@@ -98,14 +98,14 @@ void WriteFileAtomically(std::string_view typedName, std::string_view bytes) {
         Fail("write", typedName, ENOENT);
     std::string path = NativePath(typedName);
     // Write through a link to the file it names, so the link stays a link.
-    struct stat link{};
+    struct stat link {};
     if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
         if (char* resolved = ::realpath(path.c_str(), nullptr)) {
             path = resolved;
             std::free(resolved);
         }
     }
-    struct stat existing{};
+    struct stat existing {};
     const bool exists = ::stat(path.c_str(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode))
         Fail("write", typedName, EISDIR);

@@ -15,8 +15,8 @@ int LevelLineCount(const ScreenStrings& screens);
 std::string LevelFileBytes(const ScreenStrings& screens);
 
 struct LevelFileContent {
-    ScreenStrings Screens; // line k in screen k; "0000" for screens without a line
-    int LinesStored = 0;   // 0..20
+    ScreenStrings Screens;     // line k in screen k; "0000" for screens without a line
+    int LinesStored = 0;       // 0..20
     bool TooManyLines = false; // a 21st line was present; it and later ones were not stored
     int FirstExtraLine = 0;    // 21 when TooManyLines
 };

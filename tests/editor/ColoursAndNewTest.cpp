@@ -50,7 +50,7 @@ void ClickTab(EditorUnderTest& editor, int screen) {
 
 // Counts the runs of the tab-change handler while it is installed.
 class TabChangeCounter {
-public:
+  public:
     explicit TabChangeCounter(ui::TTabControl* tabs) : tabs_(tabs), original_(tabs->OnChange) {
         tabs_->OnChange = [this] {
             ++Runs;
@@ -60,7 +60,7 @@ public:
     ~TabChangeCounter() { tabs_->OnChange = original_; }
     int Runs = 0;
 
-private:
+  private:
     ui::TTabControl* tabs_;
     std::function<void()> original_;
 };
@@ -80,7 +80,7 @@ void LetGoOfButtons() {
 
 class ColoursAndNewTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void cleanup() { LetGoOfButtons(); }
 
     // ---- Colour selectors ---------------------------------------------------
@@ -207,8 +207,7 @@ private slots:
         }
         QCOMPARE(paletteWall->BrushColor(), ListColour(box == 1 ? entry : 8));
         // The recoloured wall is drawn in its new colour.
-        QCOMPARE(paletteWall->grab().toImage().pixelColor(40, 100),
-                 boxes[1]->Selected());
+        QCOMPARE(paletteWall->grab().toImage().pixelColor(40, 100), boxes[1]->Selected());
     }
 
     void blinkingIsDrawnPurple() {
@@ -374,9 +373,12 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QString>("file");
-        QTest::newRow("spider") << int(ikSpider) << QSize(80, 80) << QStringLiteral("Pic/Spider.png");
-        QTest::newRow("player") << int(ikPlayer) << QSize(80, 139) << QStringLiteral("Pic/Player.png");
-        QTest::newRow("moth, stretched") << int(ikMoth) << QSize(200, 200) << QStringLiteral("Pic/Moth.png");
+        QTest::newRow("spider") << int(ikSpider) << QSize(80, 80)
+                                << QStringLiteral("Pic/Spider.png");
+        QTest::newRow("player") << int(ikPlayer) << QSize(80, 139)
+                                << QStringLiteral("Pic/Player.png");
+        QTest::newRow("moth, stretched")
+            << int(ikMoth) << QSize(200, 200) << QStringLiteral("Pic/Moth.png");
     }
     void aPaletteClickWithoutPicturePlacesADraggablePlaceholder() {
         QFETCH(int, kind);

@@ -23,14 +23,14 @@ QPoint PointerFor(QPoint topLeft) {
 
 // Counts context-menu events that reach the panel or any widget above it.
 class ContextMenuCounter : public QObject {
-public:
+  public:
     explicit ContextMenuCounter(const ui::TPimoEditor& f) {
         for (QWidget* w = f.Panel1; w != nullptr; w = w->parentWidget())
             w->installEventFilter(this);
     }
     int Count = 0;
 
-protected:
+  protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::ContextMenu)
             ++Count;
@@ -48,7 +48,7 @@ class DragTest : public QObject {
     Q_OBJECT
     std::unique_ptr<MouseSession> s;
 
-private slots:
+  private slots:
     void init() { s = std::make_unique<MouseSession>(); }
     void cleanup() { s.reset(); }
 
@@ -71,20 +71,21 @@ private slots:
     }
 
     void itemSnapsToTheNearestCell_data() {
-        QTest::addColumn<QPoint>("dragTo");   // the item's top-left corner as the pointer leaves it
+        QTest::addColumn<QPoint>("dragTo"); // the item's top-left corner as the pointer leaves it
         QTest::addColumn<QPoint>("whileHeld"); // where it is before the release
         QTest::addColumn<QPoint>("snapped");
         QTest::addColumn<QString>("message");
         QTest::newRow("just under half a cell rounds down")
             << QPoint(579, 259) << QPoint(579, 259) << QPoint(560, 240)
             << "Item 1 new Position: (15,7)";
-        QTest::newRow("half a cell rounds up")
-            << QPoint(580, 260) << QPoint(580, 260) << QPoint(600, 280)
-            << "Item 1 new Position: (16,8)";
+        QTest::newRow("half a cell rounds up") << QPoint(580, 260) << QPoint(580, 260)
+                                               << QPoint(600, 280) << "Item 1 new Position: (16,8)";
         QTest::newRow("past the left edge stops at 0")
-            << QPoint(-300, 245) << QPoint(0, 245) << QPoint(0, 240) << "Item 1 new Position: (1,7)";
+            << QPoint(-300, 245) << QPoint(0, 245) << QPoint(0, 240)
+            << "Item 1 new Position: (1,7)";
         QTest::newRow("past the top edge stops at 0")
-            << QPoint(565, -300) << QPoint(565, 0) << QPoint(560, 0) << "Item 1 new Position: (15,1)";
+            << QPoint(565, -300) << QPoint(565, 0) << QPoint(560, 0)
+            << "Item 1 new Position: (15,1)";
         QTest::newRow("out of the window at the top left")
             << QPoint(-500, -500) << QPoint(0, 0) << QPoint(0, 0) << "Item 1 new Position: (1,1)";
         QTest::newRow("far right and low, still in the level")
@@ -123,8 +124,9 @@ private slots:
 
         QTest::newRow("top 659 stays in row 17")
             << int(ikSpider) << QPoint(560, 659)
-            << QStringList{"end-drag: Ok", "mouse-up: Item 1 new Position: (15,17)"} << Outcome::Stays
-            << QPoint(15, 17) << QString::fromStdString(EmptyScreen("0000", "eHF"));
+            << QStringList{"end-drag: Ok", "mouse-up: Item 1 new Position: (15,17)"}
+            << Outcome::Stays << QPoint(15, 17)
+            << QString::fromStdString(EmptyScreen("0000", "eHF"));
         QTest::newRow("top 660 snaps into row 18 and is deleted")
             << int(ikSpider) << QPoint(560, 660)
             << QStringList{"end-drag: Ok", "mouse-up: Item 1 deleted."} << Outcome::Cleared
@@ -135,11 +137,13 @@ private slots:
             << Outcome::Cleared << QPoint(0, 0) << QString::fromStdString(EmptyScreen("0000"));
         QTest::newRow("left 1279 snaps to column 33 and stays")
             << int(ikSpider) << QPoint(1279, 240)
-            << QStringList{"end-drag: Ok", "mouse-up: Item 1 new Position: (33,7)"} << Outcome::Stays
-            << QPoint(33, 7) << QString::fromStdString(EmptyScreen("0000", "e7X"));
+            << QStringList{"end-drag: Ok", "mouse-up: Item 1 new Position: (33,7)"}
+            << Outcome::Stays << QPoint(33, 7)
+            << QString::fromStdString(EmptyScreen("0000", "e7X"));
         QTest::newRow("left 1280 leaves the level, its slot keeps the cell")
             << int(ikScorpion) << QPoint(1280, 240)
-            << QStringList{"end-drag: Deleted item type 18", "mouse-up: Item 1 new Position: (33,7)"}
+            << QStringList{"end-drag: Deleted item type 18",
+                           "mouse-up: Item 1 new Position: (33,7)"}
             << Outcome::LeftLevel << QPoint(33, 7) << QString::fromStdString(EmptyScreen("0000"));
         QTest::newRow("left 1300 and top 665 leaves the level and is deleted")
             << int(ikSpider) << QPoint(1300, 665)
@@ -191,9 +195,12 @@ private slots:
         QTest::addColumn<int>("landsAt"); // 0: deleted
         QTest::addColumn<int>("colourBox");
         QTest::addColumn<QString>("message");
-        QTest::newRow("top 99 goes to row 3") << 99 << 80 << 1 << "Wall 1 new Position: (15,3), width 2";
-        QTest::newRow("top 100 goes to row 8") << 100 << 280 << 2 << "Wall 1 new Position: (15,8), width 2";
-        QTest::newRow("top 499 goes to row 13") << 499 << 480 << 3 << "Wall 1 new Position: (15,13), width 2";
+        QTest::newRow("top 99 goes to row 3")
+            << 99 << 80 << 1 << "Wall 1 new Position: (15,3), width 2";
+        QTest::newRow("top 100 goes to row 8")
+            << 100 << 280 << 2 << "Wall 1 new Position: (15,8), width 2";
+        QTest::newRow("top 499 goes to row 13")
+            << 499 << 480 << 3 << "Wall 1 new Position: (15,13), width 2";
         QTest::newRow("top 500 is deleted") << 500 << 0 << 0 << "Wall 1 deleted.";
     }
     void wallLandsInTheRowOfItsTop() {
@@ -211,12 +218,14 @@ private slots:
         if (landsAt == 0) {
             QVERIFY(wall.isNull());
             QCOMPARE(f.ItemSlots[1].Kind, 0);
-            QCOMPARE(QString::fromStdString(f.EncodeScreen()), QString::fromStdString(EmptyScreen("0000")));
+            QCOMPARE(QString::fromStdString(f.EncodeScreen()),
+                     QString::fromStdString(EmptyScreen("0000")));
             return;
         }
         QCOMPARE(wall->geometry(), QRect(560, landsAt, 80, 198));
         const ui::TColorBox* boxes[] = {f.ColorBox1, f.ColorBox2, f.ColorBox3};
-        QCOMPARE(static_cast<ui::TShape*>(wall.data())->BrushColor(), boxes[colourBox - 1]->Selected());
+        QCOMPARE(static_cast<ui::TShape*>(wall.data())->BrushColor(),
+                 boxes[colourBox - 1]->Selected());
         QCOMPARE(f.ItemSlots[1].Row, landsAt / 40 + 1);
         QCOMPARE(f.ItemSlots[1].Col, 15);
         QCOMPARE(f.ItemSlots[1].Span, 2);
@@ -268,7 +277,8 @@ private slots:
 
         QCOMPARE(wall->geometry(), QRect(560, 280, width, 198));
         QCOMPARE(f.ItemSlots[1].Span, span);
-        QCOMPARE(s->Editor->Status(), QStringLiteral("Wall 1 new Position: (15,8), width %1").arg(span));
+        QCOMPARE(s->Editor->Status(),
+                 QStringLiteral("Wall 1 new Position: (15,8), width %1").arg(span));
         QCOMPARE(menus.Count, 0);
         QVERIFY(QApplication::activePopupWidget() == nullptr);
 

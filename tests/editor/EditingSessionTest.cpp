@@ -15,7 +15,7 @@ class EditingSessionTest : public QObject {
     Q_OBJECT
     std::unique_ptr<MouseSession> s;
 
-private slots:
+  private slots:
     void init() { s = std::make_unique<MouseSession>(); }
     void cleanup() { s.reset(); }
 

@@ -44,7 +44,7 @@ inline QByteArray ReadFile(const QString& path) {
 // Answers the editor's questions from a queue (No when it is empty) and
 // records every message and error box.
 class ScriptedDialogs : public ui::DialogService {
-public:
+  public:
     std::deque<ui::TModalResult> Answers;
     QStringList Questions;
     QStringList Messages;
@@ -72,10 +72,11 @@ public:
 // A temporary working folder holding a link to the repository's "Pic" folder;
 // the editor reads its pictures and writes its files relative to it.
 class WorkFolder {
-public:
+  public:
     explicit WorkFolder(bool withPictures = true) : previous_(QDir::currentPath()) {
         if (withPictures)
-            QFile::link(QStringLiteral(PIMO_SOURCE_DIR "/Pic"), dir_.filePath(QStringLiteral("Pic")));
+            QFile::link(QStringLiteral(PIMO_SOURCE_DIR "/Pic"),
+                        dir_.filePath(QStringLiteral("Pic")));
         QDir::setCurrent(dir_.path());
     }
     ~WorkFolder() { QDir::setCurrent(previous_); }
@@ -85,14 +86,14 @@ public:
     WorkFolder(const WorkFolder&) = delete;
     WorkFolder& operator=(const WorkFolder&) = delete;
 
-private:
+  private:
     QTemporaryDir dir_;
     QString previous_;
 };
 
 // The window as the program shows it, with the test's dialog service.
 class EditorUnderTest {
-public:
+  public:
     EditorUnderTest() {
         ui::SetDialogs(&Dialogs);
         Form = std::make_unique<ui::TPimoEditor>();
@@ -133,7 +134,9 @@ public:
         QTest::mouseClick(Window(), button, Qt::NoModifier, widget->mapTo(Form.get(), local));
         FlushDeletes();
     }
-    static void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    static void FlushDeletes() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 
     QString Status() const { return Form->StatusBar1->PanelText(1); }
 

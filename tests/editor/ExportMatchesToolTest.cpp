@@ -30,20 +30,23 @@ void ClickPalette(EditorUnderTest& e, int kind) {
 
 class ExportMatchesToolTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void exportMatchesTheTool_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QByteArray>("startFile");
         const QByteArray example1 = "0200cWk09BCdWa32b3Tc7Gd75eCAfCNg8PmD3jCSk82";
-        QTest::newRow("edited screens, default name") << QStringLiteral("DSK\\RIRIZE-L01") << QByteArray();
+        QTest::newRow("edited screens, default name")
+            << QStringLiteral("DSK\\RIRIZE-L01") << QByteArray();
         QTest::newRow("name beyond ASCII") << QStringLiteral("DSK\\Höhle") << QByteArray();
         QTest::newRow("long, empty and 8-bit lines")
             << QStringLiteral("LEVEL.TXT")
-            << FileOf({example1, "", QByteArray(81, 'Q'), "0000\xC3\xA9\xFF\x80", "  x\t", QByteArray(40, 'R')});
+            << FileOf({example1, "", QByteArray(81, 'Q'), "0000\xC3\xA9\xFF\x80", "  x\t",
+                       QByteArray(40, 'R')});
         QByteArrayList twenty;
         for (int k = 1; k <= 20; ++k)
             twenty << "0000c0Wk0Wd0W" + QByteArray(k * 4, 'a' + k % 26);
-        QTest::newRow("twenty screens, a colon in the name") << QStringLiteral("C:LEVEL1") << FileOf(twenty);
+        QTest::newRow("twenty screens, a colon in the name")
+            << QStringLiteral("C:LEVEL1") << FileOf(twenty);
     }
     void exportMatchesTheTool() {
         QFETCH(QString, field);
@@ -78,8 +81,8 @@ private slots:
         QProcess tool;
         tool.setWorkingDirectory(folder.Path());
         tool.start(QStringLiteral(PIMO_LEVEL_TOOL),
-                   {QStringLiteral("asm"), OnDisk(field), QStringLiteral("--name"), field, QStringLiteral("-o"),
-                    QStringLiteral("tool.asm")});
+                   {QStringLiteral("asm"), OnDisk(field), QStringLiteral("--name"), field,
+                    QStringLiteral("-o"), QStringLiteral("tool.asm")});
         QVERIFY2(tool.waitForFinished(60000), qPrintable(tool.errorString()));
         QVERIFY2(tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0,
                  tool.readAllStandardError().constData());

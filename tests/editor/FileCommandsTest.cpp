@@ -45,7 +45,8 @@ QByteArray Digit(int value) {
 QMap<QString, QByteArray> Snapshot(const WorkFolder& folder) {
     QMap<QString, QByteArray> entries;
     const QDir root(folder.Path());
-    QDirIterator it(folder.Path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+    QDirIterator it(folder.Path(),
+                    QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         it.next();
@@ -72,9 +73,15 @@ QByteArray NumberedScreen(int k) {
     return "0000c0Wk0Wd0We1" + Digit(k);
 }
 
-void ClickSave(EditorUnderTest& e) { e.Click(e.Form->BitBtnSave); }
-void ClickExport(EditorUnderTest& e) { e.Click(e.Form->BitBtnAsm); }
-void ClickShow(EditorUnderTest& e) { e.Click(e.Form->BitBtnShow); }
+void ClickSave(EditorUnderTest& e) {
+    e.Click(e.Form->BitBtnSave);
+}
+void ClickExport(EditorUnderTest& e) {
+    e.Click(e.Form->BitBtnAsm);
+}
+void ClickShow(EditorUnderTest& e) {
+    e.Click(e.Form->BitBtnShow);
+}
 void ClickLoad(EditorUnderTest& e, ui::TModalResult answer = ui::mrYes) {
     e.Dialogs.Answers.push_back(answer);
     e.Click(e.Form->BitBtnLoad);
@@ -121,8 +128,8 @@ std::vector<SpiderPlace> EditTwentyScreens(EditorUnderTest& e) {
     for (int k = 1; k <= 20; ++k) {
         ClickTab(e, k);
         if (k % 2 == 0) {
-            QByteArray text = "0" + Digit(k < 20 ? k + 1 : 0) + "00" + "c" + Digit(k) + Digit(32 - k) +
-                              "k0Wd0W" + "d" + Digit(2 + k % 10) + Digit(k);
+            QByteArray text = "0" + Digit(k < 20 ? k + 1 : 0) + "00" + "c" + Digit(k) +
+                              Digit(32 - k) + "k0Wd0W" + "d" + Digit(2 + k % 10) + Digit(k);
             if (k % 4 == 0)
                 text += "s00";
             f.LoadScreen(text.toStdString());
@@ -151,7 +158,7 @@ std::vector<SpiderPlace> EditTwentyScreens(EditorUnderTest& e) {
 
 class FileCommandsTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init() { QGuiApplication::clipboard()->clear(); }
 
     // ---- Save and Load together ------------------------------------------
@@ -174,7 +181,8 @@ private slots:
             QCOMPARE(saved[1], screen1BeforeSave);
             QByteArrayList lines;
             for (int k = 1; k <= 20; ++k) {
-                QVERIFY2(saved[k] != "0000", qPrintable(QStringLiteral("screen %1 was not edited").arg(k)));
+                QVERIFY2(saved[k] != "0000",
+                         qPrintable(QStringLiteral("screen %1 was not edited").arg(k)));
                 lines << Bytes(saved[k]);
             }
             QCOMPARE(ReadFile(folder.Path(kDefaultPath)), FileOf(lines));
@@ -308,7 +316,8 @@ private slots:
             if (::geteuid() == 0)
                 QSKIP("running as root: a read-only folder does not stop a write");
             folder.MakeFolder(QStringLiteral("RO"));
-            const QString target = folder.Path(QStringLiteral("RO/LEVEL") + (exportIt ? ".asm" : ""));
+            const QString target =
+                folder.Path(QStringLiteral("RO/LEVEL") + (exportIt ? ".asm" : ""));
             QVERIFY(WriteFile(target, old));
             QVERIFY(QFile::setPermissions(folder.Path(QStringLiteral("RO")),
                                           QFile::ReadOwner | QFile::ExeOwner));
@@ -332,7 +341,8 @@ private slots:
                                   QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(after, before);
         QCOMPARE(editor.Dialogs.Errors.size(), 1);
-        QVERIFY2(editor.Dialogs.Errors[0].contains(namedFile), qPrintable(editor.Dialogs.Errors[0]));
+        QVERIFY2(editor.Dialogs.Errors[0].contains(namedFile),
+                 qPrintable(editor.Dialogs.Errors[0]));
         QVERIFY2(editor.Dialogs.Errors[0].contains(reason), qPrintable(editor.Dialogs.Errors[0]));
         QCOMPARE(editor.Status(), QStringLiteral("before"));
         QCOMPARE(editor.Dialogs.Messages, QStringList());
@@ -352,21 +362,28 @@ private slots:
         QTest::newRow("CR LF") << s1 + "\r\n" + s2 + "\r\n" << QByteArrayList{s1, s2} << s1;
         QTest::newRow("LF") << s1 + "\n" + s2 + "\n" << QByteArrayList{s1, s2} << s1;
         QTest::newRow("CR") << s1 + "\r" + s2 + "\r" << QByteArrayList{s1, s2} << s1;
-        QTest::newRow("mixed") << s1 + "\r" + s2 + "\n0000\r\n" << QByteArrayList{s1, s2, "0000"} << s1;
-        QTest::newRow("last line without line end") << s1 + "\r\n" + s2 << QByteArrayList{s1, s2} << s1;
-        QTest::newRow("CR CR holds an empty line") << s1 + "\r\r" + s2 << QByteArrayList{s1, "", s2} << s1;
-        QTest::newRow("LF CR holds an empty line") << s1 + "\n\r" + s2 << QByteArrayList{s1, "", s2} << s1;
-        QTest::newRow("Ctrl-Z inside a line")
-            << s1 + "\r\n0001c0W\x1Ak0WdWf9K\r\n" + s2 + "\r\n" << QByteArrayList{s1, "0001c0W"} << s1;
-        QTest::newRow("Ctrl-Z at the start of a line")
-            << s1 + "\r\n\x1A" + s2 + "\r\n" << QByteArrayList{s1} << s1;
-        QTest::newRow("Ctrl-Z first") << QByteArray("\x1A") + s1 << QByteArrayList{} << kEmptyEncoded;
-        QTest::newRow("spaces and tabs are content")
-            << s1 + "\r\n  " + s2 + "\t \r\n" << QByteArrayList{s1, "  " + s2 + "\t "} << s1;
+        QTest::newRow("mixed") << s1 + "\r" + s2 + "\n0000\r\n"
+                               << QByteArrayList{s1, s2, "0000"} << s1;
+        QTest::newRow("last line without line end")
+            << s1 + "\r\n" + s2 << QByteArrayList{s1, s2} << s1;
+        QTest::newRow("CR CR holds an empty line")
+            << s1 + "\r\r" + s2 << QByteArrayList{s1, "", s2} << s1;
+        QTest::newRow("LF CR holds an empty line")
+            << s1 + "\n\r" + s2 << QByteArrayList{s1, "", s2} << s1;
+        QTest::newRow("Ctrl-Z inside a line") << s1 + "\r\n0001c0W\x1Ak0WdWf9K\r\n" + s2 + "\r\n"
+                                              << QByteArrayList{s1, "0001c0W"} << s1;
+        QTest::newRow("Ctrl-Z at the start of a line") << s1 + "\r\n\x1A" + s2 + "\r\n"
+                                                       << QByteArrayList{s1} << s1;
+        QTest::newRow("Ctrl-Z first")
+            << QByteArray("\x1A") + s1 << QByteArrayList{} << kEmptyEncoded;
+        QTest::newRow("spaces and tabs are content") << s1 + "\r\n  " + s2 + "\t \r\n"
+                                                     << QByteArrayList{s1, "  " + s2 + "\t "} << s1;
         QTest::newRow("bytes above 127 and control bytes")
-            << s1 + "\r\n\xC3\xA9\xFF\x01\x7F\r\n" << QByteArrayList{s1, "\xC3\xA9\xFF\x01\x7F"} << s1;
+            << s1 + "\r\n\xC3\xA9\xFF\x01\x7F\r\n"
+            << QByteArrayList{s1, "\xC3\xA9\xFF\x01\x7F"} << s1;
         QTest::newRow("empty file") << QByteArray() << QByteArrayList{} << kEmptyEncoded;
-        QTest::newRow("a lone line end") << QByteArray("\r\n") << QByteArrayList{""} << kEmptyEncoded;
+        QTest::newRow("a lone line end")
+            << QByteArray("\r\n") << QByteArrayList{""} << kEmptyEncoded;
         QByteArrayList twenty;
         for (int k = 1; k <= 20; ++k)
             twenty << NumberedScreen(k);
@@ -374,7 +391,8 @@ private slots:
         QTest::newRow("20 lines, the last without line end")
             << FileOf(twenty).chopped(2) << twenty << NumberedScreen(1);
         QTest::newRow("20 lines, then Ctrl-Z and more")
-            << FileOf(twenty) + "\x1A" + FileOf({NumberedScreen(21)}) << twenty << NumberedScreen(1);
+            << FileOf(twenty) + "\x1A" + FileOf({NumberedScreen(21)}) << twenty
+            << NumberedScreen(1);
     }
     // Line k of the file is screen k, the rest "0000"; screen 1 is on view.
     void loadSplitsLines() {
@@ -431,9 +449,9 @@ private slots:
         QTest::newRow("21st line without line end") << FileOf(twenty) + NumberedScreen(21);
         QTest::newRow("20 lines and a blank one") << FileOf(twenty) + "\r\n";
         QTest::newRow("20 lines and a lone LF") << FileOf(twenty) + "\n";
-        QTest::newRow("25 lines")
-            << FileOf(twenty + QByteArrayList{NumberedScreen(21), NumberedScreen(22), NumberedScreen(23),
-                                              NumberedScreen(24), NumberedScreen(25)});
+        QTest::newRow("25 lines") << FileOf(
+            twenty + QByteArrayList{NumberedScreen(21), NumberedScreen(22), NumberedScreen(23),
+                                    NumberedScreen(24), NumberedScreen(25)});
     }
     // The error is shown, lines 1 to 20 are the level, screen 1 of the file is
     // on view (so the next tab change stores it, not an empty screen), and the
@@ -449,10 +467,13 @@ private slots:
         ClickPalette(editor, ikSpider);
         ClickLoad(editor);
         QCOMPARE(editor.Dialogs.Errors.size(), 1);
-        QVERIFY2(editor.Dialogs.Errors[0].contains(kDefaultName), qPrintable(editor.Dialogs.Errors[0]));
-        QVERIFY2(editor.Dialogs.Errors[0].contains(QStringLiteral("20")), qPrintable(editor.Dialogs.Errors[0]));
-        QVERIFY2(editor.Status().startsWith(QStringLiteral("File DSK\\RIRIZE-L01 read only in part")),
-                 qPrintable(editor.Status()));
+        QVERIFY2(editor.Dialogs.Errors[0].contains(kDefaultName),
+                 qPrintable(editor.Dialogs.Errors[0]));
+        QVERIFY2(editor.Dialogs.Errors[0].contains(QStringLiteral("20")),
+                 qPrintable(editor.Dialogs.Errors[0]));
+        QVERIFY2(
+            editor.Status().startsWith(QStringLiteral("File DSK\\RIRIZE-L01 read only in part")),
+            qPrintable(editor.Status()));
         for (int k = 1; k <= 20; ++k)
             QCOMPARE(Bytes(f.Screens[k]), NumberedScreen(k));
         QCOMPARE(f.TabScreen->TabIndex(), 0);
@@ -488,7 +509,8 @@ private slots:
         ClickLoad(editor, static_cast<ui::TModalResult>(answer));
 
         QCOMPARE(editor.Dialogs.Questions,
-                 QStringList{QStringLiteral("Load file: Are you sure to drop current Level and load from file?")});
+                 QStringList{QStringLiteral(
+                     "Load file: Are you sure to drop current Level and load from file?")});
         QVERIFY(f.Screens == level);
         QCOMPARE(f.EncodeScreen(), shown);
         QCOMPARE(f.TabScreen->TabIndex(), 2);
@@ -555,7 +577,8 @@ private slots:
         ClickLoad(editor);
 
         QCOMPARE(editor.Dialogs.Errors.size(), 1);
-        QVERIFY2(editor.Dialogs.Errors[0].contains(unreadable), qPrintable(editor.Dialogs.Errors[0]));
+        QVERIFY2(editor.Dialogs.Errors[0].contains(unreadable),
+                 qPrintable(editor.Dialogs.Errors[0]));
         QVERIFY2(editor.Dialogs.Errors[0].contains(QStringLiteral("Input/output error")),
                  qPrintable(editor.Dialogs.Errors[0]));
         QCOMPARE(editor.Status(), QStringLiteral("before"));
@@ -662,8 +685,8 @@ private slots:
         QVERIFY(s39.size() == 39 && s40.size() == 40 && s41.size() == 41 && s80.size() == 80 &&
                 s81.size() == 81);
         QTest::newRow("39") << QByteArrayList{s39} << QByteArrayList{text(s39 + ",'")} << QString();
-        QTest::newRow("40") << QByteArrayList{s40}
-                            << QByteArrayList{text(s40 + "'"), text(",'")} << QString();
+        QTest::newRow("40") << QByteArrayList{s40} << QByteArrayList{text(s40 + "'"), text(",'")}
+                            << QString();
         QTest::newRow("41") << QByteArrayList{s41}
                             << QByteArrayList{text(s41.left(40) + "'"), text(s41.right(1) + ",'")}
                             << QString();
@@ -671,7 +694,8 @@ private slots:
                             << QByteArrayList{text(s80.left(40) + "'"), text(s80.right(40) + ",'")}
                             << QString();
         QTest::newRow("81") << QByteArrayList{s81}
-                            << QByteArrayList{text(s81.left(40) + "'"), text(s81.mid(40, 40) + ",'")}
+                            << QByteArrayList{text(s81.left(40) + "'"),
+                                              text(s81.mid(40, 40) + ",'")}
                             << QStringLiteral("screen 1 ");
         const QByteArray long3 = QByteArray(85, 'Z');
         QTest::newRow("81 on screen 1, 85 on screen 3")
@@ -704,8 +728,9 @@ private slots:
             QCOMPARE(editor.Status(), QStringLiteral("Assembler File LEVEL.asm exported."));
             QCOMPARE(editor.Dialogs.Messages, QStringList());
         } else {
-            QVERIFY2(editor.Status().startsWith(QStringLiteral("Assembler File LEVEL.asm exported")),
-                     qPrintable(editor.Status()));
+            QVERIFY2(
+                editor.Status().startsWith(QStringLiteral("Assembler File LEVEL.asm exported")),
+                qPrintable(editor.Status()));
             QVERIFY2(editor.Status().contains(cut), qPrintable(editor.Status()));
             QCOMPARE(editor.Dialogs.Messages, QStringList{editor.Status()});
         }
@@ -715,18 +740,21 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("file");
         QTest::addColumn<QByteArray>("room");
-        QTest::newRow("default name") << kDefaultName << QStringLiteral("DSK/RIRIZE-L01.asm")
-                                      << QByteArray("RIRIZE-L01");
+        QTest::newRow("default name")
+            << kDefaultName << QStringLiteral("DSK/RIRIZE-L01.asm") << QByteArray("RIRIZE-L01");
         QTest::newRow("empty field") << QString() << QStringLiteral(".asm") << QByteArray();
-        QTest::newRow("with an extension") << QStringLiteral("LEVEL.TXT") << QStringLiteral("LEVEL.TXT.asm")
-                                           << QByteArray("LEVEL.TXT");
-        QTest::newRow("ending in a backslash") << QStringLiteral("DSK\\") << QStringLiteral("DSK/.asm")
-                                               << QByteArray();
-        QTest::newRow("slash") << QStringLiteral("DSK/L2") << QStringLiteral("DSK/L2.asm") << QByteArray("L2");
+        QTest::newRow("with an extension")
+            << QStringLiteral("LEVEL.TXT") << QStringLiteral("LEVEL.TXT.asm")
+            << QByteArray("LEVEL.TXT");
+        QTest::newRow("ending in a backslash")
+            << QStringLiteral("DSK\\") << QStringLiteral("DSK/.asm") << QByteArray();
+        QTest::newRow("slash") << QStringLiteral("DSK/L2") << QStringLiteral("DSK/L2.asm")
+                               << QByteArray("L2");
         QTest::newRow("colon") << QStringLiteral("C:LEVEL1") << QStringLiteral("C:LEVEL1.asm")
                                << QByteArray("LEVEL1");
-        QTest::newRow("beyond ASCII") << QStringLiteral("DSK\\Höhle") << QStringLiteral("DSK/Höhle.asm")
-                                      << QByteArray("H\xC3\xB6hle");
+        QTest::newRow("beyond ASCII")
+            << QStringLiteral("DSK\\Höhle") << QStringLiteral("DSK/Höhle.asm")
+            << QByteArray("H\xC3\xB6hle");
     }
     // The field's text plus ".asm" is the one file written; the ROOM line
     // carries the base name; the status line names the file as typed.
@@ -739,15 +767,16 @@ private slots:
         EditorUnderTest editor;
         editor.Form->FileNameEdit1->SetText(field);
         auto expected = Snapshot(folder);
-        const QByteArray content = "*      ROOM " + room + "\r\n*\r\n       TEXT '" + kEmptyEncoded +
-                                   ",'\r\n       BYTE 44\r\n\r\n";
+        const QByteArray content = "*      ROOM " + room + "\r\n*\r\n       TEXT '" +
+                                   kEmptyEncoded + ",'\r\n       BYTE 44\r\n\r\n";
         expected[file] = content;
 
         ClickExport(editor);
 
         QCOMPARE(editor.Dialogs.Errors, QStringList());
         QCOMPARE(Snapshot(folder), expected);
-        QCOMPARE(editor.Status(), QStringLiteral("Assembler File ") + field + QStringLiteral(".asm exported."));
+        QCOMPARE(editor.Status(),
+                 QStringLiteral("Assembler File ") + field + QStringLiteral(".asm exported."));
         QCOMPARE(Bytes(editor.Form->Screens[1]), kEmptyEncoded);
     }
 
@@ -784,8 +813,10 @@ private slots:
 
         ClickShow(editor);
         QCOMPARE(clipboard->text(), QString::fromLatin1(kEmptyEncoded));
-        QCOMPARE(editor.Status(), QStringLiteral("Screen definition string copied to Clipboard, length 13."));
-        QCOMPARE(editor.Dialogs.Messages, QStringList{QStringLiteral("0000c0Wk0Wd0W copied to Clipboard")});
+        QCOMPARE(editor.Status(),
+                 QStringLiteral("Screen definition string copied to Clipboard, length 13."));
+        QCOMPARE(editor.Dialogs.Messages,
+                 QStringList{QStringLiteral("0000c0Wk0Wd0W copied to Clipboard")});
         QCOMPARE(f.Screens[1], std::string("0000"));
 
         ClickTab(editor, 3);
@@ -795,14 +826,17 @@ private slots:
             editor.Dialogs.Messages.clear();
             ClickShow(editor);
             QCOMPARE(clipboard->text(), shown);
-            QCOMPARE(editor.Status(), QStringLiteral("Screen definition string copied to Clipboard, length 16."));
-            QCOMPARE(editor.Dialogs.Messages, QStringList{shown + QStringLiteral(" copied to Clipboard")});
+            QCOMPARE(editor.Status(),
+                     QStringLiteral("Screen definition string copied to Clipboard, length 16."));
+            QCOMPARE(editor.Dialogs.Messages,
+                     QStringList{shown + QStringLiteral(" copied to Clipboard")});
             QCOMPARE(f.Screens[3], std::string("0000"));
         }
         QCOMPARE(editor.Dialogs.Errors, QStringList());
 
         ClickSave(editor);
-        QCOMPARE(ReadFile(folder.Path(kDefaultPath)), FileOf({kEmptyEncoded, "0000", shown.toLatin1()}));
+        QCOMPARE(ReadFile(folder.Path(kDefaultPath)),
+                 FileOf({kEmptyEncoded, "0000", shown.toLatin1()}));
     }
 };
 

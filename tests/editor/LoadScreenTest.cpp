@@ -49,7 +49,7 @@ Q_DECLARE_METATYPE(std::vector<Placed>)
 
 class LoadScreenTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void theThirdWorkedExampleIsShownAtItsPixels() {
         WorkFolder folder;
         EditorUnderTest editor;
@@ -75,7 +75,8 @@ private slots:
             {3, QRect(760, 480, 80, 200), 20, 13, 2, QColor(0xFF7978)},
         };
         for (const auto& w : walls) {
-            auto* wall = qobject_cast<ui::TShape*>(f.SlotControls[static_cast<std::size_t>(w.Slot)]);
+            auto* wall =
+                qobject_cast<ui::TShape*>(f.SlotControls[static_cast<std::size_t>(w.Slot)]);
             QVERIFY(wall != nullptr);
             QCOMPARE(wall->geometry(), w.Rect);
             QCOMPARE(wall->BrushColor(), w.Colour);
@@ -125,10 +126,12 @@ private slots:
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QList<int>>("indexes");
         // Before each load the selectors show 3, 4, 5 and 6.
-        QTest::newRow("21 is not listed, / clears") << QByteArray("L0/0") << QList<int>{3, 0, -1, 0};
+        QTest::newRow("21 is not listed, / clears")
+            << QByteArray("L0/0") << QList<int>{3, 0, -1, 0};
         QTest::newRow("lower-case and tilde") << QByteArray("z~:K") << QList<int>{3, 4, 10, 20};
         QTest::newRow("below -1 is ignored") << QByteArray(" !./") << QList<int>{3, 4, 5, -1};
-        QTest::newRow("all cleared, fifth char unread") << QByteArray("////c") << QList<int>{-1, -1, -1, -1};
+        QTest::newRow("all cleared, fifth char unread")
+            << QByteArray("////c") << QList<int>{-1, -1, -1, -1};
         QTest::newRow("empty string reads as 0000") << QByteArray("") << QList<int>{0, 0, 0, 0};
         QTest::newRow("too short reads as 0000") << QByteArray("7/K") << QList<int>{0, 0, 0, 0};
         QTest::newRow("with wall rows") << QByteArray("K:L/c0Wk0Wd0W") << QList<int>{20, 10, 5, -1};
@@ -184,7 +187,8 @@ private slots:
         for (int row = 0; row < 3; ++row) {
             ui::TColorBox* box = ColourBoxes(f)[static_cast<std::size_t>(row)];
             QCOMPARE(box->ItemIndex(), indexes[row]);
-            auto* wall = qobject_cast<ui::TShape*>(f.SlotControls[static_cast<std::size_t>(row + 1)]);
+            auto* wall =
+                qobject_cast<ui::TShape*>(f.SlotControls[static_cast<std::size_t>(row + 1)]);
             QVERIFY(wall != nullptr);
             QCOMPARE(wall->geometry(), QRect(0, 80 + 200 * row, 1280, 200));
             QCOMPARE(wall->BrushColor(), box->Selected());
@@ -258,7 +262,8 @@ private slots:
         text += "s00";
         f.LoadScreen(text);
         QCOMPARE(f.ItemSlots.OccupiedCount(), 100);
-        QCOMPARE(editor.Dialogs.Messages, QStringList{QString::fromStdString(EntriesNotPlacedMessage(2))});
+        QCOMPARE(editor.Dialogs.Messages,
+                 QStringList{QString::fromStdString(EntriesNotPlacedMessage(2))});
         // The water marker after them is still read.
         QVERIFY(f.ImageWaterBar->Visible());
         QCOMPARE(PanelControlsBeyondTheDesign(f), 100);
@@ -279,7 +284,8 @@ private slots:
         QTest::newRow("both, several runs")
             << QByteArray("30C0c0Wk0Wd0W") << QByteArray("020Ka3Q3o0Wh0J2AaE2hHFs00")
             << QByteArray("020Ka3Q3o0Wh0J2AaE2hHFs00")
-            << QList<QRect>{QRect(760, 40, 80, 38), QRect(0, 680, 120, 38), QRect(1160, 680, 120, 38)};
+            << QList<QRect>{QRect(760, 40, 80, 38), QRect(0, 680, 120, 38),
+                            QRect(1160, 680, 120, 38)};
         QTest::newRow("neighbour strings of 8 characters show nothing")
             << QByteArray("30C0c0Wk0Wd0W") << QByteArray("0000c0Wk") << QByteArray("0000aW0W")
             << QList<QRect>{};

@@ -20,8 +20,9 @@ namespace pimo::test {
 // holds before the window goes, so a test that failed half way through a
 // drag does not leave the next one with a pressed button.
 class MouseSession {
-public:
-    MouseSession() : Folder(std::make_unique<WorkFolder>()), Editor(std::make_unique<EditorUnderTest>()) {}
+  public:
+    MouseSession()
+        : Folder(std::make_unique<WorkFolder>()), Editor(std::make_unique<EditorUnderTest>()) {}
     ~MouseSession() { LetGo(); }
 
     void LetGo() {
@@ -69,7 +70,9 @@ public:
     }
 
     // The control of a slot on the panel.
-    ui::TControl* ControlOf(int slot) const { return Form().SlotControls.at(static_cast<std::size_t>(slot)); }
+    ui::TControl* ControlOf(int slot) const {
+        return Form().SlotControls.at(static_cast<std::size_t>(slot));
+    }
 
     // Widgets on the panel that nothing owns any more: not a template, not
     // the water bar, not a preview, and held by no slot.
@@ -79,7 +82,8 @@ public:
         for (ui::TControl* c : f.Panel1->findChildren<ui::TControl*>(Qt::FindDirectChildrenOnly)) {
             if (c == f.ShapeWall || c == f.ImageDyn || c == f.ImageWaterBar)
                 continue;
-            if (std::find(f.PreviewShapes.begin(), f.PreviewShapes.end(), c) != f.PreviewShapes.end())
+            if (std::find(f.PreviewShapes.begin(), f.PreviewShapes.end(), c) !=
+                f.PreviewShapes.end())
                 continue;
             if (std::find(f.SlotControls.begin(), f.SlotControls.end(), c) != f.SlotControls.end())
                 continue;
@@ -95,7 +99,7 @@ public:
 // Records the status line right after a control's end-drag and mouse-up
 // handlers, so the messages of one release can be read in their order.
 class StatusTrail {
-public:
+  public:
     StatusTrail(EditorUnderTest& editor, ui::TControl* control) {
         if (auto endDrag = control->OnEndDrag)
             control->OnEndDrag = [this, &editor, endDrag](ui::TControl* sender) {

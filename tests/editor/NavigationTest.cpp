@@ -24,7 +24,8 @@ void PutScreens(ScreenStrings& screens, const QStringList& entries) {
 }
 
 ui::TComboBox* Selector(const ui::TPimoEditor& f, int position) {
-    ui::TComboBox* boxes[] = {f.cbNeigbourUp, f.cbNeigbourRight, f.cbNeigbourDown, f.cbNeigbourLeft};
+    ui::TComboBox* boxes[] = {f.cbNeigbourUp, f.cbNeigbourRight, f.cbNeigbourDown,
+                              f.cbNeigbourLeft};
     return boxes[position - 1];
 }
 
@@ -45,7 +46,7 @@ class NavigationTest : public QObject {
     Q_OBJECT
     std::unique_ptr<MouseSession> s;
 
-private slots:
+  private slots:
     void init() { s = std::make_unique<MouseSession>(); }
     void cleanup() { s.reset(); }
 
@@ -148,17 +149,22 @@ private slots:
         QTest::newRow("already linked back")
             << QStringList{"3:5000", "5:0070", "7:5000"} << QStringList{} << "Ok";
         QTest::newRow("competing links: the lower screen wins")
-            << QStringList{"2:5000", "3:5000"} << QStringList{"5:0020"} << "Auto-Return from 5 to 2 added.";
+            << QStringList{"2:5000", "3:5000"} << QStringList{"5:0020"}
+            << "Auto-Return from 5 to 2 added.";
         QTest::newRow("screens 10 to 20 are named in decimal")
-            << QStringList{"12:F000"} << QStringList{"15:00C0"} << "Auto-Return from 15 to 12 added.";
+            << QStringList{"12:F000"} << QStringList{"15:00C0"}
+            << "Auto-Return from 15 to 12 added.";
         QTest::newRow("an empty screen gets the link")
-            << QStringList{"3:5000c0Wk0Wd0We4A"} << QStringList{"5:0030"} << "Auto-Return from 5 to 3 added.";
+            << QStringList{"3:5000c0Wk0Wd0We4A"} << QStringList{"5:0030"}
+            << "Auto-Return from 5 to 3 added.";
         QTest::newRow("several links: the last message stays")
-            << QStringList{"4:0609"} << QStringList{"6:0004", "9:0400"} << "Auto-Return from 9 to 4 added.";
+            << QStringList{"4:0609"} << QStringList{"6:0004", "9:0400"}
+            << "Auto-Return from 9 to 4 added.";
         QTest::newRow("too short to link or to be linked")
             << QStringList{"4:50", "6:4000"} << QStringList{} << "Ok";
         QTest::newRow("a link into the screen just left")
-            << QStringList{"5:1000"} << QStringList{"1:0050c0Wk0Wd0W"} << "Auto-Return from 1 to 5 added.";
+            << QStringList{"5:1000"} << QStringList{"1:0050c0Wk0Wd0W"}
+            << "Auto-Return from 1 to 5 added.";
         QTest::newRow("a link into the screen entered")
             << QStringList{"3:0K00"} << QStringList{"20:0003"} << "Auto-Return from 20 to 3 added.";
     }
@@ -183,9 +189,12 @@ private slots:
     void digitNamingNoScreenIsSkipped_data() {
         QTest::addColumn<QString>("screen4");
         QTest::addColumn<QString>("screen9");
-        QTest::newRow("above K in the screen entered") << "Z000c0Wk0Wd0We4A" << "0000";
-        QTest::newRow("below 0 in the screen entered") << "0/00c0Wk0Wd0We4A" << "0000";
-        QTest::newRow("in another screen") << "0000c0Wk0Wd0We4A" << "0Z0~";
+        QTest::newRow("above K in the screen entered") << "Z000c0Wk0Wd0We4A"
+                                                       << "0000";
+        QTest::newRow("below 0 in the screen entered") << "0/00c0Wk0Wd0We4A"
+                                                       << "0000";
+        QTest::newRow("in another screen") << "0000c0Wk0Wd0We4A"
+                                           << "0Z0~";
     }
     void digitNamingNoScreenIsSkipped() {
         QFETCH(QString, screen4);
@@ -221,9 +230,11 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QList<QRect>>("previews");
         QTest::newRow("Up stores and shows the row above")
-            << 1 << QString::fromStdString(EmptyScreen("2000", "e7F")) << QList<QRect>{{760, 40, 80, 38}};
+            << 1 << QString::fromStdString(EmptyScreen("2000", "e7F"))
+            << QList<QRect>{{760, 40, 80, 38}};
         QTest::newRow("Down stores and shows the row below")
-            << 3 << QString::fromStdString(EmptyScreen("0020", "e7F")) << QList<QRect>{{0, 680, 1280, 38}};
+            << 3 << QString::fromStdString(EmptyScreen("0020", "e7F"))
+            << QList<QRect>{{0, 680, 1280, 38}};
         QTest::newRow("Right does neither") << 2 << "0000" << QList<QRect>{};
         QTest::newRow("Left does neither") << 4 << "0000" << QList<QRect>{};
     }
@@ -329,7 +340,8 @@ private slots:
             int Screen;
             bool Enabled;
         };
-        for (const Step step : {Step{2, false}, Step{3, false}, Step{1, true}, Step{20, false}, Step{1, true}}) {
+        for (const Step step :
+             {Step{2, false}, Step{3, false}, Step{1, true}, Step{20, false}, Step{1, true}}) {
             const QByteArray where = "on screen " + QByteArray::number(step.Screen);
             s->ClickTab(step.Screen);
             QVERIFY2(f.ImagePlayer->isEnabled() == step.Enabled, where);

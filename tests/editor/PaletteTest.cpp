@@ -36,7 +36,7 @@ void FillAllSlots(ui::TPimoEditor& f) {
 
 class PaletteTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void eachPicturePlacesItsKindAtThePlacementSpot_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("width");

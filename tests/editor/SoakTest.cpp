@@ -53,7 +53,7 @@ ScreenFacts FactsOf(const std::string& text) {
 
 class SoakTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void cleanup() {
         // A failing step must not leave a button held for the next test.
         ui::Mouse.IsDragging = false;
@@ -76,8 +76,8 @@ private slots:
         std::vector<ui::TImage*> palette;
         for (auto& [kind, image] : f.PaletteImages)
             palette.push_back(image);
-        std::vector<ui::TComboBox*> neighbours{f.cbNeigbourUp, f.cbNeigbourRight,
-                                               f.cbNeigbourDown, f.cbNeigbourLeft};
+        std::vector<ui::TComboBox*> neighbours{f.cbNeigbourUp, f.cbNeigbourRight, f.cbNeigbourDown,
+                                               f.cbNeigbourLeft};
         std::vector<ui::TColorBox*> colours{f.ColorBox1, f.ColorBox2, f.ColorBox3};
         auto randomAnswer = [&] { return pick(0, 3) == 0 ? ui::mrNo : ui::mrYes; };
         const QRect visible(0, 0, 1280, 720);
@@ -95,7 +95,8 @@ private slots:
             }
             if (candidates.empty())
                 return nullptr;
-            return candidates[static_cast<std::size_t>(pick(0, static_cast<int>(candidates.size()) - 1))];
+            return candidates[static_cast<std::size_t>(
+                pick(0, static_cast<int>(candidates.size()) - 1))];
         };
         auto pointIn = [&](ui::TControl* control) {
             const QRect r = control->geometry().intersected(visible);
@@ -109,7 +110,8 @@ private slots:
             const int action = pick(0, 99);
             if (action < 25) {
                 last = QStringLiteral("palette click");
-                editor.Click(palette[static_cast<std::size_t>(pick(0, static_cast<int>(palette.size()) - 1))]);
+                editor.Click(palette[static_cast<std::size_t>(
+                    pick(0, static_cast<int>(palette.size()) - 1))]);
             } else if (action < 50) {
                 last = QStringLiteral("left drag");
                 if (ui::TControl* control = occupiedControl(false))
@@ -147,7 +149,8 @@ private slots:
                 last = QStringLiteral("Save");
                 editor.Click(f.BitBtnSave);
                 const LevelFileContent saved = ReadLevelFile("DSK\\SOAK");
-                QVERIFY2(saved.Screens == f.Screens, "a saved level loads back to the same strings");
+                QVERIFY2(saved.Screens == f.Screens,
+                         "a saved level loads back to the same strings");
             } else if (action < 96) {
                 last = QStringLiteral("Load");
                 const ScreenStrings before = f.Screens;
@@ -157,7 +160,8 @@ private slots:
                 editor.Click(f.BitBtnLoad);
                 if (yes && exists) {
                     QCOMPARE(f.CurrentScreen, 1);
-                    QVERIFY2(f.Screens == ReadLevelFile("DSK\\SOAK").Screens, "the level is the file's");
+                    QVERIFY2(f.Screens == ReadLevelFile("DSK\\SOAK").Screens,
+                             "the level is the file's");
                 } else {
                     QVERIFY2(f.Screens == before, "a refused load changes nothing");
                 }
@@ -171,7 +175,9 @@ private slots:
             }
             editor.FlushDeletes();
             QVERIFY2(editor.Dialogs.Errors.isEmpty(),
-                     qPrintable(QStringLiteral("step %1 (%2): %3").arg(step).arg(last, editor.Dialogs.Errors.join('\n'))));
+                     qPrintable(QStringLiteral("step %1 (%2): %3")
+                                    .arg(step)
+                                    .arg(last, editor.Dialogs.Errors.join('\n'))));
             CheckInvariants(f, step, last);
             if (QTest::currentTestFailed())
                 return;
@@ -183,7 +189,7 @@ private slots:
               f.CurrentScreen, f.ItemSlots.OccupiedCount(), used, qPrintable(editor.Status()));
     }
 
-private:
+  private:
     void CheckInvariants(ui::TPimoEditor& f, int step, const QString& action) {
         const QByteArray where = QStringLiteral("step %1 (%2)").arg(step).arg(action).toUtf8();
         QVERIFY2(f.CurrentScreen == f.TabScreen->TabIndex() + 1, where);
@@ -197,7 +203,9 @@ private:
                 QVERIFY2(control != nullptr, where + " slot " + QByteArray::number(slot));
                 QVERIFY2(control->parent() == f.Panel1, where);
                 QVERIFY2(control->Tag == slot, where);
-                QVERIFY2((f.ItemSlots[slot].Kind == ikWall) == (qobject_cast<ui::TShape*>(control) != nullptr), where);
+                QVERIFY2((f.ItemSlots[slot].Kind == ikWall) ==
+                             (qobject_cast<ui::TShape*>(control) != nullptr),
+                         where);
             }
             if (control != nullptr)
                 known.insert(control);
@@ -215,7 +223,8 @@ private:
         const std::string encoded = f.EncodeScreen();
         const std::string again = NormalizeScreen(encoded);
         QVERIFY2(NormalizeScreen(again) == again, where + " " + QByteArray::fromStdString(encoded));
-        QVERIFY2(FactsOf(encoded) == FactsOf(again), where + " " + QByteArray::fromStdString(encoded));
+        QVERIFY2(FactsOf(encoded) == FactsOf(again),
+                 where + " " + QByteArray::fromStdString(encoded));
         QVERIFY2(f.EncodeScreen() == encoded, where + " encoding changed the screen");
     }
 };

@@ -12,7 +12,7 @@ using namespace pimo::test;
 
 class StartUpTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void startsWithAnEmptyLevelOnScreenOne() {
         WorkFolder folder;
         EditorUnderTest editor;

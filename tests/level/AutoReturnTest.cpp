@@ -14,7 +14,10 @@ TEST(AutoReturnPass, WorkedExamples) {
         std::vector<std::pair<int, std::string>> after;
         Messages messages;
     } cases[] = {
-        {"up link gets its down link", {{3, "5000"}}, {{5, "0030"}}, {"Auto-Return from 5 to 3 added."}},
+        {"up link gets its down link",
+         {{3, "5000"}},
+         {{5, "0030"}},
+         {"Auto-Return from 5 to 3 added."}},
         {"self link", {{3, "3000"}}, {{3, "3030"}}, {"Auto-Return from 3 to 3 added."}},
         {"reverse already set elsewhere",
          {{3, "5000"}, {5, "0070"}},

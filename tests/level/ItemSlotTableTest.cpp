@@ -1,5 +1,5 @@
-#include "level/ItemKind.h"
 #include "level/ItemSlotTable.h"
+#include "level/ItemKind.h"
 
 #include <gtest/gtest.h>
 

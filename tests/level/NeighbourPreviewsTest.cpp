@@ -7,8 +7,8 @@ namespace {
 
 TEST(NeighbourRowPreviews, ShowsRowThreeAboveAndRowOneBelow) {
     ScreenStrings screens;
-    screens[3] = "0000c0Wk0Wh0J2A";  // wall row 3: one wall at columns 20..21
-    screens[12] = "0000aWk0Wd0W";    // wall row 1: wall from column 1 to 32
+    screens[3] = "0000c0Wk0Wh0J2A"; // wall row 3: one wall at columns 20..21
+    screens[12] = "0000aWk0Wd0W";   // wall row 1: wall from column 1 to 32
     const auto shapes = NeighbourRowPreviews(screens, 3, 12);
     ASSERT_EQ(shapes.size(), 2u);
     EXPECT_EQ(shapes[0], (PreviewShape{2, 20, 2}));
@@ -24,9 +24,7 @@ TEST(NeighbourRowPreviews, NoPreviewsWithoutAUsableNeighbour) {
     ScreenStrings screens;
     screens[2] = "0000c3Wk0"; // 9 characters, but its third row is missing
     screens[4] = "0000c3Vk";  // 8 characters
-    const struct {
-        int up, down;
-    } cases[] = {{0, 0}, {-1, 21}, {1, 1}, {4, 4}, {2, 0}, {99, -5}};
+    const struct { int up, down; } cases[] = {{0, 0}, {-1, 21}, {1, 1}, {4, 4}, {2, 0}, {99, -5}};
     for (const auto& c : cases)
         EXPECT_TRUE(NeighbourRowPreviews(screens, c.up, c.down).empty()) << c.up << "," << c.down;
 }

@@ -28,8 +28,8 @@ ScreenState MakeScreen(std::array<int, 4> neighbours, std::array<int, 3> colours
 
 TEST(EncodeScreen, WorkedExamples) {
     EXPECT_EQ(EncodeScreen(MakeScreen({0, 0, 0, 0}, {2, 10, 3}, {})), "0000c0Wk0Wd0W");
-    EXPECT_EQ(EncodeScreen(MakeScreen({3, 0, 12, 1}, {2, 10, 3},
-                                      {{ikWall, 5, 8, 4}, {ikSpider, 10, 4, 2}})),
+    EXPECT_EQ(EncodeScreen(
+                  MakeScreen({3, 0, 12, 1}, {2, 10, 3}, {{ikWall, 5, 8, 4}, {ikSpider, 10, 4, 2}})),
               "30C1c0Wk044Od0We4A");
     EXPECT_EQ(EncodeScreen(MakeScreen({0, 2, 0, 20}, {0, 14, 7},
                                       {{ikWall, 1, 3, 3},
@@ -71,8 +71,8 @@ TEST(EncodeScreen, RunLists) {
 }
 
 TEST(EncodeScreen, ItemsInSlotOrderAndWaterLast) {
-    ScreenState screen = MakeScreen({0, 0, 0, 0}, {2, 10, 3},
-                                    {{ikSpider, 1, 1, 2}, {ikBat, 2, 2, 2}}, true);
+    ScreenState screen =
+        MakeScreen({0, 0, 0, 0}, {2, 10, 3}, {{ikSpider, 1, 1, 2}, {ikBat, 2, 2, 2}}, true);
     EXPECT_EQ(EncodeScreen(screen), "0000c0Wk0Wd0We11d22s00");
     screen.Slots.Clear(1);
     ASSERT_EQ(screen.Slots.Add(ikSnake, 3, 3, 2).Slot, 1);
@@ -118,8 +118,11 @@ TEST(LoadScreen, WorkedExamples) {
     Load(screen, "020Ka3Q3o0Wh0J2AaE2hHFs00");
     const struct {
         int kind, col, row, span;
-    } expected[] = {{ikWall, 1, 3, 3},  {ikWall, 30, 3, 3},  {ikWall, 20, 13, 2},
-                    {ikPlayer, 2, 14, 2}, {ikRaft, 15, 17, 2}};
+    } expected[] = {{ikWall, 1, 3, 3},
+                    {ikWall, 30, 3, 3},
+                    {ikWall, 20, 13, 2},
+                    {ikPlayer, 2, 14, 2},
+                    {ikRaft, 15, 17, 2}};
     for (int slot = 1; slot <= 5; ++slot) {
         const auto& e = expected[slot - 1];
         EXPECT_EQ(screen.Slots[slot].Kind, e.kind) << slot;
@@ -214,9 +217,9 @@ TEST(LoadScreen, NegativeGapRunsTerminate) {
 }
 
 TEST(LoadScreen, EncodedStringsComeBackTheSame) {
-    const std::string strings[] = {
-        "0000c0Wk0Wd0W", "30C1c0Wk044Od0We4A", "0200cWk09BCdWa32b3Tc7Gd75eCAfCNg8PmD3jCSk82",
-        "0001c0Wk0WdWf9K", "K0K0a1111111111111111111111111111111o0Wh0J2BaE2hHFs00"};
+    const std::string strings[] = {"0000c0Wk0Wd0W", "30C1c0Wk044Od0We4A",
+                                   "0200cWk09BCdWa32b3Tc7Gd75eCAfCNg8PmD3jCSk82", "0001c0Wk0WdWf9K",
+                                   "K0K0a1111111111111111111111111111111o0Wh0J2BaE2hHFs00"};
     for (const std::string& text : strings) {
         ScreenState screen;
         Load(screen, text);

@@ -37,9 +37,12 @@ TEST(AsmExport, LinesSplitAtFortyAndStopAtEighty) {
         {0, "       TEXT ','\r\n", false},
         {39, "       TEXT '" + text(39) + ",'\r\n", false},
         {40, "       TEXT '" + text(40) + "'\r\n       TEXT ','\r\n", false},
-        {41, "       TEXT '" + text(40) + "'\r\n       TEXT '" + text(41).substr(40) + ",'\r\n", false},
-        {80, "       TEXT '" + text(40) + "'\r\n       TEXT '" + text(80).substr(40) + ",'\r\n", false},
-        {81, "       TEXT '" + text(40) + "'\r\n       TEXT '" + text(80).substr(40) + ",'\r\n", true},
+        {41, "       TEXT '" + text(40) + "'\r\n       TEXT '" + text(41).substr(40) + ",'\r\n",
+         false},
+        {80, "       TEXT '" + text(40) + "'\r\n       TEXT '" + text(80).substr(40) + ",'\r\n",
+         false},
+        {81, "       TEXT '" + text(40) + "'\r\n       TEXT '" + text(80).substr(40) + ",'\r\n",
+         true},
     };
     for (const auto& c : cases) {
         ScreenStrings screens;
@@ -47,7 +50,8 @@ TEST(AsmExport, LinesSplitAtFortyAndStopAtEighty) {
         const AsmExport exported = BuildAsmExport(screens, "L");
         EXPECT_EQ(exported.Bytes, "*      ROOM L\r\n*\r\n" + c.lines + "       BYTE 44\r\n\r\n")
             << c.length;
-        EXPECT_EQ(exported.CutScreens, c.cut ? std::vector<int>{1} : std::vector<int>{}) << c.length;
+        EXPECT_EQ(exported.CutScreens, c.cut ? std::vector<int>{1} : std::vector<int>{})
+            << c.length;
     }
 }
 
@@ -55,10 +59,14 @@ TEST(AsmExport, BaseNameAfterTheLastSeparator) {
     const struct {
         const char* field;
         const char* base;
-    } cases[] = {{"DSK\\RIRIZE-L01", "RIRIZE-L01"}, {"C:\\WORK\\LEVEL1", "LEVEL1"},
-                 {"a/b/c", "c"},                  {"C:LEVEL", "LEVEL"},
-                 {"DSK\\", ""},                   {"", ""},
-                 {"LEVEL.TXT", "LEVEL.TXT"},      {"Ébauche", "Ébauche"}};
+    } cases[] = {{"DSK\\RIRIZE-L01", "RIRIZE-L01"},
+                 {"C:\\WORK\\LEVEL1", "LEVEL1"},
+                 {"a/b/c", "c"},
+                 {"C:LEVEL", "LEVEL"},
+                 {"DSK\\", ""},
+                 {"", ""},
+                 {"LEVEL.TXT", "LEVEL.TXT"},
+                 {"Ébauche", "Ébauche"}};
     for (const auto& c : cases)
         EXPECT_EQ(AsmBaseName(c.field), c.base) << c.field;
     ScreenStrings screens;
@@ -69,8 +77,9 @@ TEST(AsmExport, ZeroScreensBetweenAreExported) {
     ScreenStrings screens;
     screens[3] = "0000c0Wk0Wd0W";
     const std::string bytes = BuildAsmExport(screens, "X").Bytes;
-    EXPECT_NE(bytes.find("       TEXT '0000,'\r\n       TEXT '0000,'\r\n       TEXT '0000c0Wk0Wd0W,'"),
-              std::string::npos);
+    EXPECT_NE(
+        bytes.find("       TEXT '0000,'\r\n       TEXT '0000,'\r\n       TEXT '0000c0Wk0Wd0W,'"),
+        std::string::npos);
 }
 
 } // namespace

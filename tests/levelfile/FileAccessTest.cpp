@@ -1,5 +1,5 @@
-#include "levelfile/AsmExport.h"
 #include "levelfile/FileAccess.h"
+#include "levelfile/AsmExport.h"
 #include "levelfile/FileError.h"
 #include "levelfile/LevelFile.h"
 
@@ -15,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class FileAccessTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
                ("pimo-files-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +

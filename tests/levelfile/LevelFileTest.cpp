@@ -18,8 +18,7 @@ TEST(LevelFileBytes, WritesUpToTheLastUsedScreen) {
     gaps[1] = "0000c0Wk0Wd0W";
     gaps[5] = "0000c0Wk0Wd0W";
     EXPECT_EQ(LevelLineCount(gaps), 5);
-    EXPECT_EQ(LevelFileBytes(gaps),
-              "0000c0Wk0Wd0W\r\n0000\r\n0000\r\n0000\r\n0000c0Wk0Wd0W\r\n");
+    EXPECT_EQ(LevelFileBytes(gaps), "0000c0Wk0Wd0W\r\n0000\r\n0000\r\n0000\r\n0000c0Wk0Wd0W\r\n");
 
     ScreenStrings empty;
     empty[3] = "";
@@ -41,7 +40,10 @@ TEST(ParseLevelFile, LineEndsAndEndOfData) {
         {"empty line at the end", "ab\r\n\r\n", {"ab", ""}},
         {"CR CR is two line ends", "ab\r\rcd", {"ab", "", "cd"}},
         {"LF CR is two line ends", "ab\n\rcd", {"ab", "", "cd"}},
-        {"Ctrl-Z inside a line", "ab\r\ncd\x1A" "ef\r\ngh\r\n", {"ab", "cd"}},
+        {"Ctrl-Z inside a line",
+         "ab\r\ncd\x1A"
+         "ef\r\ngh\r\n",
+         {"ab", "cd"}},
         {"Ctrl-Z at a line start", "ab\r\n\x1A\r\ncd", {"ab"}},
         {"spaces, tabs, high bytes kept", " a\tb \r\n\xC3\xA9\x01\r\n", {" a\tb ", "\xC3\xA9\x01"}},
     };
@@ -50,9 +52,9 @@ TEST(ParseLevelFile, LineEndsAndEndOfData) {
         EXPECT_FALSE(content.TooManyLines) << c.name;
         EXPECT_EQ(content.LinesStored, static_cast<int>(c.lines.size())) << c.name;
         for (int k = 1; k <= 20; ++k) {
-            const std::string expected =
-                k <= static_cast<int>(c.lines.size()) ? c.lines[static_cast<std::size_t>(k - 1)]
-                                                      : "0000";
+            const std::string expected = k <= static_cast<int>(c.lines.size())
+                                             ? c.lines[static_cast<std::size_t>(k - 1)]
+                                             : "0000";
             EXPECT_EQ(content.Screens[k], expected) << c.name << ": line " << k;
         }
     }

@@ -59,7 +59,7 @@ void ExpectOneLine(const std::string& text, const std::string& fragment) {
 }
 
 class PimoLevelTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "pimo-level-test-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
@@ -162,7 +162,8 @@ TEST_F(PimoLevelTest, AsmNameAndOutputFollowTheFileNameField) {
         EXPECT_EQ(WorkFiles(), expected);
         const std::string text = ReadFile(work_ / c.Written);
         EXPECT_EQ(text.substr(0, text.find('\n') + 1), c.RoomLine);
-        EXPECT_EQ(text.size(), 153 - 24 + c.RoomLine.size()); // the example's ROOM line has 24 bytes
+        EXPECT_EQ(text.size(),
+                  153 - 24 + c.RoomLine.size()); // the example's ROOM line has 24 bytes
     }
 }
 
@@ -172,7 +173,9 @@ TEST_F(PimoLevelTest, AsmCutsAScreenLongerThan80CharactersWithAWarning) {
     ASSERT_EQ(screen1.size(), 82u);
     const ToolResult r = Run({"asm", level, "-o", Work("long.asm")});
     EXPECT_EQ(r.Code, 0);
-    EXPECT_EQ(r.Err, level + ":1:81: warning: screen 1 is longer than 80 characters; only 80 were exported\n");
+    EXPECT_EQ(r.Err,
+              level +
+                  ":1:81: warning: screen 1 is longer than 80 characters; only 80 were exported\n");
     const std::vector<std::string> lines = Lines(ReadFile(work_ / "long.asm"));
     ASSERT_EQ(lines.size(), 7u); // the last one the empty line
     EXPECT_EQ(lines[2], "       TEXT '" + screen1.substr(0, 40) + "'\r");
@@ -200,7 +203,8 @@ struct Expected {
     const char* Fragment;
 };
 
-void ExpectFindings(const std::string& file, const std::string& out, const std::vector<Expected>& expected) {
+void ExpectFindings(const std::string& file, const std::string& out,
+                    const std::vector<Expected>& expected) {
     const std::vector<std::string> lines = Lines(out);
     ASSERT_EQ(lines.size(), expected.size()) << out;
     for (std::size_t k = 0; k < lines.size(); ++k) {
@@ -220,12 +224,13 @@ TEST_F(PimoLevelTest, CheckReportsEachDamageAtItsLineAndColumn) {
     ExpectFindings(level, r.Out,
                    {
                        // 1 "0000": a valid empty screen
-                       {"2:1", "warning", "empty line"},                       // ""
-                       {"3:1", "error", "too short"},                          // "0"
-                       {"4:5", "error", "character 5 is never read"},          // "0000c"
-                       {"5:5", "warning", "no wall rows"},                     // "0600"
-                       // 6 "0005c0Wk0Wd0W": clean, the reverse of line 5's link
-                       {"7:1", "error", "\"L\" reads as 21"},                  // "L/0:c0Wk0Wd0W"
+                       {"2:1", "warning", "empty line"},              // ""
+                       {"3:1", "error", "too short"},                 // "0"
+                       {"4:5", "error", "character 5 is never read"}, // "0000c"
+                       {"5:5", "warning",
+                        "no wall rows"}, // "0600"
+                                         // 6 "0005c0Wk0Wd0W": clean, the reverse of line 5's link
+                       {"7:1", "error", "\"L\" reads as 21"}, // "L/0:c0Wk0Wd0W"
                        {"7:2", "error", "\"/\" reads as -1"},
                        {"7:4", "error", "\":\" reads as 10; the editor writes it as \"A\""},
                        {"7:4", "warning", "screen 10 has no Right link"},
@@ -241,7 +246,7 @@ TEST_F(PimoLevelTest, CheckReportsEachDamageAtItsLineAndColumn) {
                        {"17:14", "error", "\"`\" names no item"},              // "...`11v11l11"
                        {"17:17", "error", "\"v\" names no item kind"},
                        {"17:20", "error", "\"l\" entry places a wall"},
-                       {"18:14", "error", "\"s01\" is stored as \"s00\""},     // "...s01e11s00"
+                       {"18:14", "error", "\"s01\" is stored as \"s00\""}, // "...s01e11s00"
                        {"18:14", "error", "water marker before other items"},
                        {"18:20", "error", "second water marker"},
                        // 19 "0000c0Wk0Wd5Qe:1": "5Q" is a row whose lone cell at
@@ -256,14 +261,16 @@ TEST_F(PimoLevelTest, CheckReportsOneWayLinksAndShowsBytesOnOneLine) {
     const std::string level = Fixture("check-links.lvl");
     const ToolResult r = Run({"check", level});
     EXPECT_EQ(r.Code, 1);
-    ExpectFindings(level, r.Out,
-                   {
-                       {"1:2", "warning", "screen 1 links Right to screen 3, but screen 3 has no Left link"},
-                       {"2:3", "warning", "screen 2 links Down to screen 4, but screen 4 links Up to screen 5"},
-                       // 4 links Up to 5 and 5 Down to 4: both ways
-                       {"6:3", "warning", "screen 6 links Down to screen 20, but screen 20 has no Up link"},
-                       {"7:14", "error", "item letter byte 0xE9"},
-                   });
+    ExpectFindings(
+        level, r.Out,
+        {
+            {"1:2", "warning", "screen 1 links Right to screen 3, but screen 3 has no Left link"},
+            {"2:3", "warning",
+             "screen 2 links Down to screen 4, but screen 4 links Up to screen 5"},
+            // 4 links Up to 5 and 5 Down to 4: both ways
+            {"6:3", "warning", "screen 6 links Down to screen 20, but screen 20 has no Up link"},
+            {"7:14", "error", "item letter byte 0xE9"},
+        });
 }
 
 TEST_F(PimoLevelTest, CheckExitsZeroWithoutErrors) {
@@ -301,8 +308,8 @@ TEST_F(PimoLevelTest, NormalizeGivesWhatTheEditorStores) {
 }
 
 TEST_F(PimoLevelTest, NormalizeOfItsOwnOutputChangesNothing) {
-    for (const std::string level : {"example.lvl", "messy.lvl", "check-screens.lvl", "check-links.lvl",
-                                    "links.lvl", "decode.lvl", "long.lvl"}) {
+    for (const std::string level : {"example.lvl", "messy.lvl", "check-screens.lvl",
+                                    "check-links.lvl", "links.lvl", "decode.lvl", "long.lvl"}) {
         for (const bool autoReturn : {false, true}) {
             SCOPED_TRACE(level + (autoReturn ? " --auto-return" : ""));
             std::vector<std::string> args{"normalize", Fixture(level), "-o", Work("once")};
@@ -323,12 +330,12 @@ TEST_F(PimoLevelTest, NormalizeAutoReturnFillsReverseLinksAndReportsThem) {
     const std::string level = Fixture("links.lvl");
     const ToolResult r = Run({"normalize", "--auto-return", level});
     EXPECT_EQ(r.Code, 0);
-    EXPECT_EQ(r.Out, "0240c0Wk0Wd0W\r\n"  // Right 2, Down 4
-                     "0001c0Wk0Wd0W\r\n"  // gets Left 1
-                     "5000c0Wk0Wd0W\r\n"  // Up 5, whose Down is 7 already: stays one-way
-                     "1000c0Wk0Wd0W\r\n"  // an empty line: stored, then gets Up 1
-                     "0070c0Wk0Wd0W\r\n"  // Down 7
-                     "0000\r\n"           //
+    EXPECT_EQ(r.Out, "0240c0Wk0Wd0W\r\n"   // Right 2, Down 4
+                     "0001c0Wk0Wd0W\r\n"   // gets Left 1
+                     "5000c0Wk0Wd0W\r\n"   // Up 5, whose Down is 7 already: stays one-way
+                     "1000c0Wk0Wd0W\r\n"   // an empty line: stored, then gets Up 1
+                     "0070c0Wk0Wd0W\r\n"   // Down 7
+                     "0000\r\n"            //
                      "5000c0Wk0Wd0W\r\n"); // no line in the file: gets Up 5
     EXPECT_EQ(r.Err, level + ": Auto-Return from 2 to 1 added.\n" + level +
                          ": Auto-Return from 7 to 5 added.\n" + level +
@@ -392,8 +399,8 @@ TEST_F(PimoLevelTest, DecodeShowsEachScreenAsTheEditorLoadsIt) {
 }
 
 TEST_F(PimoLevelTest, DecodeThenEncodeGivesTheNormalizedLevel) {
-    for (const std::string level : {"example.lvl", "messy.lvl", "check-screens.lvl", "check-links.lvl",
-                                    "links.lvl", "decode.lvl", "long.lvl"}) {
+    for (const std::string level : {"example.lvl", "messy.lvl", "check-screens.lvl",
+                                    "check-links.lvl", "links.lvl", "decode.lvl", "long.lvl"}) {
         SCOPED_TRACE(level);
         ASSERT_EQ(Run({"decode", Fixture(level), "-o", Work("level.json")}).Code, 0);
         const ToolResult encoded = Run({"encode", Work("level.json")});
@@ -420,10 +427,10 @@ TEST_F(PimoLevelTest, EncodeBuildsScreensFromTheirFields) {
     EXPECT_EQ(r.Err, "");
     EXPECT_EQ(ReadFile(work_ / "level"), "020Ka3Q3o0Wh0J2AaE2hHFs00\r\n" // fields only
                                          "30C1c0Wk044Od0We4A\r\n"
-                                         "0000\r\n"                      // not given
-                                         "0000c0Wk0Wd0W\xe9\x01\r\n"     // "string" alone: as written
-                                         "0000\r\n"                      // start-up state and "0000"
-                                         "0000`0Wk0Wd0W\r\n");           // a field changed
+                                         "0000\r\n"                  // not given
+                                         "0000c0Wk0Wd0W\xe9\x01\r\n" // "string" alone: as written
+                                         "0000\r\n"                  // start-up state and "0000"
+                                         "0000`0Wk0Wd0W\r\n");       // a field changed
 }
 
 TEST_F(PimoLevelTest, EncodeReportsRefusedSlotEntriesAndGoesOn) {
@@ -431,20 +438,24 @@ TEST_F(PimoLevelTest, EncodeReportsRefusedSlotEntriesAndGoesOn) {
                               {{"name", "ikVictim"}, {"col", 2}, {"row", 2}}});
     for (int k = 0; k < 100; ++k)
         slots.push_back({{"name", "ikSpider"}, {"col", 3}, {"row", 3}});
-    const json wallBelowTheRows = json::array({{{"kind", 12}, {"col", 1}, {"row", 15}, {"span", 3}}});
-    WriteFile(work_ / "level.json",
-              json{{"screens", {{{"screen", 3}, {"slots", slots}}, {{"screen", 4}, {"slots", wallBelowTheRows}}}}}
-                  .dump());
+    const json wallBelowTheRows =
+        json::array({{{"kind", 12}, {"col", 1}, {"row", 15}, {"span", 3}}});
+    WriteFile(work_ / "level.json", json{{"screens",
+                                          {{{"screen", 3}, {"slots", slots}},
+                                           {{"screen", 4}, {"slots", wallBelowTheRows}}}}}
+                                        .dump());
 
     const ToolResult r = Run({"encode", "level.json"});
     EXPECT_EQ(r.Code, 0);
-    EXPECT_EQ(r.Err, "pimo-level: level.json: /screens/0/slots/1: warning: screen 3, slot entry 2 (ikVictim) "
-                     "not placed: Item already on screen.\n"
-                     "pimo-level: level.json: /screens/0/slots/101: warning: screen 3, slot entry 102 "
-                     "(ikSpider) not placed: No room for another item: a screen holds at most 100 walls and "
-                     "items.\n"
-                     "pimo-level: level.json: /screens/1/slots/0: warning: screen 4, slot entry 1 (ikWall) "
-                     "has no cells in the three wall rows (rows 0..14, columns 1..32) and is not stored\n");
+    EXPECT_EQ(
+        r.Err,
+        "pimo-level: level.json: /screens/0/slots/1: warning: screen 3, slot entry 2 (ikVictim) "
+        "not placed: Item already on screen.\n"
+        "pimo-level: level.json: /screens/0/slots/101: warning: screen 3, slot entry 102 "
+        "(ikSpider) not placed: No room for another item: a screen holds at most 100 walls and "
+        "items.\n"
+        "pimo-level: level.json: /screens/1/slots/0: warning: screen 4, slot entry 1 (ikWall) "
+        "has no cells in the three wall rows (rows 0..14, columns 1..32) and is not stored\n");
     const std::vector<std::string> lines = Lines(r.Out);
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(std::count(lines[2].begin(), lines[2].end(), 'b'), 1);
@@ -458,25 +469,35 @@ TEST_F(PimoLevelTest, EncodeRejectsInputThatDescribesNoLevel) {
         const char* Fragment;
     };
     const std::vector<Case> cases{
-        {R"({"screens":[{"screen":1,"neighbours":{"up":21}}]})", "/screens/0/neighbours/up: neighbour 21 is outside -1..20"},
-        {R"({"screens":[{"screen":1,"colours":[2,15,3]}]})", "/screens/0/colours/1: colour 15 is outside -1..14"},
+        {R"({"screens":[{"screen":1,"neighbours":{"up":21}}]})",
+         "/screens/0/neighbours/up: neighbour 21 is outside -1..20"},
+        {R"({"screens":[{"screen":1,"colours":[2,15,3]}]})",
+         "/screens/0/colours/1: colour 15 is outside -1..14"},
         {R"({"screens":[{"screen":1,"colours":[2,-2,3]}]})", "/screens/0/colours/1"},
-        {R"({"screens":[{"screen":1,"colours":[2,10]}]})", "/screens/0/colours: expected 3 colours"},
-        {R"({"screens":[{"screen":1,"slots":[{"kind":5,"col":1,"row":201}]}]})", "/screens/0/slots/0/row: row 201 is outside -48..200"},
-        {R"({"screens":[{"screen":1,"slots":[{"kind":5,"col":-49,"row":1}]}]})", "/screens/0/slots/0/col"},
+        {R"({"screens":[{"screen":1,"colours":[2,10]}]})",
+         "/screens/0/colours: expected 3 colours"},
+        {R"({"screens":[{"screen":1,"slots":[{"kind":5,"col":1,"row":201}]}]})",
+         "/screens/0/slots/0/row: row 201 is outside -48..200"},
+        {R"({"screens":[{"screen":1,"slots":[{"kind":5,"col":-49,"row":1}]}]})",
+         "/screens/0/slots/0/col"},
         {R"({"screens":[{"screen":1,"slots":[{"kind":5,"row":1}]}]})", "needs \"col\""},
         {R"({"screens":[{"screen":1,"slots":[{"kind":19,"col":0,"row":0}]}]})", "water"},
-        {R"({"screens":[{"screen":1,"slots":[{"kind":0,"col":1,"row":1}]}]})", "/screens/0/slots/0/kind"},
-        {R"({"screens":[{"screen":1,"slots":[{"name":"ikDragon","col":1,"row":1}]}]})", "no item kind is named \"ikDragon\""},
-        {R"({"screens":[{"screen":1,"slots":[{"kind":4,"name":"ikSpider","col":1,"row":1}]}]})", "disagree"},
+        {R"({"screens":[{"screen":1,"slots":[{"kind":0,"col":1,"row":1}]}]})",
+         "/screens/0/slots/0/kind"},
+        {R"({"screens":[{"screen":1,"slots":[{"name":"ikDragon","col":1,"row":1}]}]})",
+         "no item kind is named \"ikDragon\""},
+        {R"({"screens":[{"screen":1,"slots":[{"kind":4,"name":"ikSpider","col":1,"row":1}]}]})",
+         "disagree"},
         {R"({"screens":[{"screen":0}]})", "/screens/0/screen: screen 0 is outside 1..20"},
         {R"({"screens":[{"screen":21}]})", "/screens/0/screen: screen 21 is outside 1..20"},
         {R"({"screens":[{"screen":1.5}]})", "/screens/0/screen: screen must be a whole number"},
         {R"({"screens":[{"string":"0000"}]})", "/screens/0: a screen needs its number"},
-        {R"({"screens":[{"screen":2},{"screen":2}]})", "/screens/1/screen: screen 2 is given twice"},
+        {R"({"screens":[{"screen":2},{"screen":2}]})",
+         "/screens/1/screen: screen 2 is given twice"},
         {R"({"screens":[{"screen":1,"string":"\u0100"}]})", "/screens/0/string"},
         {R"({"screens":[{"screen":1,"water":1}]})", "/screens/0/water"},
-        {R"({"screens":[{"screen":1,"colour":[1,2,3]}]})", "/screens/0/colour: unknown field \"colour\""},
+        {R"({"screens":[{"screen":1,"colour":[1,2,3]}]})",
+         "/screens/0/colour: unknown field \"colour\""},
         {R"({"screens":{}})", "/screens: expected an array"},
         {R"([])", "expected an object"},
         {R"({"screens":[)", "bad JSON"},
@@ -551,7 +572,8 @@ TEST_F(PimoLevelTest, HelpAndVersion) {
         const ToolResult r = Run(args);
         EXPECT_EQ(r.Code, 0);
         EXPECT_EQ(r.Out.rfind("Usage: pimo-level", 0), 0u) << r.Out;
-        for (const char* command : {"asm LEVEL", "check LEVEL", "normalize LEVEL", "decode LEVEL", "encode JSON"})
+        for (const char* command :
+             {"asm LEVEL", "check LEVEL", "normalize LEVEL", "decode LEVEL", "encode JSON"})
             EXPECT_NE(r.Out.find(command), std::string::npos) << command;
         EXPECT_EQ(r.Err, "");
     }

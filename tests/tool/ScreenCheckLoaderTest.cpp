@@ -54,7 +54,9 @@ bool IsLostLastCell(const std::string& written, const std::string& stored) {
 // A screen the editor could have made: neighbours, colours, water, walls in
 // the three rows and items on the panel.
 std::string RandomEditorScreen(std::mt19937& rng) {
-    const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
+    const auto pick = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(rng);
+    };
     ScreenState screen;
     for (int& neighbour : screen.Neighbours)
         neighbour = pick(0, 1) == 0 ? 0 : pick(1, 20);
@@ -75,10 +77,15 @@ std::string RandomEditorScreen(std::mt19937& rng) {
 
 // Small damage of the kinds a hand-edited file shows.
 std::string Damage(std::string text, std::mt19937& rng) {
-    static const std::string pool = "0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ/` abcdefghijklmnopqrstuvwxyz"
-                                    "\x01\xe9\xff";
-    const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
-    const auto anyChar = [&] { return pool[static_cast<std::size_t>(pick(0, static_cast<int>(pool.size()) - 1))]; };
+    static const std::string pool =
+        "0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ/` abcdefghijklmnopqrstuvwxyz"
+        "\x01\xe9\xff";
+    const auto pick = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(rng);
+    };
+    const auto anyChar = [&] {
+        return pool[static_cast<std::size_t>(pick(0, static_cast<int>(pool.size()) - 1))];
+    };
     for (int change = pick(0, 3); change > 0; --change) {
         const auto at = static_cast<std::size_t>(pick(0, static_cast<int>(text.size())));
         switch (pick(0, 4)) {
@@ -119,8 +126,9 @@ TEST(ScreenCheckLoaderTest, EditorMadeScreensHaveNoErrors) {
 TEST(ScreenCheckLoaderTest, StringsWithoutErrorsAreStoredAsWritten) {
     // Fixed cases first: the rows that lose a lone cell at column 32, and the
     // short forms the editor completes.
-    std::vector<std::string> texts{"0000c0Vk0Wd0W", "0000c5Qk0Wd0W", "0000cV0k0Wd0W", "0000c01Vk0Vd0V",
-                                   "0000", "", "3000", "0000`0Wk0Wd0Ws00"};
+    std::vector<std::string> texts{
+        "0000c0Vk0Wd0W", "0000c5Qk0Wd0W",   "0000cV0k0Wd0W", "0000c01Vk0Vd0V", "0000", "",
+        "3000",          "0000`0Wk0Wd0Ws00"};
     std::mt19937 rng(7);
     for (int round = 0; round < 20000; ++round)
         texts.push_back(Damage(RandomEditorScreen(rng), rng));
@@ -134,8 +142,9 @@ TEST(ScreenCheckLoaderTest, StringsWithoutErrorsAreStoredAsWritten) {
         // check warns about them.
         const bool completed = text.size() < 5 && text != kEmptyScreen && !findings.empty();
         if (stored != text && !IsLostLastCell(text, stored) && !completed) {
-            ADD_FAILURE() << Printable(text) << " has no errors but is stored as " << Printable(stored)
-                          << "\n" << Describe(findings);
+            ADD_FAILURE() << Printable(text) << " has no errors but is stored as "
+                          << Printable(stored) << "\n"
+                          << Describe(findings);
             break;
         }
     }
@@ -150,11 +159,12 @@ TEST(ScreenCheckLoaderTest, StringsStoredAsWrittenHaveNoErrorsButUnknownKinds) {
         // Letters after "u" load as picture-less items and are written back
         // unchanged, yet name nothing the game knows.
         for (const ScreenFinding& f : CheckScreen(text)) {
-            const bool unknownKind = f.Kind == FindingKind::ItemLetter &&
-                                     static_cast<unsigned char>(text[static_cast<std::size_t>(f.Column - 1)]) > 'u';
+            const bool unknownKind =
+                f.Kind == FindingKind::ItemLetter &&
+                static_cast<unsigned char>(text[static_cast<std::size_t>(f.Column - 1)]) > 'u';
             if (f.Level == Severity::Error && !unknownKind) {
-                ADD_FAILURE() << Printable(text) << " is stored as written, yet: " << f.Column << ": "
-                              << f.Message;
+                ADD_FAILURE() << Printable(text) << " is stored as written, yet: " << f.Column
+                              << ": " << f.Message;
                 return;
             }
         }

@@ -52,12 +52,12 @@ by check, 2 bad arguments.
 
 // A failure already worded as one line.
 class InputError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class UsageError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -77,7 +77,8 @@ struct Allowed {
 Arguments Parse(const std::string& command, const std::vector<std::string>& args, Allowed allowed) {
     Arguments parsed;
     std::vector<std::string> positional;
-    const auto valueOf = [&](std::size_t& k, std::optional<std::string>& target, const std::string& option) {
+    const auto valueOf = [&](std::size_t& k, std::optional<std::string>& target,
+                             const std::string& option) {
         if (target)
             throw UsageError(command + ": " + option + " is given twice");
         if (k + 1 >= args.size())
@@ -102,7 +103,8 @@ Arguments Parse(const std::string& command, const std::vector<std::string>& args
         }
     }
     if (positional.empty())
-        throw UsageError(command + ": missing " + (command == "encode" ? "JSON" : "LEVEL") + " file");
+        throw UsageError(command + ": missing " + (command == "encode" ? "JSON" : "LEVEL") +
+                         " file");
     if (positional.size() > 1)
         throw UsageError(command + ": one file only, not also \"" + positional[1] + "\"");
     parsed.Input = positional[0];
@@ -179,7 +181,8 @@ int Encode(const Arguments& args, std::ostream& out, std::ostream& err) {
         json = Json::parse(text);
     } catch (const Json::parse_error& e) {
         std::string what = e.what();
-        if (const auto end = what.find("] "); what.rfind("[json.exception", 0) == 0 && end != std::string::npos)
+        if (const auto end = what.find("] ");
+            what.rfind("[json.exception", 0) == 0 && end != std::string::npos)
             what.erase(0, end + 2);
         throw InputError("pimo-level: " + args.Input + ": bad JSON: " + what);
     }

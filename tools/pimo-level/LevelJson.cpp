@@ -46,7 +46,8 @@ Json Slots(const ScreenState& screen) {
 
 Json Previews(const ScreenStrings& screens, const ScreenLoadReport& report) {
     Json previews = Json::array();
-    for (const PreviewShape& shape : NeighbourRowPreviews(screens, report.PreviewUp, report.PreviewDown))
+    for (const PreviewShape& shape :
+         NeighbourRowPreviews(screens, report.PreviewUp, report.PreviewDown))
         previews.push_back({{"left", shape.Left()},
                             {"top", shape.Top()},
                             {"width", shape.PixelWidth()},
@@ -68,7 +69,8 @@ std::string Pointer(const std::string& base, std::size_t index) {
     return base + "/" + std::to_string(index);
 }
 
-void RequireKeys(const Json& object, const std::string& where, std::initializer_list<std::string_view> keys) {
+void RequireKeys(const Json& object, const std::string& where,
+                 std::initializer_list<std::string_view> keys) {
     for (const auto& [key, value] : object.items()) {
         bool known = false;
         for (std::string_view allowed : keys)
@@ -117,8 +119,9 @@ void ReadNeighbours(const Json& value, const std::string& where, ScreenState& sc
         if (value.contains(kNeighbourKeys[k]))
             // -1 is a selector without a selection, which decode shows for a
             // damaged digit; it is written as "0".
-            screen.Neighbours[k] = Integer(value[kNeighbourKeys[k]], Pointer(where, kNeighbourKeys[k]), -1,
-                                           ScreenStrings::kScreenCount, "neighbour");
+            screen.Neighbours[k] =
+                Integer(value[kNeighbourKeys[k]], Pointer(where, kNeighbourKeys[k]), -1,
+                        ScreenStrings::kScreenCount, "neighbour");
 }
 
 void ReadColours(const Json& value, const std::string& where, ScreenState& screen) {
@@ -144,13 +147,14 @@ void ReadSlots(const Json& value, const std::string& where, int screenNumber, Sc
         if (entry.contains("name") && !entry["name"].is_null()) {
             const Json& name = entry["name"];
             if (!name.is_string())
-                throw JsonInputError(Pointer(at, "name"), "name must be a text such as \"ikSpider\"");
+                throw JsonInputError(Pointer(at, "name"),
+                                     "name must be a text such as \"ikSpider\"");
             const ItemKindInfo* named = FindItemKindByName(name.get<std::string>());
             if (named == nullptr)
                 throw JsonInputError(Pointer(at, "name"), "no item kind is named " + name.dump());
             if (kind != 0 && kind != named->Code)
-                throw JsonInputError(at, "kind " + std::to_string(kind) + " and name " + name.dump() +
-                                             " disagree");
+                throw JsonInputError(at, "kind " + std::to_string(kind) + " and name " +
+                                             name.dump() + " disagree");
             kind = named->Code;
         }
         if (kind == 0)
@@ -161,27 +165,30 @@ void ReadSlots(const Json& value, const std::string& where, int screenNumber, Sc
         for (const char* field : {"col", "row"})
             if (!entry.contains(field))
                 throw JsonInputError(at, std::string("a slot entry needs \"") + field + "\"");
-        const int col = Integer(entry["col"], Pointer(at, "col"), kLowestDigitValue, kHighestDigitValue, "col");
-        const int row = Integer(entry["row"], Pointer(at, "row"), kLowestDigitValue, kHighestDigitValue, "row");
-        const int span = entry.contains("span")
-                             ? Integer(entry["span"], Pointer(at, "span"), std::numeric_limits<int>::min(),
-                                       std::numeric_limits<int>::max(), "span")
-                             : 2;
+        const int col =
+            Integer(entry["col"], Pointer(at, "col"), kLowestDigitValue, kHighestDigitValue, "col");
+        const int row =
+            Integer(entry["row"], Pointer(at, "row"), kLowestDigitValue, kHighestDigitValue, "row");
+        const int span = entry.contains("span") ? Integer(entry["span"], Pointer(at, "span"),
+                                                          std::numeric_limits<int>::min(),
+                                                          std::numeric_limits<int>::max(), "span")
+                                                : 2;
 
         const ItemKindInfo* info = FindItemKind(kind);
-        const std::string what = "screen " + std::to_string(screenNumber) + ", slot entry " +
-                                 std::to_string(index + 1) + " (" +
-                                 (info != nullptr ? std::string(info->Name) : "kind " + std::to_string(kind)) +
-                                 ")";
+        const std::string what =
+            "screen " + std::to_string(screenNumber) + ", slot entry " + std::to_string(index + 1) +
+            " (" + (info != nullptr ? std::string(info->Name) : "kind " + std::to_string(kind)) +
+            ")";
         const AddResult added = screen.Slots.Add(kind, col, row, span);
         if (added.Refusal == AddRefusal::AlreadyOnScreen)
             warnings.push_back(at + ": warning: " + what + " not placed: " + kItemAlreadyOnScreen);
         else if (added.Refusal == AddRefusal::NoFreeSlot)
             warnings.push_back(at + ": warning: " + what + " not placed: " + kScreenFull);
         else if (kind == ikWall && (WallRowOf(row) < 0 || col < 1 || span < 1))
-            warnings.push_back(at + ": warning: " + what +
-                               " has no cells in the three wall rows (rows 0..14, columns 1..32) and "
-                               "is not stored");
+            warnings.push_back(
+                at + ": warning: " + what +
+                " has no cells in the three wall rows (rows 0..14, columns 1..32) and "
+                "is not stored");
     }
 }
 
@@ -211,7 +218,8 @@ std::optional<std::string> JsonTextToBytes(std::string_view utf8) {
             bytes += static_cast<char>(u);
         } else if ((u == 0xC2 || u == 0xC3) && k + 1 < utf8.size() &&
                    (static_cast<unsigned char>(utf8[k + 1]) & 0xC0) == 0x80) {
-            bytes += static_cast<char>(((u & 0x03) << 6) | (static_cast<unsigned char>(utf8[k + 1]) & 0x3F));
+            bytes += static_cast<char>(((u & 0x03) << 6) |
+                                       (static_cast<unsigned char>(utf8[k + 1]) & 0x3F));
             ++k;
         } else {
             return std::nullopt;
@@ -254,12 +262,15 @@ EncodedLevel EncodeLevel(const Json& level) {
         const std::string at = Pointer("/screens", index);
         const Json& entry = Object(list[index], at);
         RequireKeys(entry, at,
-                    {"screen", "string", "neighbours", "colours", "water", "slots", "messages", "previews"});
+                    {"screen", "string", "neighbours", "colours", "water", "slots", "messages",
+                     "previews"});
         if (!entry.contains("screen"))
             throw JsonInputError(at, "a screen needs its number in \"screen\"");
-        const int number = Integer(entry["screen"], Pointer(at, "screen"), 1, ScreenStrings::kScreenCount, "screen");
+        const int number = Integer(entry["screen"], Pointer(at, "screen"), 1,
+                                   ScreenStrings::kScreenCount, "screen");
         if (given[static_cast<std::size_t>(number)])
-            throw JsonInputError(Pointer(at, "screen"), "screen " + std::to_string(number) + " is given twice");
+            throw JsonInputError(Pointer(at, "screen"),
+                                 "screen " + std::to_string(number) + " is given twice");
         given[static_cast<std::size_t>(number)] = true;
 
         std::optional<std::string> text;
@@ -269,8 +280,9 @@ EncodedLevel EncodeLevel(const Json& level) {
                 throw JsonInputError(Pointer(at, "string"), "string must be a text");
             text = JsonTextToBytes(value.get_ref<const std::string&>());
             if (!text)
-                throw JsonInputError(Pointer(at, "string"),
-                                     "a screen string holds bytes: characters U+0000 to U+00FF only");
+                throw JsonInputError(
+                    Pointer(at, "string"),
+                    "a screen string holds bytes: characters U+0000 to U+00FF only");
         }
 
         const bool described = entry.contains("neighbours") || entry.contains("colours") ||

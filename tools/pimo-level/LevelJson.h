@@ -29,9 +29,10 @@ Json DecodeLevel(const ScreenStrings& screens);
 
 // A JSON document that does not describe a level; Where is a JSON pointer.
 class JsonInputError : public std::runtime_error {
-public:
+  public:
     JsonInputError(std::string where, const std::string& message)
-        : std::runtime_error(where.empty() ? message : where + ": " + message), Where(std::move(where)) {}
+        : std::runtime_error(where.empty() ? message : where + ": " + message),
+          Where(std::move(where)) {}
     std::string Where;
 };
 

@@ -32,7 +32,6 @@ std::string Shown(unsigned char c) {
 
 using pimo::tool::Shown; // the string form, declared in the header
 
-
 // The run list the encoder writes for the walls (column, span) of one row.
 std::string StoredRunList(const std::vector<std::pair<int, int>>& walls) {
     ScreenState screen;
@@ -49,7 +48,7 @@ std::string StoredRunList(const std::vector<std::pair<int, int>>& walls) {
 // cover 31 cells, items from the position after row 3 while at least two
 // characters are left, and the slot table's own rules for adding.
 class Checker {
-public:
+  public:
     explicit Checker(std::string_view text) : text_(text) {}
 
     std::vector<ScreenFinding> Run() {
@@ -61,7 +60,8 @@ public:
         }
         if (Length() < 4) {
             Error(1, FindingKind::TooShort,
-                  "too short: a string of fewer than 4 characters loads as the empty screen \"0000\"");
+                  "too short: a string of fewer than 4 characters loads as the empty screen "
+                  "\"0000\"");
             return findings_;
         }
         if (Length() > kExportedChars)
@@ -85,20 +85,23 @@ public:
                 CheckItems();
         }
         if (notPlaced_ > 0)
-            Error(firstNotPlaced_, FindingKind::TooManyEntries, EntriesNotPlacedMessage(notPlaced_));
-        std::stable_sort(findings_.begin(), findings_.end(),
-                         [](const ScreenFinding& a, const ScreenFinding& b) { return a.Column < b.Column; });
+            Error(firstNotPlaced_, FindingKind::TooManyEntries,
+                  EntriesNotPlacedMessage(notPlaced_));
+        std::stable_sort(
+            findings_.begin(), findings_.end(),
+            [](const ScreenFinding& a, const ScreenFinding& b) { return a.Column < b.Column; });
         return findings_;
     }
 
-private:
+  private:
     void CheckNeighbour(int position) {
         const unsigned char c = At(position);
         const int value = DigitValue(c);
         if (value < 0 || value > ScreenStrings::kScreenCount)
             Error(position, FindingKind::NeighbourRange,
                   std::string(kDirections[position - 1]) + " neighbour " + Shown(c) + " reads as " +
-                      std::to_string(value) + "; a neighbour is 0..20 (\"0\"..\"9\", \"A\"..\"K\")");
+                      std::to_string(value) +
+                      "; a neighbour is 0..20 (\"0\"..\"9\", \"A\"..\"K\")");
         else
             CheckSpelling(position, value);
     }
@@ -110,8 +113,8 @@ private:
         if (written == c)
             return false;
         Error(position, FindingKind::DigitSpelling,
-              "digit " + Shown(c) + " reads as " + std::to_string(value) + "; the editor writes it as " +
-                  Shown(written));
+              "digit " + Shown(c) + " reads as " + std::to_string(value) +
+                  "; the editor writes it as " + Shown(written));
         return true;
     }
 
@@ -172,8 +175,8 @@ private:
         const auto checkWidth = [&]() {
             if (!flagged && column > 33) {
                 Error(position_ - 1, FindingKind::RowPastColumn32,
-                      "the runs of wall row " + number + " add up to " + std::to_string(column - 1) +
-                          " cells; a row has 32");
+                      "the runs of wall row " + number + " add up to " +
+                          std::to_string(column - 1) + " cells; a row has 32");
                 flagged = true;
             }
         };
@@ -209,7 +212,8 @@ private:
             // loading and the last gap comes back one longer.
             std::string lostLastCell = written;
             if (column == 32 && endsInGap)
-                lostLastCell.back() = HexDigit(DigitValue(static_cast<unsigned char>(written.back())) + 1);
+                lostLastCell.back() =
+                    HexDigit(DigitValue(static_cast<unsigned char>(written.back())) + 1);
             if (stored != written && stored != lostLastCell)
                 Error(rowStart, FindingKind::RowNotKept,
                       "wall row " + number + " runs " + Shown(written) + " are stored as " +
@@ -254,7 +258,8 @@ private:
                         Error(position, FindingKind::ItemLetter,
                               "item letter " + Shown(letter) +
                                   " names no item kind (\"a\"..\"u\")");
-                    for (int digit = position + 1; digit <= std::min(position + 2, Length()); ++digit)
+                    for (int digit = position + 1; digit <= std::min(position + 2, Length());
+                         ++digit)
                         CheckSpelling(digit, HexValue(text_, digit));
                     const AddResult added = AddEntry(position, kind, HexValue(text_, position + 2),
                                                      HexValue(text_, position + 1), 2);
@@ -364,19 +369,22 @@ std::vector<LevelFinding> CheckLevel(const LevelFileContent& level) {
             else
                 message = link + "has no valid " + direction + " link";
             findings.push_back(
-                {screen, {position, Severity::Warning, FindingKind::OneWayLink, std::move(message)}});
+                {screen,
+                 {position, Severity::Warning, FindingKind::OneWayLink, std::move(message)}});
         }
     }
 
     if (level.TooManyLines)
-        findings.push_back({level.FirstExtraLine,
-                            {1, Severity::Error, FindingKind::TooManyLines,
-                             "a level holds 20 screens; line " + std::to_string(level.FirstExtraLine) +
-                                 " and any after it are not loaded"}});
+        findings.push_back(
+            {level.FirstExtraLine,
+             {1, Severity::Error, FindingKind::TooManyLines,
+              "a level holds 20 screens; line " + std::to_string(level.FirstExtraLine) +
+                  " and any after it are not loaded"}});
 
-    std::stable_sort(findings.begin(), findings.end(), [](const LevelFinding& a, const LevelFinding& b) {
-        return a.Line != b.Line ? a.Line < b.Line : a.Finding.Column < b.Finding.Column;
-    });
+    std::stable_sort(
+        findings.begin(), findings.end(), [](const LevelFinding& a, const LevelFinding& b) {
+            return a.Line != b.Line ? a.Line < b.Line : a.Finding.Column < b.Finding.Column;
+        });
     return findings;
 }
 

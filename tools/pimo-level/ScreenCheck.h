@@ -12,28 +12,28 @@ enum class Severity { Warning, Error };
 
 // What a finding is about; the tests and scripts can tell findings apart by it.
 enum class FindingKind {
-    EmptyLine,         // warning: loads as an empty screen
-    TooShort,          // 1..3 characters: loads as "0000"
-    NoWallRows,        // warning: 4 characters other than "0000"
-    FifthNotRead,      // 5 characters: the fifth is never read
-    NeighbourRange,    // neighbour digit outside 0..20
-    DigitSpelling,     // ":" .. "@": reads as a value the editor writes with another digit
-    ColourLetter,      // colour letter outside "a".."o" (other than "`")
-    NoColour,          // warning: "`", a row without a colour selection
-    RowPastEnd,        // a wall row (or its colour letter) runs past the end of the string
-    NegativeRun,       // a run digit below "0"
-    ZeroRun,           // a run of length 0 after the first run of a row
-    RowPastColumn32,   // the runs of a row add up to more than 32 cells
-    RowNotKept,        // any other row that the editor stores differently
-    IncompleteEntry,   // an item entry with fewer than 3 characters left
-    ItemLetter,        // item letter outside "a".."u"
-    WallEntry,         // an "l" entry: becomes a wall
-    WaterMarker,       // water marker other than "s00", a second one, or one before other items
-    SecondItem,        // a second victim, moth or raft
-    TooManyEntries,    // more than 100 walls and items
-    TooManyLines,      // a 21st line
-    LongString,        // warning: longer than 80 characters
-    OneWayLink,        // warning: a neighbour link without its reverse link
+    EmptyLine,       // warning: loads as an empty screen
+    TooShort,        // 1..3 characters: loads as "0000"
+    NoWallRows,      // warning: 4 characters other than "0000"
+    FifthNotRead,    // 5 characters: the fifth is never read
+    NeighbourRange,  // neighbour digit outside 0..20
+    DigitSpelling,   // ":" .. "@": reads as a value the editor writes with another digit
+    ColourLetter,    // colour letter outside "a".."o" (other than "`")
+    NoColour,        // warning: "`", a row without a colour selection
+    RowPastEnd,      // a wall row (or its colour letter) runs past the end of the string
+    NegativeRun,     // a run digit below "0"
+    ZeroRun,         // a run of length 0 after the first run of a row
+    RowPastColumn32, // the runs of a row add up to more than 32 cells
+    RowNotKept,      // any other row that the editor stores differently
+    IncompleteEntry, // an item entry with fewer than 3 characters left
+    ItemLetter,      // item letter outside "a".."u"
+    WallEntry,       // an "l" entry: becomes a wall
+    WaterMarker,     // water marker other than "s00", a second one, or one before other items
+    SecondItem,      // a second victim, moth or raft
+    TooManyEntries,  // more than 100 walls and items
+    TooManyLines,    // a 21st line
+    LongString,      // warning: longer than 80 characters
+    OneWayLink,      // warning: a neighbour link without its reverse link
 };
 
 struct ScreenFinding {

@@ -38,7 +38,8 @@ int main(int argc, char* argv[]) {
     const QString output =
         argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/screenshot.png");
     if (!QFileInfo::exists(QStringLiteral("Pic"))) {
-        std::fprintf(stderr, "pimo-screenshot: no folder \"Pic\" here; run it from the repository root\n");
+        std::fprintf(stderr,
+                     "pimo-screenshot: no folder \"Pic\" here; run it from the repository root\n");
         return 1;
     }
 

@@ -10,9 +10,8 @@ namespace pimo::ui {
 namespace {
 
 class ModalDialogService : public DialogService {
-public:
-    TModalResult MessageDlg(const QString& caption, const QString& message,
-                            TMsgDlgType) override {
+  public:
+    TModalResult MessageDlg(const QString& caption, const QString& message, TMsgDlgType) override {
         const auto answer = QMessageBox::question(QApplication::activeWindow(), caption, message,
                                                   QMessageBox::Yes | QMessageBox::No);
         return answer == QMessageBox::Yes ? mrYes : mrNo;

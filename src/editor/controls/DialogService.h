@@ -12,7 +12,7 @@ enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
 // Every modal question and message of the editor goes through one service,
 // so tests can answer them without a screen.
 class DialogService {
-public:
+  public:
     virtual ~DialogService() = default;
 
     // A Yes/No question.

@@ -11,7 +11,7 @@ namespace pimo::ui {
 // changes on disk (by size or modification time), so a picture the user
 // replaces is still picked up.
 class PictureCache {
-public:
+  public:
     // The picture of a file, or a null pixmap when it is missing or unreadable.
     QPixmap Load(const QString& path);
 
@@ -22,7 +22,7 @@ public:
     // While a batch is open (a screen being built), each file is checked on
     // disk once; batches nest.
     class Batch {
-    public:
+      public:
         explicit Batch(PictureCache& cache) : cache_(cache) { ++cache_.batchDepth_; }
         ~Batch() {
             if (--cache_.batchDepth_ == 0)
@@ -31,11 +31,11 @@ public:
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
 
-    private:
+      private:
         PictureCache& cache_;
     };
 
-private:
+  private:
     struct Entry {
         qint64 Size = -1;
         QDateTime Modified;

@@ -8,7 +8,7 @@ namespace pimo::ui {
 // error box instead of ending the program.
 class TApplication : public QApplication {
     Q_OBJECT
-public:
+  public:
     TApplication(int& argc, char** argv);
 
     bool notify(QObject* receiver, QEvent* event) override;

@@ -22,7 +22,8 @@ QIcon Swatch(const QColor& color) {
 
 TColorBox::TColorBox(QWidget* parent) : TComboBox(parent) {
     setIconSize(QSize(28, 14));
-    view()->setStyleSheet(QStringLiteral("QAbstractItemView::item { height: %1px; }").arg(kItemHeight));
+    view()->setStyleSheet(
+        QStringLiteral("QAbstractItemView::item { height: %1px; }").arg(kItemHeight));
 }
 
 void TColorBox::Populate() {

@@ -10,7 +10,7 @@ namespace pimo::ui {
 // from OnGetColors, called once by Populate().
 class TColorBox : public TComboBox {
     Q_OBJECT
-public:
+  public:
     explicit TColorBox(QWidget* parent);
 
     std::function<void(TColorBox*)> OnGetColors;

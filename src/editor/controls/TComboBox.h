@@ -14,7 +14,7 @@ namespace pimo::ui {
 // the list.
 class TComboBox : public QComboBox {
     Q_OBJECT
-public:
+  public:
     explicit TComboBox(QWidget* parent);
 
     int Tag = 0;
@@ -28,7 +28,7 @@ public:
     // As a pick by the user: selects the entry and runs OnChange.
     void UserSelect(int index);
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* event) override;
 };
 

@@ -13,7 +13,7 @@ TControl::TControl(QWidget* parent) : QWidget(parent) {
 }
 
 class TControl::Dispatch {
-public:
+  public:
     explicit Dispatch(TControl* control) : control_(control) { ++control_->dispatching_; }
     ~Dispatch() {
         if (control_)
@@ -22,7 +22,7 @@ public:
     Dispatch(const Dispatch&) = delete;
     Dispatch& operator=(const Dispatch&) = delete;
 
-private:
+  private:
     QPointer<TControl> control_;
 };
 

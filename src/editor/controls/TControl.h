@@ -18,7 +18,7 @@ enum TDragMode { dmManual, dmAutomatic };
 // control's own coordinates.
 class TControl : public QWidget {
     Q_OBJECT
-public:
+  public:
     using MouseButtonHandler = std::function<void(TControl*, TMouseButton, int, int)>;
     using MouseMoveHandler = std::function<void(TControl*, int, int)>;
     using NotifyHandler = std::function<void(TControl*)>;
@@ -47,12 +47,12 @@ public:
     // being delivered, once that event has finished.
     void Free();
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-private:
+  private:
     // Counts the control's own mouse events under way, so a handler may free it.
     class Dispatch;
     int dispatching_ = 0;

@@ -10,7 +10,7 @@ namespace pimo::ui {
 // A file-name field with a browse button that opens a file dialog.
 class TFileNameEdit : public QWidget {
     Q_OBJECT
-public:
+  public:
     TFileNameEdit(QWidget* parent, int buttonWidth);
 
     QString Text() const;
@@ -18,7 +18,7 @@ public:
     QLineEdit* Edit() const { return edit_; }
     QToolButton* BrowseButton() const { return browse_; }
 
-private:
+  private:
     QLineEdit* edit_;
     QToolButton* browse_;
 };

@@ -12,7 +12,7 @@ namespace pimo::ui {
 // picture could not be loaded draws a framed placeholder with a letter.
 class TImage : public TControl {
     Q_OBJECT
-public:
+  public:
     explicit TImage(QWidget* parent);
 
     bool Stretch = false;
@@ -25,11 +25,11 @@ public:
     bool IsPlaceholder() const { return !placeholder_.isEmpty(); }
     void SetStretch(bool stretch);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
 
-private:
+  private:
     QPixmap picture_;
     QString placeholder_;
 };

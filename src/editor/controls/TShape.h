@@ -9,16 +9,16 @@ namespace pimo::ui {
 // A filled rectangle with a thin black outline: a wall, or a grey preview.
 class TShape : public TControl {
     Q_OBJECT
-public:
+  public:
     explicit TShape(QWidget* parent);
 
     QColor BrushColor() const { return brush_; }
     void SetBrushColor(const QColor& color);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     QColor brush_{Qt::white};
 };
 

@@ -11,13 +11,13 @@ namespace pimo::ui {
 // A bar of text panels along the bottom edge, each of a fixed width.
 class TStatusBar : public QWidget {
     Q_OBJECT
-public:
+  public:
     TStatusBar(QWidget* parent, const std::vector<std::pair<QString, int>>& panels);
 
     QString PanelText(int panel) const;
     void SetPanelText(int panel, const QString& text);
 
-private:
+  private:
     std::vector<QLabel*> panels_;
 };
 

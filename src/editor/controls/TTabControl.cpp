@@ -11,14 +11,14 @@ namespace {
 // Tabs of one fixed size. (A style sheet would give the same look, but makes
 // every repaint of the bar several times slower.)
 class FixedTabBar : public QTabBar {
-public:
+  public:
     FixedTabBar(QWidget* parent, QSize tabSize) : QTabBar(parent), tabSize_(tabSize) {}
 
-protected:
+  protected:
     QSize tabSizeHint(int) const override { return tabSize_; }
     QSize minimumTabSizeHint(int) const override { return tabSize_; }
 
-private:
+  private:
     QSize tabSize_;
 };
 

@@ -13,7 +13,7 @@ namespace pimo::ui {
 // the same index, or one outside the tabs, changes nothing.
 class TTabControl : public QWidget {
     Q_OBJECT
-public:
+  public:
     static constexpr int kTabBarHeight = 32;
 
     TTabControl(QWidget* parent, const QStringList& tabs, int tabWidth);
@@ -25,7 +25,7 @@ public:
 
     std::function<void()> OnChange;
 
-private:
+  private:
     QTabBar* tabs_;
 };
 
