@@ -120,9 +120,16 @@ void WriteInPlace(std::string_view typedName, const std::string& path, std::stri
             Fail("write", typedName, errno);
         return;
     }
-    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
-    if (fd.Get() < 0)
+    // Without O_NONBLOCK, opening a FIFO that nobody reads waits forever.
+    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.Get() < 0) {
+        if (errno == ENXIO)
+            Fail("write", typedName, std::string("no process is reading from it"));
         Fail("write", typedName, errno);
+    }
+    // Once open, a reader that is slower than the writer is waited for.
+    if (const int flags = ::fcntl(fd.Get(), F_GETFL); flags >= 0)
+        ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK);
     int error = WriteAll(fd.Get(), bytes) ? 0 : errno;
     if (::close(fd.Release()) != 0 && error == 0)
         error = errno;

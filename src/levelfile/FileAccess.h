@@ -47,7 +47,8 @@ std::string ReadWholeFile(std::string_view typedName, std::size_t maxBytes = kMa
 // complete, and the folder is synced so the move survives a crash; a failed
 // write leaves the old file as it was and no temporary file behind. A device,
 // a FIFO or a socket is written in place, as the shell's ">" does, so
-// "/dev/null" and "/dev/stdout" stay what they are. Links are followed to
+// "/dev/null" and "/dev/stdout" stay what they are; a FIFO that no process
+// reads is refused at once instead of waited for. Links are followed to
 // their target, and the target of a dangling link is created. Throws
 // FileError naming the file and the reason.
 void WriteFileAtomically(std::string_view typedName, std::string_view bytes);

@@ -115,6 +115,15 @@ TEST_F(SpecialFilesTest, FifoIsWrittenInPlace) {
     EXPECT_EQ(Names(), std::vector<std::string>{"fifo"});
 }
 
+// A FIFO that no process reads is refused at once, and stays a FIFO.
+TEST_F(SpecialFilesTest, FifoWithoutAReaderIsRefusedAtOnce) {
+    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
+    EXPECT_EQ(ErrorOf([&] { WriteFileAtomically(Path("fifo"), kLevel); }),
+              "Cannot write file \"" + Path("fifo") + "\": no process is reading from it");
+    EXPECT_TRUE(fs::is_fifo(dir_ / "fifo"));
+    EXPECT_EQ(Names(), std::vector<std::string>{"fifo"});
+}
+
 // "/dev/stdout", "/dev/fd/N": the descriptor this process has open is
 // written, here the writing end of a pipe.
 TEST_F(SpecialFilesTest, OpenDescriptorNamesWriteToThatDescriptor) {
