@@ -206,6 +206,10 @@ class HostileFilesTest : public QObject {
             const QString node = folder.Path(QStringLiteral("null"));
             if (::mknod(node.toLocal8Bit().constData(), S_IFCHR | 0666, ::makedev(1, 3)) != 0)
                 QSKIP("root, but no device node can be made here");
+            const int probe = ::open(node.toLocal8Bit().constData(), O_WRONLY);
+            if (probe < 0)
+                QSKIP("device nodes do not work in the temporary folder (mounted nodev?)");
+            ::close(probe);
             device = node;
         }
         QVERIFY(QFile::link(device, folder.Path(QStringLiteral("out"))));

@@ -79,6 +79,10 @@ TEST_F(SpecialFilesTest, CharacterDeviceIsWrittenInPlace) {
             GTEST_SKIP() << "root, but no device node can be made here (" << std::strerror(errno)
                          << ")";
         device = Path("null");
+        const int probe = ::open(device.c_str(), O_WRONLY);
+        if (probe < 0)
+            GTEST_SKIP() << "device nodes do not work in " << dir_ << " (mounted nodev?)";
+        ::close(probe);
     }
     ASSERT_TRUE(IsCharDevice(device));
     fs::create_symlink(device, dir_ / "out");
