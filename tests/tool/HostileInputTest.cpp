@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -173,6 +174,24 @@ TEST_F(HostileInputTest, SignalDuringAWriteLeavesNoTemporaryFile) {
         EXPECT_EQ(WorkFiles(), std::vector<std::string>{"level"});
         EXPECT_EQ(ReadFile(work_ / "level"), "old\r\n");
     }
+}
+
+// The replace is durable: after the rename the folder is synced, so the new
+// entry survives a crash. Seen through strace where it is installed and may trace.
+TEST_F(HostileInputTest, RenameIsFollowedByASyncOfTheFolder) {
+    if (::access("/usr/bin/strace", X_OK) != 0)
+        GTEST_SKIP() << "strace is not installed";
+    const std::string trace = (root_ / "capture" / "trace").string();
+    const std::string command = "cd '" + work_.string() + "' && /usr/bin/strace -o '" + trace +
+                                "' -e trace=fsync,rename,renameat,renameat2 '" PIMO_LEVEL_EXE
+                                "' normalize '" +
+                                Fixture("example.lvl") + "' -o out >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0)
+        GTEST_SKIP() << "strace cannot trace here";
+    const std::string calls = ReadFile(trace);
+    const std::size_t rename = calls.find("rename");
+    ASSERT_NE(rename, std::string::npos) << calls;
+    EXPECT_NE(calls.find("fsync(", rename), std::string::npos) << calls;
 }
 
 // ---- Input that is no regular file or too large -----------------------------------
