@@ -218,6 +218,7 @@ void TPimoEditor::AddPreviewShape(int Row, int Col, int Width) {
 
 void TPimoEditor::SetStatus(const QString& Message) {
     StatusBar1->SetPanelText(1, Message);
+    StatusBar1->SetPanelHint(1, QString());
 }
 
 void TPimoEditor::FormCreate() {
@@ -373,12 +374,20 @@ void TPimoEditor::TabScreenChange() {
     Screens[CurrentScreen] = EncodeScreen();
     CurrentScreen = TabScreen->TabIndex() + 1;
     EdCurr->setText(QString::number(CurrentScreen));
-    if (cbAutoReturn->isChecked())
-        for (const std::string& message : AutoReturnPass(Screens))
+    if (cbAutoReturn->isChecked()) {
+        QStringList added;
+        for (const std::string& message : AutoReturnPass(Screens)) {
             SetStatus(Q(message));
+            added << Q(message);
+        }
+        // The line shows the last one; its tooltip keeps them all.
+        if (!added.isEmpty())
+            StatusBar1->SetPanelHint(1, added.join(QLatin1Char('\n')));
+    }
     LoadScreen(Screens[CurrentScreen]);
     const bool first = CurrentScreen == 1;
     ImagePlayer->setEnabled(first);
+    ImagePlayer->setToolTip(first ? QString() : tr("The player start goes on screen 1 only."));
     LoadPlayerPalettePicture(QString::fromUtf8(first ? kPlayerSquare : kPlayerSquareBw));
 }
 
