@@ -8,7 +8,8 @@
 # The build is the "fuzz" preset, in build-fuzz.
 # Environment: FUZZ_SECONDS (default 60),
 #   JOBS (build jobs, default: number of cores), FUZZ_ARGS (more libFuzzer
-#   options, e.g. "-max_len=20000").
+#   options, e.g. "-max_len=20000"), PIMO_WERROR (ON: warnings fail the build;
+#   scripts/test.sh sets it).
 # What a target finds goes to <build dir>/fuzz-artifacts/<target>/, its log to
 # <build dir>/fuzz-logs/<target>.log. The committed corpus is never changed.
 set -euo pipefail
@@ -21,7 +22,7 @@ seconds=${FUZZ_SECONDS:-60}
 jobs=${JOBS:-$(nproc)}
 read -r -a extra_args <<<"${FUZZ_ARGS:-}"
 
-cmake --preset fuzz >/dev/null
+cmake --preset fuzz ${PIMO_WERROR:+-DPIMO_WERROR="$PIMO_WERROR"} >/dev/null
 cmake --build --preset fuzz -j "$jobs"
 
 if [ $# -gt 0 ]; then

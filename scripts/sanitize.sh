@@ -6,7 +6,8 @@
 #   EDITOR=OFF scripts/sanitize.sh      the engine, the tool and their tests only
 # Environment: EDITOR (ON or OFF, default ON), BUILD_TYPE (default
 #   RelWithDebInfo), JOBS (default: number of cores), CMAKE_ARGS (more
-#   configure options, e.g. "-DCMAKE_CXX_COMPILER=clang++").
+#   configure options, e.g. "-DCMAKE_CXX_COMPILER=clang++"), PIMO_WERROR (ON:
+#   warnings fail the build; scripts/test.sh sets it).
 # The sanitizer options are in the "asan" test preset; leaks that third-party
 # libraries make once per process are suppressed in scripts/lsan.supp.
 set -euo pipefail
@@ -20,7 +21,7 @@ jobs=${JOBS:-$(nproc)}
 read -r -a extra_args <<<"${CMAKE_ARGS:-}"
 
 cmake --preset asan -DCMAKE_BUILD_TYPE="$build_type" -DPIMO_BUILD_EDITOR="$editor" \
-  "${extra_args[@]}" >/dev/null
+  ${PIMO_WERROR:+-DPIMO_WERROR="$PIMO_WERROR"} "${extra_args[@]}" >/dev/null
 cmake --build --preset asan -j "$jobs"
 
 # The window tests run without a display (the preset sets the platform).

@@ -6,6 +6,8 @@
 #                              UndefinedBehaviorSanitizer ("asan"), then each
 #                              fuzz target for FUZZ_SECONDS (default 60, "fuzz")
 #   scripts/test.sh --quick    the "default" and "engine-only" presets only
+# Warnings fail every build here: PIMO_WERROR=ON unless the environment says
+# PIMO_WERROR=OFF; sanitize.sh and fuzz.sh take it from the environment too.
 # Environment: JOBS (default: number of cores), FUZZ_SECONDS,
 #   PIMO_SOAK_ACTIONS (the soak test's length, default 5000).
 # Add ccache with CMAKE_CXX_COMPILER_LAUNCHER=ccache in the environment.
@@ -18,6 +20,7 @@ quick=false
 scripts/setup-deps.sh
 
 jobs=${JOBS:-$(nproc)}
+export PIMO_WERROR=${PIMO_WERROR:-ON}
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 chmod 700 "$XDG_RUNTIME_DIR"
 
@@ -27,13 +30,13 @@ trap 'rm -rf "$logs"' EXIT
 count() { grep -o 'tests failed out of [0-9]*' "$1" | tail -1 | grep -o '[0-9]*$'; }
 
 echo "== Build and tests"
-cmake --preset default >/dev/null
+cmake --preset default -DPIMO_WERROR="$PIMO_WERROR" >/dev/null
 cmake --build --preset default -j "$jobs"
 ctest --preset default -j "$jobs" | tee "$logs/tests.log"
 passed=$(count "$logs/tests.log")
 
 echo "== The engine and pimo-level without Qt"
-cmake --preset engine-only >/dev/null
+cmake --preset engine-only -DPIMO_WERROR="$PIMO_WERROR" >/dev/null
 cmake --build --preset engine-only -j "$jobs"
 ctest --preset engine-only -j "$jobs" | tee "$logs/engine-only.log"
 passed=$((passed + $(count "$logs/engine-only.log")))
