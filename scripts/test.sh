@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test. Installs missing Debian packages first.
-#   scripts/test.sh            the "default" preset and its tests, the
+#   scripts/test.sh            the format check (clang-format), the
+#                              "default" preset and its tests, the
 #                              "engine-only" preset (no Qt) and its tests, then
 #                              the whole suite under AddressSanitizer and
 #                              UndefinedBehaviorSanitizer ("asan"), then each
 #                              fuzz target for FUZZ_SECONDS (default 60, "fuzz")
-#   scripts/test.sh --quick    the "default" and "engine-only" presets only
+#   scripts/test.sh --quick    the format check, "default" and "engine-only" only
 # Warnings fail every build here: PIMO_WERROR=ON unless the environment says
 # PIMO_WERROR=OFF; sanitize.sh and fuzz.sh take it from the environment too.
 # Environment: JOBS (default: number of cores), FUZZ_SECONDS,
@@ -28,6 +29,15 @@ logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 # "... tests passed, N tests failed out of M" -> M
 count() { grep -o 'tests failed out of [0-9]*' "$1" | tail -1 | grep -o '[0-9]*$'; }
+
+echo "== Format (.clang-format)"
+# Every tracked C++ file as clang-format writes it; "clang-format -i FILE" mends one.
+# Outside a git checkout, every C++ file outside the build folders.
+sources() {
+  git ls-files -- '*.cpp' '*.h' 2>/dev/null ||
+    find . -path './build*' -prune -o \( -name '*.cpp' -o -name '*.h' \) -print
+}
+sources | xargs clang-format --dry-run -Werror
 
 echo "== Build and tests"
 cmake --preset default -DPIMO_WERROR="$PIMO_WERROR" >/dev/null
