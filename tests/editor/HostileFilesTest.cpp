@@ -9,7 +9,6 @@
 
 #include <QFileInfo>
 #include <QPushButton>
-#include <QTabBar>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -38,10 +37,9 @@ struct Kept {
     int Screen;
 };
 Kept Edited(EditorUnderTest& e) {
-    e.Click(e.Form->PaletteImages.at(ikBat));
-    QTabBar* bar = e.Form->TabScreen->TabBar();
-    e.Click(bar, Qt::LeftButton, bar->tabRect(2).center());
-    e.Click(e.Form->PaletteImages.at(ikSpider));
+    e.ClickPalette(ikBat);
+    e.ClickTab(3);
+    e.ClickPalette(ikSpider);
     return {e.Form->Screens, e.Form->EncodeScreen(), e.Form->CurrentScreen};
 }
 bool Unchanged(const EditorUnderTest& e, const Kept& kept) {
