@@ -2,6 +2,8 @@
 
 #include "FileAccess.h"
 
+#include <algorithm>
+
 namespace pimo {
 
 namespace {

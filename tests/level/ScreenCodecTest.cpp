@@ -26,7 +26,7 @@ ScreenState MakeScreen(std::array<int, 4> neighbours, std::array<int, 3> colours
     return screen;
 }
 
-TEST(EncodeScreen, WorkedExamples) {
+TEST(EncodeScreen, EmptyScreenSpiderScreenAndWaterScreen) {
     EXPECT_EQ(EncodeScreen(MakeScreen({0, 0, 0, 0}, {2, 10, 3}, {})), "0000c0Wk0Wd0W");
     EXPECT_EQ(EncodeScreen(
                   MakeScreen({3, 0, 12, 1}, {2, 10, 3}, {{ikWall, 5, 8, 4}, {ikSpider, 10, 4, 2}})),
@@ -77,7 +77,13 @@ TEST(EncodeScreen, ItemsInSlotOrderAndWaterLast) {
     screen.Slots.Clear(1);
     ASSERT_EQ(screen.Slots.Add(ikSnake, 3, 3, 2).Slot, 1);
     EXPECT_EQ(EncodeScreen(screen), "0000c0Wk0Wd0Wf33d22s00");
-    EXPECT_EQ(EncodeScreen(screen), EncodeScreen(screen)) << "encoding changes nothing";
+    // What it wrote loads back to the same slots and encodes to the same string.
+    ScreenState reloaded;
+    EXPECT_TRUE(LoadScreenInto(reloaded, EncodeScreen(screen)).Messages.empty());
+    EXPECT_EQ(reloaded.Slots[1].Kind, ikSnake);
+    EXPECT_EQ(reloaded.Slots[2].Kind, ikBat);
+    EXPECT_TRUE(reloaded.Water);
+    EXPECT_EQ(EncodeScreen(reloaded), "0000c0Wk0Wd0Wf33d22s00");
 }
 
 TEST(EncodeScreen, FreshPaletteWallCountsInSecondRow) {
@@ -98,7 +104,7 @@ std::vector<std::string> Load(ScreenState& screen, const std::string& text) {
     return LoadScreenInto(screen, text).Messages;
 }
 
-TEST(LoadScreen, WorkedExamples) {
+TEST(LoadScreen, SpiderScreenAndWaterScreen) {
     ScreenState screen;
     Load(screen, "30C1c0Wk044Od0We4A");
     EXPECT_EQ(screen.Neighbours, (std::array<int, 4>{3, 0, 12, 1}));
