@@ -65,6 +65,7 @@ constexpr PaletteEntry kPalette[] = {
 
 TPimoEditor::TPimoEditor(QWidget* parent) : QWidget(parent) {
     PimoEditor = this;
+    setAcceptDrops(true);
     BuildLayout();
     FormCreate();
 }
