@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   clang libclang-rt-dev
   xvfb xauth xdotool fonts-dejavu-core imagemagick
+  git man-db desktop-file-utils appstream lintian dpkg-dev file fakeroot
 )
 
 missing=()

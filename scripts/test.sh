@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test. Installs missing Debian packages first.
-#   scripts/test.sh            the normal build and its tests, then the whole
+#   scripts/test.sh            the normal build and its tests, the Debian
+#                              package and its checks, then the whole
 #                              suite under AddressSanitizer and
 #                              UndefinedBehaviorSanitizer, then each fuzz target
 #                              for FUZZ_SECONDS (default 60)
-#   scripts/test.sh --quick    the normal build and its tests only
+#   scripts/test.sh --quick    the normal build, its tests and the package only
 # Environment: BUILD_DIR (default build), JOBS (default: number of cores),
 #   FUZZ_SECONDS, PIMO_SOAK_ACTIONS (the soak test's length, default 5000).
 set -euo pipefail
@@ -27,6 +28,9 @@ cmake --build "$build_dir" -j "$jobs"
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" | tee "$logs/tests.log"
+
+echo "== Debian package: build, lintian, and the unpacked editor started from elsewhere"
+scripts/package-check.sh "$build_dir"
 
 # "... tests passed, N tests failed out of M" -> M
 count() { grep -o 'tests failed out of [0-9]*' "$1" | tail -1 | grep -o '[0-9]*$'; }
