@@ -36,8 +36,11 @@ cp "$repo/tests/data/tool/example.lvl" "$work/castle.lvl"
 first_screen=$(head -1 "$work/castle.lvl" | tr -d '\r')
 cd "$work" # no Pic here: the pictures must come from the installation
 
-"$prefix/bin/pimo-level" --version | grep -q '^pimo-level ' || fail "pimo-level --version"
-"$prefix/bin/pimo-editor" --version | grep -q '^pimo-editor ' || fail "pimo-editor --version"
+# (Through files: grep -q ending a pipe early would fail it under pipefail.)
+"$prefix/bin/pimo-level" --version >version.txt
+grep -q '^pimo-level ' version.txt || fail "pimo-level --version: $(cat version.txt)"
+"$prefix/bin/pimo-editor" --version >version.txt
+grep -q '^pimo-editor ' version.txt || fail "pimo-editor --version: $(cat version.txt)"
 
 status=0
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/pimo-editor" castle.lvl \

@@ -9,6 +9,7 @@
 #include "level/ItemKind.h"
 
 #include <QDropEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QTabBar>
 #include <QUrl>
@@ -107,12 +108,15 @@ class StartAnywhereTest : public QObject {
     void aDroppedFileGoesIntoTheFieldAndLoadAsks_data() {
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("loaded");
-        QTest::newRow("yes") << int(ui::mrYes) << true;
-        QTest::newRow("no") << int(ui::mrNo) << false;
+        QTest::addColumn<bool>("ontoTheField");
+        QTest::newRow("yes") << int(ui::mrYes) << true << false;
+        QTest::newRow("no") << int(ui::mrNo) << false << false;
+        QTest::newRow("onto the name field") << int(ui::mrYes) << true << true;
     }
     void aDroppedFileGoesIntoTheFieldAndLoadAsks() {
         QFETCH(int, answer);
         QFETCH(bool, loaded);
+        QFETCH(bool, ontoTheField);
         WorkFolder folder;
         const QString path = folder.Path(QStringLiteral("dropped.lvl"));
         QVERIFY(WriteFile(path, FileOf({kExampleScreen})));
@@ -121,12 +125,14 @@ class StartAnywhereTest : public QObject {
 
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(path)});
-        const QPointF at(700, 500);
+        QWidget* target = ontoTheField ? static_cast<QWidget*>(editor.Form->FileNameEdit1->Edit())
+                                       : editor.Form.get();
+        const QPointF at = ontoTheField ? QPointF(20, 10) : QPointF(700, 500);
         QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(editor.Form.get(), &enter);
+        QCoreApplication::sendEvent(target, &enter);
         QVERIFY(enter.isAccepted());
         QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(editor.Form.get(), &drop);
+        QCoreApplication::sendEvent(target, &drop);
         QVERIFY(drop.isAccepted());
         QCOMPARE(editor.Form->FileNameEdit1->Text(), path);
         QTRY_COMPARE(editor.Dialogs.Questions.size(), 1);

@@ -44,7 +44,8 @@ make)
     cp "$fixtures/good.lvl" game/levels/L01.lvl
     make -C game levels >make.log 2>&1 || fail "make failed: $(cat make.log)"
     cmp game/build/L01.asm <(expected_asm game/levels/L01.lvl L01) || fail "export differs"
-    make -C game levels | grep -q "Nothing to be done" || fail "second run did work again"
+    make -C game levels >make.log 2>&1
+    grep -q "Nothing to be done" make.log || fail "second run did work again: $(cat make.log)"
     cp "$fixtures/broken.lvl" game/levels/L02.lvl
     if make -C game levels >make.log 2>&1; then fail "a broken level did not fail the build"; fi
     grep -q "L02.lvl:1:2: error:" make.log || fail "the check's error is not shown: $(cat make.log)"
@@ -81,11 +82,13 @@ git-diff)
 screen 1: Right 2 -> 4"
     [ "$(cat diff.txt)" = "$expected" ] || fail "git diff showed: $(cat diff.txt)"
     git commit -qam "second"
-    git show --ext-diff HEAD | grep -qx "screen 1: Right 2 -> 4" || fail "git show --ext-diff"
+    git show --ext-diff HEAD >show.txt
+    grep -qx "screen 1: Right 2 -> 4" show.txt || fail "git show --ext-diff: $(cat show.txt)"
     # A new level file: compared with /dev/null.
     cp "$fixtures/good.lvl" levels/L02.lvl
     git add levels/L02.lvl
-    git diff --cached | grep -q "^screen 1: added " || fail "new file: $(git diff --cached)"
+    git diff --cached >diff.txt
+    grep -q "^screen 1: added " diff.txt || fail "new file: $(cat diff.txt)"
     ;;
 pre-commit)
     git init -q repo

@@ -18,6 +18,16 @@ std::string WithoutTrailingSlash(std::string path) {
     return path;
 }
 
+// The folder above, spelt without "..": "/usr/bin" -> "/usr", so the places
+// named in the start-up message read plainly.
+std::string Parent(const std::string& folder) {
+    const std::string path = WithoutTrailingSlash(folder);
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos || path == "." || path == "..")
+        return path + "/..";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 } // namespace
 
 PictureFolderChoice ChoosePictureFolder(const PictureFolderPlaces& places,
@@ -30,7 +40,7 @@ PictureFolderChoice ChoosePictureFolder(const PictureFolderPlaces& places,
         return choice;
     }
     if (!places.ExecutableDir.empty()) {
-        const std::string installed = Join(places.ExecutableDir, "../share/pimo-editor/Pic");
+        const std::string installed = Join(Parent(places.ExecutableDir), "share/pimo-editor/Pic");
         choice.LookedIn.push_back(installed);
         if (isFolder(installed)) {
             choice.Folder = installed;

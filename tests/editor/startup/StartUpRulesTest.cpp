@@ -37,40 +37,39 @@ TEST_P(PictureFolderTest, LooksInOrder) {
     EXPECT_EQ(choice.LookedIn, c.LookedIn);
 }
 
-const std::string kInstalled = "/usr/bin/../share/pimo-editor/Pic";
-const std::string kBuilt = "/src/pimo/build/src/editor/../share/pimo-editor/Pic";
+const std::string kInstalled = "/usr/share/pimo-editor/Pic";
+const std::string kBuilt = "/src/pimo/build/src/share/pimo-editor/Pic";
 
 INSTANTIATE_TEST_SUITE_P(
     Places, PictureFolderTest,
-    testing::Values(
-        FolderCase{"CurrentFolderFirst",
-                   {"/home/ann/levels/Pic", kInstalled},
-                   "/usr/bin",
-                   "Pic",
-                   {"/home/ann/levels/Pic"}},
-        FolderCase{"InstalledBesideBin",
-                   {kInstalled, "/src/pimo/Pic"},
-                   "/usr/bin",
-                   kInstalled,
-                   {"/home/ann/levels/Pic", kInstalled}},
-        FolderCase{"SourceTreeForABuildNotInstalled",
-                   {"/src/pimo/Pic"},
-                   "/src/pimo/build/src/editor",
-                   "/src/pimo/Pic",
-                   {"/home/ann/levels/Pic", kBuilt, "/src/pimo/Pic"}},
-        FolderCase{"TrailingSlashStillTheBuildFolder",
-                   {"/src/pimo/Pic"},
-                   "/src/pimo/build/src/editor/",
-                   "/src/pimo/Pic",
-                   {"/home/ann/levels/Pic", "/src/pimo/build/src/editor/../share/pimo-editor/Pic",
-                    "/src/pimo/Pic"}},
-        // An installed copy never reaches into the tree it was built from.
-        FolderCase{"NoSourceTreeOnceInstalled",
-                   {"/src/pimo/Pic"},
-                   "/opt/pimo/bin",
-                   "",
-                   {"/home/ann/levels/Pic", "/opt/pimo/bin/../share/pimo-editor/Pic"}},
-        FolderCase{"NoneAnywhere", {}, "/usr/bin", "", {"/home/ann/levels/Pic", kInstalled}}),
+    testing::Values(FolderCase{"CurrentFolderFirst",
+                               {"/home/ann/levels/Pic", kInstalled},
+                               "/usr/bin",
+                               "Pic",
+                               {"/home/ann/levels/Pic"}},
+                    FolderCase{"InstalledBesideBin",
+                               {kInstalled, "/src/pimo/Pic"},
+                               "/usr/bin",
+                               kInstalled,
+                               {"/home/ann/levels/Pic", kInstalled}},
+                    FolderCase{"SourceTreeForABuildNotInstalled",
+                               {"/src/pimo/Pic"},
+                               "/src/pimo/build/src/editor",
+                               "/src/pimo/Pic",
+                               {"/home/ann/levels/Pic", kBuilt, "/src/pimo/Pic"}},
+                    FolderCase{"TrailingSlashStillTheBuildFolder",
+                               {"/src/pimo/Pic"},
+                               "/src/pimo/build/src/editor/",
+                               "/src/pimo/Pic",
+                               {"/home/ann/levels/Pic", kBuilt, "/src/pimo/Pic"}},
+                    // An installed copy never reaches into the tree it was built from.
+                    FolderCase{"NoSourceTreeOnceInstalled",
+                               {"/src/pimo/Pic"},
+                               "/opt/pimo/bin",
+                               "",
+                               {"/home/ann/levels/Pic", "/opt/pimo/share/pimo-editor/Pic"}},
+                    FolderCase{
+                        "NoneAnywhere", {}, "/usr/bin", "", {"/home/ann/levels/Pic", kInstalled}}),
     [](const testing::TestParamInfo<FolderCase>& info) { return info.param.Name; });
 
 TEST(PictureFolderMessage, NamesEveryPlaceLookedIn) {
