@@ -103,6 +103,24 @@ class StartAnywhereTest : public QObject {
         QVERIFY(editor.Dialogs.Errors.isEmpty());
     }
 
+    // Through the start-up itself: the load runs once the event loop does, and
+    // a file that exists but cannot be read gives the error box.
+    void aReadErrorAtStartShowsTheBoxAndLeavesTheEmptyLevel() {
+        WorkFolder folder;
+        EditorUnderTest editor;
+        EditorCommandLine line;
+        line.Level = "/proc/self/clear_refs"; // exists, and every read fails
+        ui::StartEditor(*editor.Form, line);
+        QCOMPARE(editor.Form->PictureFolder(), QStringLiteral("Pic"));
+        QTRY_COMPARE(editor.Dialogs.Errors.size(), 1);
+        QVERIFY2(editor.Dialogs.Errors[0].contains(QStringLiteral("clear_refs")),
+                 qPrintable(editor.Dialogs.Errors[0]));
+        QVERIFY(editor.Dialogs.Questions.isEmpty());
+        QCOMPARE(editor.Form->FileNameEdit1->Text(), QStringLiteral("/proc/self/clear_refs"));
+        QCOMPARE(editor.Form->ItemSlots.OccupiedCount(), 0);
+        QCOMPARE(QByteArray::fromStdString(editor.Form->Screens[1]), QByteArray("0000"));
+    }
+
     // ---- Dropping a file on the window --------------------------------------
 
     void aDroppedFileGoesIntoTheFieldAndLoadAsks_data() {
