@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -68,6 +70,11 @@ struct DiffCase {
     std::string Expected; // FormatDiff's text
     std::string Stat;     // FormatDiffStat's first line
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const DiffCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class LevelDiffTest : public testing::TestWithParam<DiffCase> {};
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <map>
 #include <set>
 
@@ -21,6 +23,11 @@ struct FolderCase {
     std::string Expected;
     std::vector<std::string> LookedIn;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const FolderCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class PictureFolderTest : public testing::TestWithParam<FolderCase> {};
 
@@ -89,6 +96,11 @@ struct LineCase {
     std::string Platform;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const LineCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
 class CommandLineTest : public testing::TestWithParam<LineCase> {};
 
 TEST_P(CommandLineTest, Reads) {
@@ -137,6 +149,11 @@ struct DisplayCase {
     std::string PlatformOption;
     bool Usable;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const DisplayCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class DisplayTest : public testing::TestWithParam<DisplayCase> {};
 
