@@ -48,6 +48,13 @@ env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/pimo-editor" c
 [ "$status" -eq 2 ] || fail "without a display: exit status $status, not 2"
 [ "$(wc -l <err.txt)" -eq 1 ] && grep -q 'QT_QPA_PLATFORM=offscreen' err.txt \
   || fail "without a display: $(cat err.txt)"
+# A display named but not there: Qt's abort becomes the same one line.
+status=0
+env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:1999 "$prefix/bin/pimo-editor" \
+  >out.txt 2>err.txt || status=$?
+[ "$status" -eq 2 ] || fail "with an unreachable display: exit status $status, not 2"
+[ "$(wc -l <err.txt)" -eq 1 ] && grep -q 'QT_QPA_PLATFORM=offscreen' err.txt \
+  || fail "with an unreachable display: $(cat err.txt)"
 
 XDG_RUNTIME_DIR=$work QT_QPA_PLATFORM=offscreen PIMO_EDITOR_EXIT_AFTER_LOAD=1 \
   timeout 60 "$prefix/bin/pimo-editor" castle.lvl >started.txt 2>err.txt \

@@ -69,6 +69,43 @@ void PrintStartedState(TPimoEditor& window) {
               << "\nitems shown as letters: " << letters << std::endl;
 }
 
+// While the application object is made, Qt's messages are held back: when
+// its platform plugin cannot start (a DISPLAY whose server is gone, a broken
+// plugin) Qt ends with qFatal and abort(), and the user gets instead the same
+// one line as without a display, and exit status 2. Once the window exists
+// the held messages go on to Qt's own handler.
+struct HeldMessage {
+    QtMsgType Type;
+    // Qt keeps these strings for the life of the program.
+    const char* File;
+    int Line;
+    const char* Function;
+    const char* Category;
+    QString Text;
+};
+QtMessageHandler qtHandler = nullptr;
+QList<HeldMessage>* heldMessages = nullptr;
+
+void HoldStartMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg) {
+        std::cerr << NoDisplayMessage() << '\n';
+        std::_Exit(2);
+    }
+    heldMessages->append(
+        {type, context.file, context.line, context.function, context.category, text});
+}
+
+void ReleaseStartMessages() {
+    if (heldMessages == nullptr)
+        return;
+    qInstallMessageHandler(qtHandler);
+    for (const HeldMessage& m : *heldMessages)
+        qt_message_output(m.Type, QMessageLogContext(m.File, m.Line, m.Function, m.Category),
+                          m.Text);
+    delete heldMessages;
+    heldMessages = nullptr;
+}
+
 } // namespace
 
 std::optional<int> HandleCommandLine(int argc, char** argv, EditorCommandLine& line) {
@@ -97,10 +134,13 @@ std::optional<int> HandleCommandLine(int argc, char** argv, EditorCommandLine& l
         std::cerr << problem << '\n';
         return 2;
     }
+    heldMessages = new QList<HeldMessage>();
+    qtHandler = qInstallMessageHandler(HoldStartMessages);
     return std::nullopt;
 }
 
 void StartEditor(TPimoEditor& window, const EditorCommandLine& line) {
+    ReleaseStartMessages();
     const PictureFolderChoice pictures = FindPictures();
     window.SetPictureFolder(Q(pictures.Folder));
     const bool exitAfterLoad = qEnvironmentVariableIsSet("PIMO_EDITOR_EXIT_AFTER_LOAD");

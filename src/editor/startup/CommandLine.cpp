@@ -117,8 +117,12 @@ std::string MissingDisplay(const std::string& platformOption,
     }
     if (usable)
         return {};
-    return "pimo-editor: no graphical display found: the editor needs one (DISPLAY or "
-           "WAYLAND_DISPLAY), or run it with QT_QPA_PLATFORM=offscreen";
+    return NoDisplayMessage();
+}
+
+std::string NoDisplayMessage() {
+    return "pimo-editor: no graphical display to open the window on: the editor needs one "
+           "(DISPLAY or WAYLAND_DISPLAY, reachable), or run it with QT_QPA_PLATFORM=offscreen";
 }
 
 } // namespace pimo

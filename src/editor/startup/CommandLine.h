@@ -28,4 +28,7 @@ std::string EditorUsage();
 std::string MissingDisplay(const std::string& platformOption,
                            const std::function<std::string(const char*)>& environment);
 
+// The one line for a display that is missing or cannot be reached.
+std::string NoDisplayMessage();
+
 } // namespace pimo
