@@ -54,8 +54,8 @@ Works on level files: one screen definition string per line, screen 1 first.
   pimo-level --help | --version
 
 Without -o, normalize, decode and encode write to standard output. Files are
-replaced only once complete. Exit status: 0 done, 1 bad input or errors found
-by check, 2 bad arguments.
+replaced only once complete. Exit status (diff aside): 0 done, 1 bad input or
+errors found by check, 2 bad arguments.
 )";
 
 // A failure already worded as one line.
