@@ -32,7 +32,7 @@ bash -n "$prefix/share/bash-completion/completions/pimo-level" || fail "completi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cp "$repo/tests/data/tool/example.lvl" "$work/castle.lvl"
+cp "$repo/tests/data/tool/two-screens.lvl" "$work/castle.lvl"
 first_screen=$(head -1 "$work/castle.lvl" | tr -d '\r')
 cd "$work" # no Pic here: the pictures must come from the installation
 

@@ -17,6 +17,10 @@ class DiffUsageError : public std::runtime_error {
 };
 
 ScreenStrings ReadForDiff(const std::string& name) {
+    // git names /dev/null for the missing side of an added or deleted file:
+    // an empty level, as diff(1) reads it.
+    if (name == "/dev/null")
+        return ScreenStrings();
     const LevelFileContent level = ReadLevelFile(name);
     if (level.TooManyLines)
         throw std::runtime_error(name + ": more than 20 lines (line " +
