@@ -264,7 +264,10 @@ class FileCommandsTest : public QObject {
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("namedFile");
         QTest::addColumn<QString>("reason");
-        const QString noFolder = QStringLiteral("No such file or directory");
+        const QString noDsk =
+            QStringLiteral("Folder DSK does not exist: create it or pick another file name.");
+        const QString noFolder =
+            QStringLiteral("Folder NOPE does not exist: create it or pick another file name.");
         const QString notFolder = QStringLiteral("Not a directory");
         const QString isFolder = QStringLiteral("Is a directory");
         const QString denied = QStringLiteral("Permission denied");
@@ -272,7 +275,7 @@ class FileCommandsTest : public QObject {
             const char* command = exportIt ? "ASM-Export" : "Save";
             const QString ext = exportIt ? QStringLiteral(".asm") : QString();
             QTest::addRow("%s, default name, no DSK folder", command)
-                << exportIt << kDefaultName << QString() << kDefaultName + ext << noFolder;
+                << exportIt << kDefaultName << QString() << kDefaultName + ext << noDsk;
             QTest::addRow("%s, missing folder", command)
                 << exportIt << QStringLiteral("NOPE\\LEVEL") << QStringLiteral("old file LEVEL")
                 << QStringLiteral("NOPE\\LEVEL") + ext << noFolder;
@@ -335,7 +338,8 @@ class FileCommandsTest : public QObject {
         QVERIFY2(editor.Dialogs.Errors[0].contains(namedFile),
                  qPrintable(editor.Dialogs.Errors[0]));
         QVERIFY2(editor.Dialogs.Errors[0].contains(reason), qPrintable(editor.Dialogs.Errors[0]));
-        QCOMPARE(editor.Status(), QStringLiteral("before"));
+        // The status line tells of the failure, not of an earlier success.
+        QCOMPARE(editor.Status(), editor.Dialogs.Errors[0]);
         QCOMPARE(editor.Dialogs.Messages, QStringList());
         // The screen on view was stored before the write was tried.
         QCOMPARE(Bytes(f.Screens[2]), kEmptyEncoded + "e7F");
@@ -399,7 +403,18 @@ class FileCommandsTest : public QObject {
         ClickLoad(editor);
         QCOMPARE(editor.Dialogs.Errors, QStringList());
         QCOMPARE(editor.Dialogs.Messages, QStringList());
-        QCOMPARE(editor.Status(), QStringLiteral("File DSK\\RIRIZE-L01 read."));
+        // Where a Ctrl-Z hides lines, the status line says from which line on.
+        const QMap<QString, int> hiddenAfter{
+            {QStringLiteral("Ctrl-Z inside a line"), 2},
+            {QStringLiteral("Ctrl-Z at the start of a line"), 2},
+            {QStringLiteral("Ctrl-Z first"), 1},
+            {QStringLiteral("20 lines, then Ctrl-Z and more"), 21}};
+        const int hidden = hiddenAfter.value(QString::fromUtf8(QTest::currentDataTag()));
+        QCOMPARE(editor.Status(), hidden == 0 ? QStringLiteral("File DSK\\RIRIZE-L01 read.")
+                                              : QStringLiteral("File DSK\\RIRIZE-L01 read up to "
+                                                               "the Ctrl-Z at line %1: the lines "
+                                                               "after it are not read.")
+                                                    .arg(hidden));
         for (int k = 1; k <= 20; ++k)
             QCOMPARE(Bytes(f.Screens[k]), k <= lines.size() ? lines[k - 1] : QByteArray("0000"));
         QCOMPARE(f.TabScreen->TabIndex(), 0);
@@ -515,16 +530,22 @@ class FileCommandsTest : public QObject {
     void loadOfNoFileReportsNotFound_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<bool>("makeDsk");
-        QTest::newRow("missing file") << QStringLiteral("DSK\\NOFILE") << true;
-        QTest::newRow("default name without DSK folder") << kDefaultName << false;
-        QTest::newRow("a folder") << QStringLiteral("DSK") << true;
-        QTest::newRow("empty name") << QString() << true;
+        QTest::addColumn<QString>("status");
+        const QString notFound = QStringLiteral("File not found: ");
+        QTest::newRow("missing file")
+            << QStringLiteral("DSK\\NOFILE") << true << notFound + QStringLiteral("DSK\\NOFILE");
+        QTest::newRow("default name without DSK folder")
+            << kDefaultName << false << notFound + kDefaultName;
+        QTest::newRow("a folder") << QStringLiteral("DSK") << true
+                                  << QStringLiteral("File DSK is a folder.");
+        QTest::newRow("empty name") << QString() << true << notFound;
     }
     // The question comes first; then the status names the file and the level
     // being edited, the screen on view and the tab stay as they were.
     void loadOfNoFileReportsNotFound() {
         QFETCH(QString, field);
         QFETCH(bool, makeDsk);
+        QFETCH(QString, status);
         WorkFolder folder;
         if (makeDsk)
             folder.MakeFolder(QStringLiteral("DSK"));
@@ -540,7 +561,7 @@ class FileCommandsTest : public QObject {
         ClickLoad(editor);
 
         QCOMPARE(editor.Dialogs.Questions.size(), 1);
-        QCOMPARE(editor.Status(), QStringLiteral("File not found: ") + field);
+        QCOMPARE(editor.Status(), status);
         QCOMPARE(editor.Dialogs.Errors, QStringList());
         QVERIFY(f.Screens == level);
         QCOMPARE(f.EncodeScreen(), shown);
@@ -573,7 +594,7 @@ class FileCommandsTest : public QObject {
                  qPrintable(editor.Dialogs.Errors[0]));
         QVERIFY2(editor.Dialogs.Errors[0].contains(QStringLiteral("Input/output error")),
                  qPrintable(editor.Dialogs.Errors[0]));
-        QCOMPARE(editor.Status(), QStringLiteral("before"));
+        QCOMPARE(editor.Status(), editor.Dialogs.Errors[0]);
         QVERIFY(f.Screens == level);
         QCOMPARE(f.EncodeScreen(), shown);
         QCOMPARE(f.TabScreen->TabIndex(), 2);

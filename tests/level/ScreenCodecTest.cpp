@@ -202,6 +202,33 @@ TEST(LoadScreen, DuplicateOnePerScreenItemIsReportedAndSkipped) {
     EXPECT_EQ(EncodeScreen(screen), "0000c0Wk0Wd0Wb11e33");
 }
 
+// However often a string repeats a refused entry, the load says so once,
+// with the count; a single refusal keeps its message unchanged.
+TEST(LoadScreen, RepeatedRefusalsAreReportedOnceWithTheirCount) {
+    const auto repeated = [](const std::string& entry, int times) {
+        std::string text;
+        for (int i = 0; i < times; ++i)
+            text += entry;
+        return text;
+    };
+    const std::string dry = "0000c0Wk0Wd0W";
+    struct Case {
+        std::string Text;
+        std::vector<std::string> Messages;
+    };
+    const std::vector<Case> cases = {
+        {dry + "b11b22", {kItemAlreadyOnScreen}},
+        {dry + "b11b22b33", {"Item already on screen. (2 entries were not placed.)"}},
+        {dry + repeated("b11", 1000), {"Item already on screen. (999 entries were not placed.)"}},
+        {dry + "b11g22b33g44h55h66", {"Item already on screen. (3 entries were not placed.)"}},
+        {dry + "b11b22" + repeated("e11", 103), {kItemAlreadyOnScreen, EntriesNotPlacedMessage(4)}},
+    };
+    for (const Case& c : cases) {
+        ScreenState screen;
+        EXPECT_EQ(Load(screen, c.Text), c.Messages) << c.Text.substr(0, 40);
+    }
+}
+
 TEST(LoadScreen, EntriesBeyondTheHundredSlotsAreReportedOnce) {
     std::string text = "0000c0Wk0Wd0W";
     for (int i = 0; i < 103; ++i)

@@ -303,7 +303,8 @@ TEST_F(PimoLevelTest, NormalizeGivesWhatTheEditorStores) {
     // entry, bytes 0xE9 and 0x01, a ":" digit, then a Ctrl-Z and junk.
     const ToolResult r = Run({"normalize", Fixture("messy.lvl")});
     EXPECT_EQ(r.Code, 0) << r.Err;
-    EXPECT_EQ(r.Err, "");
+    EXPECT_EQ(r.Err, Fixture("messy.lvl") +
+                         ":9:1: warning: the lines after the Ctrl-Z at line 9 are not read\n");
     EXPECT_EQ(r.Out, ReadFile(Fixture("messy.normalized.lvl")));
 }
 
@@ -348,7 +349,8 @@ TEST_F(PimoLevelTest, NormalizeAutoReturnFillsReverseLinksAndReportsThem) {
 
 TEST_F(PimoLevelTest, NormalizeCanReplaceItsInput) {
     fs::copy_file(Fixture("messy.lvl"), work_ / "level");
-    const ToolResult r = Run({"normalize", "level", "-o", "level"});
+    // messy.lvl has junk after a Ctrl-Z, which only --force lets normalize drop.
+    const ToolResult r = Run({"normalize", "level", "-o", "level", "--force"});
     EXPECT_EQ(r.Code, 0) << r.Err;
     EXPECT_EQ(r.Out, "");
     EXPECT_EQ(ReadFile(work_ / "level"), ReadFile(Fixture("messy.normalized.lvl")));
