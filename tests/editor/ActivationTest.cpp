@@ -57,27 +57,39 @@ int RunOtherApplication(int argc, char** argv) {
     return app.exec();
 }
 
+// The window as the program shows it on the desktop, with the real dialog
+// boxes and no activation but the window manager's. Unlike EditorUnderTest it
+// calls no FormActivate itself: that is what these tests watch.
+class DesktopEditor {
+  public:
+    DesktopEditor() : Form(std::make_unique<ui::TPimoEditor>()) {
+        Form->show();
+        Active = QTest::qWaitForWindowActive(Form.get(), 10000);
+    }
+    ~DesktopEditor() { ui::SetDialogs(nullptr); }
+
+    // Loads the screen with lost colours while the window stays active: the
+    // test answers the Load question itself, so no dialog box opens.
+    void LoseColours(const WorkFolder& folder) {
+        QVERIFY(WriteFile(folder.Path(QStringLiteral("LOST")), FileOf({kLostColours})));
+        Form->FileNameEdit1->SetText(QStringLiteral("LOST"));
+        ScriptedDialogs scripted;
+        scripted.Answers = {ui::mrYes};
+        ui::SetDialogs(&scripted);
+        Form->BitBtnLoad->click();
+        ui::SetDialogs(nullptr);
+        QCOMPARE(SelectionsOf(*Form), QStringLiteral("-1 10 -1"));
+        QVERIFY(Form->isActiveWindow());
+    }
+
+    std::unique_ptr<ui::TPimoEditor> Form;
+    bool Active = false;
+};
+
 } // namespace
 
 class ActivationTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<WorkFolder> folder;
-    std::unique_ptr<ui::TPimoEditor> form;
-    ScriptedDialogs scripted;
-
-    // Loads the screen with lost colours while the window stays active: the
-    // test answers the Load question itself, so no dialog box opens.
-    void LoseColours() {
-        QVERIFY(WriteFile(folder->Path(QStringLiteral("LOST")), FileOf({kLostColours})));
-        form->FileNameEdit1->SetText(QStringLiteral("LOST"));
-        scripted.Answers = {ui::mrYes};
-        ui::SetDialogs(&scripted);
-        form->BitBtnLoad->click();
-        ui::SetDialogs(nullptr);
-        QCOMPARE(SelectionsOf(*form), QStringLiteral("-1 10 -1"));
-        QVERIFY(form->isActiveWindow());
-    }
-
   private slots:
     void initTestCase() {
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
@@ -87,20 +99,11 @@ class ActivationTest : public QObject {
                  "no window manager on this display");
     }
 
-    void init() {
-        folder = std::make_unique<WorkFolder>();
-        form = std::make_unique<ui::TPimoEditor>();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowActive(form.get(), 10000));
-    }
-
-    void cleanup() {
-        ui::SetDialogs(nullptr);
-        form.reset();
-        folder.reset();
-    }
-
     void firstActivationGivesTheDefaults() {
+        WorkFolder folder;
+        DesktopEditor window;
+        QVERIFY(window.Active);
+        ui::TPimoEditor* form = window.Form.get();
         QCOMPARE(SelectionsOf(*form), QStringLiteral("2 10 3"));
     }
 
@@ -110,11 +113,17 @@ class ActivationTest : public QObject {
         QTest::newRow("question of New, answered No") << "New";
     }
     void closingDialogBoxGivesLostColoursTheirDefault() {
+        WorkFolder folder;
+        DesktopEditor window;
+        QVERIFY(window.Active);
+        ui::TPimoEditor* form = window.Form.get();
         QFETCH(QString, dialog);
-        LoseColours();
+        window.LoseColours(folder);
+        if (QTest::currentTestFailed())
+            return;
 
         bool sawLostWhileOpen = false;
-        auto* watch = new QTimer(form.get());
+        auto* watch = new QTimer(form);
         connect(watch, &QTimer::timeout, this, [&] {
             if (QApplication::activeModalWidget() != nullptr)
                 sawLostWhileOpen = SelectionsOf(*form) == QStringLiteral("-1 10 -1");
@@ -137,7 +146,13 @@ class ActivationTest : public QObject {
     }
 
     void comingBackFromAnotherApplicationGivesLostColoursTheirDefault() {
-        LoseColours();
+        WorkFolder folder;
+        DesktopEditor window;
+        QVERIFY(window.Active);
+        ui::TPimoEditor* form = window.Form.get();
+        window.LoseColours(folder);
+        if (QTest::currentTestFailed())
+            return;
 
         QProcess other;
         other.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--other-window")});
@@ -164,7 +179,11 @@ class ActivationTest : public QObject {
     // Load asks first, so the window becomes active again only after the
     // file was read: a screen read with lost colours shows the defaults.
     void loadThroughItsQuestionEndsWithTheDefaults() {
-        QVERIFY(WriteFile(folder->Path(QStringLiteral("LOST")), FileOf({kLostColours})));
+        WorkFolder folder;
+        DesktopEditor window;
+        QVERIFY(window.Active);
+        ui::TPimoEditor* form = window.Form.get();
+        QVERIFY(WriteFile(folder.Path(QStringLiteral("LOST")), FileOf({kLostColours})));
         form->FileNameEdit1->SetText(QStringLiteral("LOST"));
         AnswerNextBox(QMessageBox::Yes);
         form->BitBtnLoad->click();
@@ -176,6 +195,10 @@ class ActivationTest : public QObject {
 
     // A box that kept its selection keeps it through every activation.
     void selectionsThatWereNotLostStay() {
+        WorkFolder folder;
+        DesktopEditor window;
+        QVERIFY(window.Active);
+        ui::TPimoEditor* form = window.Form.get();
         form->ColorBox1->UserSelect(7);
         form->ColorBox3->UserSelect(14);
         AnswerNextBox(QMessageBox::Ok);

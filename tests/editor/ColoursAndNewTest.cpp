@@ -5,8 +5,6 @@
 #include "level/ItemKind.h"
 #include "level/Messages.h"
 
-#include <QAbstractItemView>
-#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -215,15 +213,7 @@ class ColoursAndNewTest : public QObject {
         QVERIFY(wall != nullptr);
         QCOMPARE(wall->Top(), 480);
 
-        QTest::mouseClick(f.ColorBox3, Qt::LeftButton);
-        QAbstractItemView* list = f.ColorBox3->view();
-        QTRY_VERIFY(list->isVisible());
-        const QRect entry = list->visualRect(f.ColorBox3->model()->index(12, 0));
-        QVERIFY(entry.isValid());
-        // Past the double-click interval, so the list takes the release as a pick.
-        QTest::qWait(QApplication::doubleClickInterval() + 50);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, entry.center());
-        QTRY_VERIFY(!list->isVisible());
+        editor.PickFromList(f.ColorBox3, 12);
         QCOMPARE(f.ColorBox3->ItemIndex(), 12);
         QCOMPARE(wall->BrushColor(), ListColour(12));
     }

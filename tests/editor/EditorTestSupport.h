@@ -168,12 +168,21 @@ class EditorUnderTest {
         Click(bar, Qt::LeftButton, bar->tabRect(screen - 1).center());
     }
 
+    // Opens a selector's list with a left click, as a user does; returns the
+    // shown list, or nullptr when it did not open.
+    QAbstractItemView* OpenList(ui::TComboBox* box) {
+        Click(box);
+        QAbstractItemView* view = box->view();
+        if (!QTest::qWaitFor([view] { return view->isVisible(); }))
+            return nullptr;
+        return view;
+    }
+
     // Opens a neighbour list with a left click and picks an entry with the
     // mouse, as a user does.
     void PickFromList(ui::TComboBox* box, int index) {
-        Click(box);
-        QAbstractItemView* view = box->view();
-        QTRY_VERIFY(view->isVisible());
+        QAbstractItemView* view = OpenList(box);
+        QVERIFY(view != nullptr);
         // The list ignores a release that comes right after it opened.
         QTest::qWait(QApplication::doubleClickInterval() + 50);
         const QPoint at = view->visualRect(view->model()->index(index, 0)).center();

@@ -17,15 +17,6 @@ QImage GrabOf(QAbstractItemView* view) {
     return view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-// Opens a list with a left click, as a user does.
-QAbstractItemView* Open(EditorUnderTest& editor, ui::TComboBox* box) {
-    editor.Click(box);
-    QAbstractItemView* view = box->view();
-    if (!QTest::qWaitFor([view] { return view->isVisible(); }))
-        return nullptr;
-    return view;
-}
-
 // Whether row y of the image holds anything but the background within [left, right).
 bool InkInRow(const QImage& image, int y, int left, int right, QRgb background) {
     for (int x = left; x < right; ++x)
@@ -113,7 +104,7 @@ class OpenListsTest : public QObject {
         QFETCH(int, height);
         auto* combo = editor.Form->findChild<ui::TComboBox*>(box);
         QVERIFY(combo != nullptr);
-        QAbstractItemView* view = Open(editor, combo);
+        QAbstractItemView* view = editor.OpenList(combo);
         QVERIFY(view != nullptr);
         QTest::qWait(50);
 
@@ -141,7 +132,7 @@ class OpenListsTest : public QObject {
         ui::TPimoEditor& f = *editor.Form;
         ui::TColorBox* box = f.ColorBox2;
         QCOMPARE(box->currentText(), QStringLiteral("13 Dark Green"));
-        QAbstractItemView* view = Open(editor, box);
+        QAbstractItemView* view = editor.OpenList(box);
         QVERIFY(view != nullptr);
         QTest::qWait(50);
         const QImage list = GrabOf(view);
