@@ -102,6 +102,22 @@ class LevelDocument {
     void ReplaceScreens(const ScreenStrings& screens);
 
     // ---- Steps ---------------------------------------------------------------
+    // One step from its construction to its end, also when an error ends it early.
+    class Group {
+      public:
+        Group(LevelDocument& document, std::string text)
+            : document_(document), text_(std::move(text)) {
+            document_.BeginChange();
+        }
+        ~Group() { document_.EndChange(text_); }
+        Group(const Group&) = delete;
+        Group& operator=(const Group&) = delete;
+
+      private:
+        LevelDocument& document_;
+        std::string text_;
+    };
+
     // Groups the operations until the matching EndChange into one step with
     // this status text (New, Load). Nested groups join the outermost one.
     void BeginChange();
