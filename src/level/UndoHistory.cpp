@@ -70,6 +70,7 @@ void UndoHistory::Push(UndoStep step) {
     while (realSteps_ > kMaxSteps || undo_.size() > static_cast<std::size_t>(kMaxSteps) * 2) {
         const UndoStep& oldest = undo_.front();
         oldest.RestoreAfter(oldest_);
+        ++folded_;
         if (!oldest.Silent)
             --realSteps_;
         undo_.pop_front();
@@ -99,18 +100,24 @@ const UndoStep* UndoHistory::Undo(DocumentState& state) {
 }
 
 const UndoStep* UndoHistory::Redo(DocumentState& state) {
-    const UndoStep* last = nullptr;
-    bool real = false;
-    while (!redo_.empty() && !real) {
-        real = !redo_.back().Silent;
+    // The mirror of Undo: a step with the silent ones undone together with it
+    // (they lie beneath it), or silent ones alone.
+    if (redo_.empty())
+        return nullptr;
+    const bool real = !redo_.back().Silent;
+    const UndoStep* shown = nullptr;
+    bool first = true;
+    while (!redo_.empty() && (first || redo_.back().Silent)) {
         redo_.back().RestoreAfter(state);
-        if (real)
+        if (!redo_.back().Silent)
             ++realSteps_;
         undo_.push_back(std::move(redo_.back()));
         redo_.pop_back();
-        last = &undo_.back();
+        if (first || !real)
+            shown = &undo_.back();
+        first = false;
     }
-    return last;
+    return shown;
 }
 
 std::size_t UndoHistory::Bytes() const {
@@ -126,6 +133,7 @@ void UndoHistory::Clear(const DocumentState& start) {
     undo_.clear();
     redo_.clear();
     realSteps_ = 0;
+    folded_ = 0;
     oldest_ = start;
 }
 

@@ -72,9 +72,9 @@ class UndoHistory {
     void Push(UndoStep step);
     // A change found before a redo: joins the undo side, keeping the redo steps.
     void InsertBelowRedo(UndoStep step);
-    // Moves the silent steps on top and one step under them to the redo
-    // stack, restoring the states before them. Returns the text of the last
-    // step moved, or nothing when there is none.
+    // Undo moves the silent steps on top and one step under them to the redo
+    // stack, restoring the states before them; Redo moves exactly those back.
+    // Each returns the step whose text tells what was done, or null.
     const UndoStep* Undo(DocumentState& state);
     const UndoStep* Redo(DocumentState& state);
 
@@ -83,6 +83,7 @@ class UndoHistory {
     int UndoCount() const { return static_cast<int>(undo_.size()); }
     int RedoCount() const { return static_cast<int>(redo_.size()); }
     const DocumentState& Oldest() const { return oldest_; }
+    int FoldedSteps() const { return folded_; } // steps beyond reach since the start
     std::size_t Bytes() const;
     void Clear(const DocumentState& start);
 
@@ -90,6 +91,7 @@ class UndoHistory {
     std::deque<UndoStep> undo_;
     std::vector<UndoStep> redo_;
     int realSteps_ = 0; // steps in undo_ that are not silent
+    int folded_ = 0;
     DocumentState oldest_;
 };
 
