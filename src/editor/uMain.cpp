@@ -266,6 +266,7 @@ void TPimoEditor::AddPreviewShape(int Row, int Col, int Width) {
 
 void TPimoEditor::SetStatus(const QString& Message) {
     StatusBar1->SetPanelText(1, Message);
+    StatusBar1->SetPanelHint(1, QString());
 }
 
 void TPimoEditor::FormCreate() {
@@ -389,8 +390,14 @@ void TPimoEditor::TabScreenChange() {
     const std::vector<std::string> links =
         Document.ChangeScreen(TabScreen->TabIndex() + 1, cbAutoReturn->isChecked(), &loaded);
     EdCurr->setText(QString::number(CurrentScreen));
-    for (const std::string& message : links)
+    QStringList added;
+    for (const std::string& message : links) {
         SetStatus(Q(message));
+        added << Q(message);
+    }
+    // The line shows the last one; its tooltip keeps them all.
+    if (!added.isEmpty())
+        StatusBar1->SetPanelHint(1, added.join(QLatin1Char('\n')));
     ShowLoadedScreen(loaded);
     ShowPlayerPalette();
 }
@@ -398,6 +405,7 @@ void TPimoEditor::TabScreenChange() {
 void TPimoEditor::ShowPlayerPalette() {
     const bool first = CurrentScreen == 1;
     ImagePlayer->setEnabled(first);
+    ImagePlayer->setToolTip(first ? QString() : tr("The player start goes on screen 1 only."));
     LoadPlayerPalettePicture(QString::fromUtf8(first ? kPlayerSquare : kPlayerSquareBw));
 }
 

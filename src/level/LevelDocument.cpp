@@ -144,7 +144,7 @@ ItemDrop LevelDocument::DropItem(int slot, int left, int top) {
     s.Row = drop.Row = CellOfPixel(drop.Top);
     drop.Messages.push_back("Item " + std::to_string(slot) + " new Position: (" +
                             std::to_string(drop.Col) + "," + std::to_string(drop.Row) + ")");
-    if (IsItemRowDeleted(drop.Row)) {
+    if (IsItemDropDeleted(drop.Col, drop.Row)) {
         state_.Edited.State.Slots.Clear(slot);
         SetShade(slot, 0);
         drop.Deleted = true;
@@ -164,8 +164,19 @@ ItemDrop LevelDocument::DropWall(int slot, int left, int top, int width) {
     TItemSlot& s = state_.Edited.State.Slots[slot];
     s.Col = drop.Col = CellOfPixel(drop.Left);
     s.Row = drop.Row = CellOfPixel(drop.Top);
-    s.Span = drop.Span = drop.Width / kCellSize;
     SetShade(slot, drop.Shade);
+    if (drop.Col > kLastPanelColumn) {
+        // Wholly right of the panel: gone, as an item dropped there.
+        state_.Edited.State.Slots.Clear(slot);
+        SetShade(slot, 0);
+        drop.Deleted = true;
+        drop.Messages.push_back(Numbered("Wall", slot, " deleted."));
+        EndChange(drop.Messages.back());
+        return drop;
+    }
+    // Only the cells up to the panel's right edge are stored: the wall is cut to them.
+    drop.Width = CutAtPanelEdge(drop.Col, drop.Width);
+    s.Span = drop.Span = drop.Width / kCellSize;
     drop.Messages.push_back("Wall " + std::to_string(slot) + " new Position: (" +
                             std::to_string(drop.Col) + "," + std::to_string(drop.Row) +
                             "), width " + std::to_string(drop.Span));

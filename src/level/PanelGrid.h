@@ -58,6 +58,16 @@ constexpr bool IsDroppedOffPanel(int left, int top) {
 constexpr bool IsItemRowDeleted(int row) {
     return row > kLastItemRow;
 }
+// An item released below the last row, or right of the last column where
+// nobody could see or reach it again, leaves the level.
+constexpr bool IsItemDropDeleted(int col, int row) {
+    return IsItemRowDeleted(row) || col > kLastPanelColumn;
+}
+// A released wall's Width, cut at the panel's right edge.
+constexpr int CutAtPanelEdge(int col, int width) {
+    const int fits = (kLastPanelColumn + 1 - col) * kCellSize;
+    return width > fits ? fits : width;
+}
 constexpr bool IsWallRowDeleted(int row) {
     return row > kLastWallRow;
 }

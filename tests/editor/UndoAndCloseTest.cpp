@@ -1,6 +1,6 @@
 // Undo and redo with their keys, and the question about unsaved changes when
 // the window closes, on the real window.
-#include "MouseSessionSupport.h"
+#include "EditorTestSupport.h"
 
 #include "controls/HandlerGuard.h"
 #include "level/ItemKind.h"
@@ -14,6 +14,22 @@ using namespace pimo::test;
 namespace {
 
 const QPoint kPaletteSpot(560, 240);
+
+// One window with its working folder, made afresh for every test.
+struct MouseSession {
+    std::unique_ptr<WorkFolder> Folder = std::make_unique<WorkFolder>();
+    std::unique_ptr<EditorUnderTest> Editor = std::make_unique<EditorUnderTest>();
+
+    ~MouseSession() {
+        Editor.reset();
+        Folder.reset();
+    }
+    ui::TPimoEditor& Form() const { return *Editor->Form; }
+    int ClickPalette(int kind) { return Editor->ClickPalette(kind); }
+    void ClickTab(int screen) { Editor->ClickTab(screen); }
+    ui::TControl* ControlOf(int slot) const { return Editor->ControlOf(slot); }
+    int OrphansOnPanel() const { return Editor->OrphansOnPanel(); }
+};
 
 } // namespace
 

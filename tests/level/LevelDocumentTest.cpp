@@ -53,6 +53,15 @@ TEST_F(LevelDocumentTest, DropsFollowTheSnapAndDeleteRules) {
     drop = doc.DropWall(wall, 0, 500, 80);
     EXPECT_TRUE(drop.Deleted);
     EXPECT_EQ(drop.Messages.back(), "Wall 1 deleted.");
+
+    // A wall is cut at the panel's right edge; one wholly right of it is gone.
+    const int wide = doc.PlaceFromPalette(ikWall).Slot;
+    drop = doc.DropWall(wide, 1160, 80, 240);
+    EXPECT_EQ(drop.Messages.back(), "Wall 1 new Position: (30,3), width 3");
+    EXPECT_EQ(drop.Width, 120);
+    drop = doc.DropWall(wide, 1280, 80, 80);
+    EXPECT_TRUE(drop.Deleted);
+    EXPECT_EQ(drop.Messages, std::vector<std::string>{"Wall 1 deleted."});
 }
 
 TEST_F(LevelDocumentTest, UndoRestoresSlotNumbersAndRedoGivesThemBack) {
@@ -79,8 +88,9 @@ TEST_F(LevelDocumentTest, ADragOffThePanelIsOneStep) {
     EXPECT_EQ(doc.TakeOutItem(1), "Deleted item type 5");
     doc.DropItem(1, 1280, 100);
     EXPECT_EQ(doc.History().UndoCount(), 2);
+    EXPECT_EQ(doc.Slots()[1].Kind, 0);
     const auto undone = doc.Undo();
-    EXPECT_EQ(undone->Text, "Item 1 new Position: (33,4)");
+    EXPECT_EQ(undone->Text, "Item 1 deleted."); // right of the last column
     EXPECT_EQ(doc.Slots()[1], (TItemSlot{15, 7, 2, ikSpider}));
 }
 

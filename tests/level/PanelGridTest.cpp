@@ -55,6 +55,11 @@ TEST(PanelGrid, DropsOffThePanelAndDeleteLimits) {
     EXPECT_TRUE(IsDroppedOffPanel(0, 680));
     EXPECT_FALSE(IsItemRowDeleted(17));
     EXPECT_TRUE(IsItemRowDeleted(18));
+    EXPECT_FALSE(IsItemDropDeleted(32, 17));
+    EXPECT_TRUE(IsItemDropDeleted(33, 1));
+    EXPECT_EQ(CutAtPanelEdge(30, 240), 120);
+    EXPECT_EQ(CutAtPanelEdge(32, 80), 40);
+    EXPECT_EQ(CutAtPanelEdge(1, 1400), 1280);
 }
 
 TEST(PanelGrid, ColourBandsAndCellEdges) {
