@@ -180,6 +180,24 @@ class UndoAndCloseTest : public QObject {
         QCOMPARE(f.windowTitle(), QStringLiteral("PIMO Editor"));
     }
 
+    void afterASaveOrALoadClosingAsksNothing() {
+        WorkFolder folder;
+        EditorUnderTest editor;
+        ui::TPimoEditor& f = *editor.Form;
+        folder.MakeFolder(QStringLiteral("DSK"));
+        QCOMPARE(editor.ClickPalette(ikSpider), 1);
+        editor.Click(f.BitBtnSave);
+        QCOMPARE(editor.Status(), QStringLiteral("File DSK\\RIRIZE-L01 saved."));
+        QVERIFY(!f.Document.IsModified());
+        QCOMPARE(editor.ClickPalette(ikBat), 2);
+        QVERIFY(f.Document.IsModified());
+        editor.Dialogs.Answers.push_back(ui::mrYes);
+        editor.Click(f.BitBtnLoad); // back to the file: nothing unsaved
+        QCOMPARE(f.ItemSlots.OccupiedCount(), 1);
+        QVERIFY(f.close());
+        QCOMPARE(editor.Dialogs.Questions.size(), 1); // Load's own question only
+    }
+
     void aSaveThatFailsKeepsTheWindowOpen() {
         WorkFolder folder;
         EditorUnderTest editor;
