@@ -98,6 +98,7 @@ AddResult LevelDocument::PlaceFromPalette(int kind) {
 }
 
 void LevelDocument::ClearItem(int slot) {
+    (void)Slots()[slot]; // a slot outside 1..100 throws before any step opens
     BeginChange();
     const bool wall = state_.Edited.State.Slots[slot].Kind == ikWall;
     state_.Edited.State.Slots.Clear(slot);
@@ -121,6 +122,7 @@ bool LevelDocument::ToggleWater() {
 }
 
 std::string LevelDocument::TakeOutItem(int slot) {
+    (void)Slots()[slot]; // a slot outside 1..100 throws before any step opens
     if (!dragOpen_) {
         BeginChange();
         dragOpen_ = true;
@@ -132,6 +134,7 @@ std::string LevelDocument::TakeOutItem(int slot) {
 }
 
 ItemDrop LevelDocument::DropItem(int slot, int left, int top) {
+    (void)Slots()[slot]; // a slot outside 1..100 throws before any step opens
     if (dragOpen_)
         dragOpen_ = false; // the drop closes the step that the take-out opened
     else
@@ -155,6 +158,7 @@ ItemDrop LevelDocument::DropItem(int slot, int left, int top) {
 }
 
 ItemDrop LevelDocument::DropWall(int slot, int left, int top, int width) {
+    (void)Slots()[slot]; // a slot outside 1..100 throws before any step opens
     BeginChange();
     ItemDrop drop;
     drop.Left = SnapToCell(left);

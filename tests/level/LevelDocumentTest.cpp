@@ -140,6 +140,15 @@ TEST_F(LevelDocumentTest, AutoReturnLinksAreOneStepAndMovingAloneIsNone) {
     EXPECT_EQ(doc.Screen().Neighbours[0], 0);
 }
 
+TEST_F(LevelDocumentTest, ASlotOutsideTheTableLeavesTheHistoryWorking) {
+    doc.ToggleWater();
+    EXPECT_THROW(doc.DropItem(101, 0, 0), std::out_of_range);
+    EXPECT_THROW(doc.DropWall(0, 0, 0, 80), std::out_of_range);
+    doc.ToggleWater();
+    EXPECT_EQ(doc.History().UndoCount(), 2);
+    EXPECT_EQ(doc.Undo()->Text, "Water bar hidden.");
+}
+
 TEST_F(LevelDocumentTest, ANewChangeAfterAnUndoDropsTheRedoSteps) {
     doc.ToggleWater();
     doc.ToggleWater();
