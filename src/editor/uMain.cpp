@@ -3,7 +3,6 @@
 #include "controls/DialogService.h"
 #include "controls/HandlerGuard.h"
 
-#include "level/AutoReturn.h"
 #include "level/ItemKind.h"
 #include "level/Messages.h"
 #include "level/NeighbourPreviews.h"
