@@ -6,6 +6,7 @@
 #include "ScreenEncoder.h"
 #include "WallColours.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace pimo {
@@ -229,6 +230,9 @@ std::vector<int> LevelDocument::SetColours(const std::array<int, kWallRowCount>&
 }
 
 bool LevelDocument::SetColourDefaults() {
+    const auto& colours = state_.Edited.State.Colours;
+    if (std::find(colours.begin(), colours.end(), -1) == colours.end())
+        return false; // every selector has its selection: the usual activation
     const bool wasClean = !IsModified();
     const bool nothingRecorded = !history_.CanUndo() && LevelOf(state_) == recordedLevel_;
     bool changed = false;
