@@ -8,6 +8,7 @@
 
 #include "level/HexDigit.h"
 #include "level/ItemKind.h"
+#include "level/LevelDocument.h"
 #include "levelfile/LevelFile.h"
 
 #include <QDir>
@@ -167,6 +168,51 @@ void BM_PlaceItems(benchmark::State& state) {
     state.SetLabel(state.range(0) != 0 ? "picture cache" : "decode every time");
 }
 BENCHMARK(BM_PlaceItems)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// An undo or a redo of one wall's move on a full screen, handled and repainted.
+void BM_UndoRedoOnFullScreen(benchmark::State& state) {
+    auto form = ShownEditor();
+    form->LoadScreen(FullScreen(0, 0, 3));
+    form->Document.DropWall(1, 400, 480, 80); // one change to undo and redo
+    Settle();
+    bool undo = true;
+    for (auto _ : state) {
+        if (undo)
+            form->EditUndo();
+        else
+            form->EditRedo();
+        undo = !undo;
+        Settle();
+    }
+    state.SetLabel(form->StatusBar1->PanelText(1).toStdString());
+}
+BENCHMARK(BM_UndoRedoOnFullScreen)->Unit(benchmark::kMillisecond);
+
+// The memory that 1,000 steps on full screens hold (counter "MB"): every
+// step moves a wall or an item, and every tenth changes screen with a link.
+void BM_UndoMemoryOfFullScreens(benchmark::State& state) {
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        LevelDocument document;
+        document.SetColourDefaults();
+        for (int k = 1; k <= 20; ++k)
+            document.MutableScreens()[k] = FullScreen(k % 20 + 1, 0, static_cast<char>(k));
+        document.LoadScreen(document.Screens()[1]);
+        for (int step = 0; step < UndoHistory::kMaxSteps; ++step) {
+            if (step % 10 == 9) {
+                document.SetNeighbour(3, step % 20 + 1);
+                document.ChangeScreen(step % 20 + 1, true);
+                continue;
+            }
+            const int slot = 31 + step % 70; // an item
+            document.DropItem(slot, (step * 40) % 1240, (step * 7) % 600);
+        }
+        bytes = document.History().Bytes();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["MB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_UndoMemoryOfFullScreens)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Baseline of the same run: creating and painting 100 plain widgets.
 void BM_Baseline100Widgets(benchmark::State& state) {

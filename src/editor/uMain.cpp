@@ -1,16 +1,13 @@
 #include "uMain.h"
 
-#include "WidgetScreenLoader.h"
-
 #include "controls/DialogService.h"
 #include "controls/HandlerGuard.h"
 
-#include "level/AutoReturn.h"
 #include "level/ItemKind.h"
 #include "level/Messages.h"
 #include "level/NeighbourPreviews.h"
-#include "level/ScreenEncoder.h"
-#include "level/ScreenLoader.h"
+#include "level/PanelGrid.h"
+#include "level/WallColours.h"
 #include "levelfile/AsmExport.h"
 #include "levelfile/FileAccess.h"
 #include "levelfile/FileError.h"
@@ -18,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEvent>
@@ -35,11 +33,6 @@ TPimoEditor* PimoEditor = nullptr;
 
 namespace {
 
-constexpr int kCell = 40;
-constexpr int kPaletteCol = 15;
-constexpr int kPaletteRow = 7;
-constexpr int kWaterBarTop = 680;
-constexpr int kPanelColumns = 32;
 constexpr const char* kPlayerSquare = "Pic\\Player-Square.png";
 constexpr const char* kPlayerSquareBw = "Pic\\Player-Square-bw.png";
 
@@ -71,13 +64,20 @@ template <class Operation> void ReportingFailure(TPimoEditor& form, Operation&& 
     }
 }
 
-int Trunc(int numerator, int denominator) {
-    return numerator / denominator; // C++ division truncates toward zero
+// The colour a wall is drawn in: white until it is first coloured, black for
+// a selector without selection (as the selector reports it).
+QColor ShadeColour(int shade) {
+    if (shade == kWhiteWall)
+        return Qt::white;
+    if (shade < 0 || shade >= static_cast<int>(WallColours().size()))
+        return Qt::black;
+    return QColor::fromRgb(WallColours()[static_cast<std::size_t>(shade)].Rgb);
 }
 
 } // namespace
 
 TPimoEditor::~TPimoEditor() {
+    SetEndProgram(nullptr);
     if (PimoEditor == this)
         PimoEditor = nullptr;
 }
@@ -88,26 +88,15 @@ TColorBox* TPimoEditor::ColourBoxOfRow(int WallRow) const {
     return WallRow == 0 ? ColorBox1 : WallRow == 1 ? ColorBox2 : ColorBox3;
 }
 
-AddResult TPimoEditor::PlaceItem(int Kind, int Col, int Row, int Span) {
-    const AddResult added = ItemSlots.Add(Kind, Col, Row, Span);
-    if (!added)
-        return added;
-    auto& control = SlotControls[static_cast<std::size_t>(added.Slot)];
-    // A freed slot whose control is still there is cleared here.
-    if (control != nullptr)
-        control->Free();
-    control = MakeItemControl(Kind, Col, Row, Span, added.Slot);
-    return added;
-}
-
 TControl* TPimoEditor::MakeItemControl(int Kind, int Col, int Row, int Span, int Slot) {
-    const int left = (Col - 1) * kCell;
-    const int top = (Row - 1) * kCell;
+    controlKinds_[static_cast<std::size_t>(Slot)] = Kind;
+    const int left = CellLeft(Col);
+    const int top = CellTop(Row);
     if (Kind == ikWall) {
         auto* wall = new TShape(Panel1);
         wall->DragMode = dmAutomatic;
-        wall->SetBrushColor(Qt::white);
-        wall->setGeometry(left, top, Span * kCell, 200);
+        wall->SetBrushColor(ShadeColour(Document.WallShade(Slot)));
+        wall->setGeometry(left, top, Span * kCellSize, kWallHeight);
         wall->Tag = Slot;
         wall->OnMouseDown = [this](TControl* s, TMouseButton b, int x, int y) {
             ShapeWallMouseDown(s, b, x, y);
@@ -142,12 +131,54 @@ TControl* TPimoEditor::MakeItemControl(int Kind, int Col, int Row, int Span, int
     return image;
 }
 
+void TPimoEditor::FreeSlotControl(int Slot) {
+    auto& control = SlotControls[static_cast<std::size_t>(Slot)];
+    if (control != nullptr)
+        control->Free();
+    control = nullptr;
+    controlKinds_[static_cast<std::size_t>(Slot)] = 0;
+}
+
+void TPimoEditor::ShowSlot(int Slot) {
+    const TItemSlot& slot = ItemSlots[Slot];
+    TControl* control = SlotControls[static_cast<std::size_t>(Slot)];
+    if (slot.Kind == 0) {
+        FreeSlotControl(Slot);
+        return;
+    }
+    if (control == nullptr || controlKinds_[static_cast<std::size_t>(Slot)] != slot.Kind) {
+        FreeSlotControl(Slot);
+        SlotControls[static_cast<std::size_t>(Slot)] =
+            MakeItemControl(slot.Kind, slot.Col, slot.Row, slot.Span, Slot);
+        return;
+    }
+    if (auto* wall = qobject_cast<TShape*>(control)) {
+        const QRect place(CellLeft(slot.Col), CellTop(slot.Row), slot.Span * kCellSize,
+                          wall->height());
+        if (wall->geometry() != place)
+            wall->setGeometry(place);
+        const QColor colour = ShadeColour(Document.WallShade(Slot));
+        if (wall->BrushColor() != colour)
+            wall->SetBrushColor(colour);
+        return;
+    }
+    const QPoint place(CellLeft(slot.Col), CellTop(slot.Row));
+    if (control->pos() != place)
+        control->move(place);
+}
+
 int TPimoEditor::AddItem(int Kind, int Col, int Row, int Span) {
-    const AddResult added = PlaceItem(Kind, Col, Row, Span);
-    if (added.Refusal == AddRefusal::AlreadyOnScreen)
+    const AddResult added = Document.AddItem(Kind, Col, Row, Span);
+    if (added) {
+        // A slot freed by a drop off the right edge may still hold its control.
+        FreeSlotControl(added.Slot);
+        SlotControls[static_cast<std::size_t>(added.Slot)] =
+            MakeItemControl(Kind, Col, Row, Span, added.Slot);
+    } else if (added.Refusal == AddRefusal::AlreadyOnScreen) {
         pendingMessages_ << QString::fromUtf8(kItemAlreadyOnScreen);
-    else if (added.Refusal == AddRefusal::NoFreeSlot)
+    } else if (added.Refusal == AddRefusal::NoFreeSlot) {
         pendingMessages_ << QString::fromUtf8(kScreenFull);
+    }
     ShowPendingMessages();
     return added.Slot;
 }
@@ -184,38 +215,54 @@ void TPimoEditor::ShowPendingMessages() {
 }
 
 void TPimoEditor::ClearItem(int Slot) {
-    ItemSlots.Clear(Slot);
-    auto& control = SlotControls[static_cast<std::size_t>(Slot)];
-    if (control != nullptr)
-        control->Free();
-    control = nullptr;
+    Document.ClearItem(Slot);
+    FreeSlotControl(Slot);
 }
 
 void TPimoEditor::ClearAllItems() {
+    Document.ClearAllItems();
     for (int slot = 1; slot <= ItemSlotTable::kSlotCount; ++slot)
-        ClearItem(slot);
-}
-
-ScreenState TPimoEditor::CurrentScreenState() const {
-    ScreenState screen;
-    screen.Neighbours = {cbNeigbourUp->ItemIndex(), cbNeigbourRight->ItemIndex(),
-                         cbNeigbourDown->ItemIndex(), cbNeigbourLeft->ItemIndex()};
-    screen.Colours = {ColorBox1->ItemIndex(), ColorBox2->ItemIndex(), ColorBox3->ItemIndex()};
-    screen.Water = ImageWaterBar->Visible();
-    screen.Slots = ItemSlots;
-    return screen;
+        FreeSlotControl(slot);
 }
 
 std::string TPimoEditor::EncodeScreen() const {
-    return pimo::EncodeScreen(CurrentScreenState());
+    return Document.EncodeCurrentScreen();
 }
 
 void TPimoEditor::LoadScreen(const std::string& Text) {
+    ShowLoadedScreen(Document.LoadScreen(Text));
+}
+
+void TPimoEditor::ShowSelectors() {
+    const ScreenState& screen = Document.Screen();
+    TComboBox* neighbours[] = {cbNeigbourUp, cbNeigbourRight, cbNeigbourDown, cbNeigbourLeft};
+    for (int i = 0; i < kNeighbourCount; ++i) {
+        const int index = screen.Neighbours[static_cast<std::size_t>(i)];
+        if (neighbours[i]->ItemIndex() != index)
+            neighbours[i]->SetItemIndex(index);
+    }
+    for (int row = 0; row < kWallRowCount; ++row) {
+        const int index = screen.Colours[static_cast<std::size_t>(row)];
+        if (ColourBoxOfRow(row)->ItemIndex() != index)
+            ColourBoxOfRow(row)->SetItemIndex(index);
+    }
+    if (ImageWaterBar->Visible() != screen.Water)
+        ImageWaterBar->setVisible(screen.Water);
+}
+
+void TPimoEditor::ShowLoadedScreen(const ScreenLoadReport& Report) {
     {
         const PictureCache::Batch pictures(Pictures);
-        WidgetScreenLoader loader(*this);
-        pimo::LoadScreen(Text, loader);
+        for (int slot = 1; slot <= ItemSlotTable::kSlotCount; ++slot)
+            FreeSlotControl(slot);
+        ShowSelectors();
+        for (int slot = 1; slot <= ItemSlotTable::kSlotCount; ++slot)
+            if (ItemSlots[slot].Kind != 0)
+                ShowSlot(slot);
+        ShowNeighbourRows(Report.PreviewUp, Report.PreviewDown);
     }
+    for (const std::string& message : Report.Messages)
+        pendingMessages_ << Q(message);
     ShowPendingMessages();
 }
 
@@ -235,7 +282,7 @@ void TPimoEditor::AddPreviewShape(int Row, int Col, int Width) {
             continue;
         auto* shape = new TShape(Panel1);
         shape->SetBrushColor(QColor(0x80, 0x80, 0x80));
-        shape->setGeometry((Col - 1) * kCell, (Row - 1) * kCell, Width * kCell,
+        shape->setGeometry(CellLeft(Col), CellTop(Row), Width * kCellSize,
                            PreviewShape::kPixelHeight);
         // Only a picture: the items under it stay within reach of the mouse.
         shape->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -251,13 +298,9 @@ void TPimoEditor::SetStatus(const QString& Message) {
 }
 
 void TPimoEditor::FormCreate() {
-    ClearAllItems();
-    CurrentScreen = 1;
-    Screens.Reset();
-}
-
-QColor TPimoEditor::WallRowColour(int WallRow) const {
-    return ColourBoxOfRow(WallRow)->Selected();
+    Document.Reset();
+    for (int slot = 1; slot <= ItemSlotTable::kSlotCount; ++slot)
+        FreeSlotControl(slot);
 }
 
 // ---- Window, palette and colours --------------------------------------------
@@ -274,28 +317,24 @@ bool TPimoEditor::event(QEvent* event) {
 }
 
 void TPimoEditor::FormActivate() {
-    for (int row = 0; row < kWallRowCount; ++row) {
-        TColorBox* box = ColourBoxOfRow(row);
-        if (box->ItemIndex() == -1)
-            box->SetItemIndex(kDefaultColours[static_cast<std::size_t>(row)]);
-    }
+    if (Document.SetColourDefaults())
+        ShowSelectors();
 }
 
 void TPimoEditor::ImageItemClick(TControl* Sender) {
     if (Sender->Tag == ikWater) {
-        ImageWaterBar->setVisible(!ImageWaterBar->Visible());
+        ImageWaterBar->setVisible(Document.ToggleWater());
         return;
     }
-    AddItem(Sender->Tag, kPaletteCol, kPaletteRow, 2);
+    AddItem(Sender->Tag, kPaletteCol, kPaletteRow, kPaletteSpan);
 }
 
 void TPimoEditor::ColorBoxChange() {
-    for (int slot = 1; slot <= ItemSlotTable::kSlotCount; ++slot) {
-        if (ItemSlots[slot].Kind != ikWall)
-            continue;
+    const std::vector<int> walls = Document.SetColours(
+        {ColorBox1->ItemIndex(), ColorBox2->ItemIndex(), ColorBox3->ItemIndex()});
+    for (int slot : walls)
         if (auto* wall = qobject_cast<TShape*>(SlotControls[static_cast<std::size_t>(slot)]))
-            wall->SetBrushColor(WallRowColour(ColourBandOfTop(wall->Top())));
-    }
+            wall->SetBrushColor(ShadeColour(Document.WallShade(slot)));
 }
 
 void TPimoEditor::BitBtnNewClick() {
@@ -303,11 +342,13 @@ void TPimoEditor::BitBtnNewClick() {
                              QStringLiteral("Are you sure to drop current Level and start fresh?"),
                              mtConfirmation) != mrYes)
         return;
+    LevelDocument::Group step(Document, "New level");
     FormCreate();
     LoadScreen(Screens[1]);
     TabScreen->SetTabIndex(0);
-    CurrentScreen = 1;
+    Document.SetCurrentScreen(1);
     EdCurr->setText(QStringLiteral("1"));
+    Document.MarkSaved();
 }
 
 // ---- Dragging, snapping and deleting ----------------------------------------
@@ -337,83 +378,59 @@ void TPimoEditor::ShapeWallMouseMove(TControl* Sender, int X, int Y) {
 }
 
 void TPimoEditor::ImageDynEndDrag(TControl* Sender) {
-    if (Sender->Top() < kWaterBarTop && Sender->Left() < 1280)
+    if (!IsDroppedOffPanel(Sender->Left(), Sender->Top()))
         return;
-    const int n = Sender->Tag;
-    SetStatus(QStringLiteral("Deleted item type %1").arg(ItemSlots[n].Kind));
-    ItemSlots[n].Kind = 0;
+    SetStatus(Q(Document.TakeOutItem(Sender->Tag)));
 }
 
 void TPimoEditor::ImageDynMouseUp(TControl* Sender) {
-    Sender->SetLeft(kCell * Trunc(Sender->Left() + 20, kCell));
-    Sender->SetTop(kCell * Trunc(Sender->Top() + 20, kCell));
     const int n = Sender->Tag;
-    TItemSlot& slot = ItemSlots[n];
-    slot.Col = Trunc(Sender->Left(), kCell) + 1;
-    slot.Row = Trunc(Sender->Top(), kCell) + 1;
-    SetStatus(QStringLiteral("Item %1 new Position: (%2,%3)").arg(n).arg(slot.Col).arg(slot.Row));
-    // Below the last row, or right of the last column where nobody could see
-    // or reach it again: the item leaves the level.
-    if (slot.Row > 17 || slot.Col > kPanelColumns) {
+    const ItemDrop drop = Document.DropItem(n, Sender->Left(), Sender->Top());
+    Sender->move(drop.Left, drop.Top);
+    SetStatus(Q(drop.Messages.front()));
+    if (drop.Deleted) {
         // The control is freed after this event; it is not touched again.
-        ClearItem(n);
-        SetStatus(QStringLiteral("Item %1 deleted.").arg(n));
+        FreeSlotControl(n);
+        SetStatus(Q(drop.Messages.back()));
     }
 }
 
 void TPimoEditor::ShapeWallMouseUp(TControl* Sender) {
     auto* wall = static_cast<TShape*>(Sender);
-    wall->SetLeft(kCell * Trunc(wall->Left() + 20, kCell));
-    wall->SetTop(200 * Trunc(wall->Top() + 100, 200) + 80);
-    wall->SetHeight(198);
-    wall->SetBrushColor(WallRowColour(ColourBandOfTop(wall->Top())));
-    DownButton = mbExtra2;
-    const int w = kCell * Trunc(wall->Width() + 10, kCell);
-    wall->SetWidth(w > 80 ? w : 80);
     const int n = wall->Tag;
-    TItemSlot& slot = ItemSlots[n];
-    slot.Col = Trunc(wall->Left(), kCell) + 1;
-    slot.Row = Trunc(wall->Top(), kCell) + 1;
-    if (slot.Col > kPanelColumns) {
-        // Wholly right of the panel: gone, as an item dropped there.
-        ClearItem(n);
-        SetStatus(QStringLiteral("Wall %1 deleted.").arg(n));
-        return;
-    }
-    // Only the cells up to the panel's right edge are stored, so the wall is
-    // cut to them and reports that span.
-    const int fits = kPanelColumns + 1 - slot.Col;
-    if (wall->Width() > fits * kCell)
-        wall->SetWidth(fits * kCell);
-    slot.Span = Trunc(wall->Width(), kCell);
-    SetStatus(QStringLiteral("Wall %1 new Position: (%2,%3), width %4")
-                  .arg(n)
-                  .arg(slot.Col)
-                  .arg(slot.Row)
-                  .arg(slot.Span));
-    if (slot.Row > 14) {
-        ClearItem(n);
-        SetStatus(QStringLiteral("Wall %1 deleted.").arg(n));
+    const ItemDrop drop = Document.DropWall(n, wall->Left(), wall->Top(), wall->Width());
+    wall->setGeometry(drop.Left, drop.Top, drop.Width, kDroppedWallHeight);
+    wall->SetBrushColor(ShadeColour(drop.Shade));
+    DownButton = mbExtra2;
+    SetStatus(Q(drop.Messages.front()));
+    if (drop.Deleted) {
+        FreeSlotControl(n);
+        SetStatus(Q(drop.Messages.back()));
     }
 }
 
 // ---- Screens, neighbours and auto-return ------------------------------------
 
 void TPimoEditor::TabScreenChange() {
-    Screens[CurrentScreen] = EncodeScreen();
-    CurrentScreen = TabScreen->TabIndex() + 1;
+    if (showingDocument_)
+        return; // an undo or redo shows the screen of its change: no store, no pass
+    ScreenLoadReport loaded;
+    const std::vector<std::string> links =
+        Document.ChangeScreen(TabScreen->TabIndex() + 1, cbAutoReturn->isChecked(), &loaded);
     EdCurr->setText(QString::number(CurrentScreen));
-    if (cbAutoReturn->isChecked()) {
-        QStringList added;
-        for (const std::string& message : AutoReturnPass(Screens)) {
-            SetStatus(Q(message));
-            added << Q(message);
-        }
-        // The line shows the last one; its tooltip keeps them all.
-        if (!added.isEmpty())
-            StatusBar1->SetPanelHint(1, added.join(QLatin1Char('\n')));
+    QStringList added;
+    for (const std::string& message : links) {
+        SetStatus(Q(message));
+        added << Q(message);
     }
-    LoadScreen(Screens[CurrentScreen]);
+    // The line shows the last one; its tooltip keeps them all.
+    if (!added.isEmpty())
+        StatusBar1->SetPanelHint(1, added.join(QLatin1Char('\n')));
+    ShowLoadedScreen(loaded);
+    ShowPlayerPalette();
+}
+
+void TPimoEditor::ShowPlayerPalette() {
     const bool first = CurrentScreen == 1;
     ImagePlayer->setEnabled(first);
     ImagePlayer->setToolTip(first ? QString() : tr("The player start goes on screen 1 only."));
@@ -431,13 +448,90 @@ void TPimoEditor::LoadPlayerPalettePicture(const QString& FileName) {
 }
 
 void TPimoEditor::cbNeigbourChange() {
-    Screens[CurrentScreen] = EncodeScreen();
+    const std::array<int, 2> positions{1, 3};
+    const std::array<TComboBox*, 2> selectors{cbNeigbourUp, cbNeigbourDown};
+    bool stored = false;
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        const int index = selectors[i]->ItemIndex();
+        if (index != Document.Screen().Neighbours[static_cast<std::size_t>(positions[i] - 1)]) {
+            Document.SetNeighbour(positions[i], index); // stores the screen at once
+            stored = true;
+        }
+    }
+    if (!stored)
+        Document.StoreCurrentScreen();
     ShowNeighbourRows(cbNeigbourUp->ItemIndex(), cbNeigbourDown->ItemIndex());
+}
+
+void TPimoEditor::cbNeigbourSidePick(TComboBox* Sender) {
+    Document.SetNeighbour(Sender->Tag, Sender->ItemIndex());
 }
 
 void TPimoEditor::cbNeigbourMouseDown(TComboBox* Sender, TMouseButton Button) {
     if (Button == mbRight && Sender->ItemIndex() != 0)
         TabScreen->SetTabIndex(Sender->ItemIndex() - 1);
+}
+
+// ---- Undo, redo and closing -------------------------------------------------
+
+void TPimoEditor::ShowDocument(bool ScreenChanged) {
+    showingDocument_ = true;
+    TabScreen->SetTabIndex(CurrentScreen - 1);
+    showingDocument_ = false;
+    EdCurr->setText(QString::number(CurrentScreen));
+    {
+        const PictureCache::Batch pictures(Pictures);
+        ShowSelectors();
+        for (int slot = 1; slot <= ItemSlotTable::kSlotCount; ++slot)
+            ShowSlot(slot);
+        const ScreenState& screen = Document.Screen();
+        ShowNeighbourRows(screen.Neighbours[0], screen.Neighbours[2]);
+    }
+    if (ScreenChanged)
+        ShowPlayerPalette();
+    ShowPendingMessages();
+}
+
+void TPimoEditor::EditUndo() {
+    if (Mouse.IsDragging)
+        return; // a drag in progress is finished by its drop first
+    const std::optional<HistoryMove> undone = Document.Undo();
+    if (!undone)
+        return;
+    ShowDocument(undone->ScreenChanged);
+    SetStatus(QStringLiteral("Undone: ") + Q(undone->Text));
+}
+
+void TPimoEditor::EditRedo() {
+    if (Mouse.IsDragging)
+        return;
+    const std::optional<HistoryMove> redone = Document.Redo();
+    if (!redone)
+        return;
+    ShowDocument(redone->ScreenChanged);
+    SetStatus(QStringLiteral("Redone: ") + Q(redone->Text));
+}
+
+bool TPimoEditor::MayClose() {
+    if (mayClose_ || !Document.IsModified())
+        return true;
+    const TModalResult answer = Dialogs().AskSaveChanges(
+        windowTitle(), QStringLiteral("Save changes to ") + FileNameEdit1->Text() +
+                           QStringLiteral(" before closing?"));
+    if (answer == mrNo)
+        return mayClose_ = true;
+    if (answer != mrYes)
+        return false;
+    // Save as its button does; a failed save shows its error and keeps the window open.
+    RunGuarded([this] { BitBtnSaveClick(); });
+    return mayClose_ = !Document.IsModified();
+}
+
+void TPimoEditor::closeEvent(QCloseEvent* event) {
+    if (MayClose())
+        event->accept();
+    else
+        event->ignore();
 }
 
 // ---- Level file, export and clipboard ---------------------------------------
@@ -450,6 +544,7 @@ void TPimoEditor::BitBtnSaveClick() {
     }
     Screens[CurrentScreen] = EncodeScreen();
     ReportingFailure(*this, [&] { WriteLevelFile(S(name), Screens); });
+    Document.MarkSaved();
     SetStatus(QStringLiteral("File ") + ShownName(name) + QStringLiteral(" saved."));
 }
 
@@ -514,10 +609,11 @@ void TPimoEditor::LoadLevelFile(const QString& name) {
     LevelFileContent content;
     ReportingFailure(*this, [&] { content = ReadLevelFile(S(name)); });
 
+    LevelDocument::Group step(Document, "File " + S(ShownName(name)) + " read.");
     FormCreate();
     LoadScreen(Screens[1]);
     TabScreen->SetTabIndex(0);
-    CurrentScreen = 1;
+    Document.SetCurrentScreen(1);
     EdCurr->setText(QStringLiteral("1"));
 
     Screens = content.Screens;
@@ -527,7 +623,7 @@ void TPimoEditor::LoadLevelFile(const QString& name) {
                                   .arg(ShownName(name))
                                   .arg(content.FirstExtraLine);
         if (!Dialogs().ShowError(error))
-            QCoreApplication::exit(1);
+            EndProgram();
         SetStatus(tr("File %1 read only in part: lines 1 to 20.").arg(ShownName(name)));
     } else if (content.CtrlZLine > 0) {
         SetStatus(tr("File %1 read up to the Ctrl-Z at line %2: the lines after it are not read.")
@@ -538,8 +634,9 @@ void TPimoEditor::LoadLevelFile(const QString& name) {
     }
     LoadScreen(Screens[1]);
     TabScreen->SetTabIndex(0);
-    CurrentScreen = 1;
+    Document.SetCurrentScreen(1);
     EdCurr->setText(QString::number(CurrentScreen));
+    Document.MarkSaved();
 }
 
 void TPimoEditor::BitBtnAsmClick() {

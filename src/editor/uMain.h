@@ -10,7 +10,7 @@
 #include "controls/TTabControl.h"
 
 #include "level/ItemSlotTable.h"
-#include "level/ScreenState.h"
+#include "level/LevelDocument.h"
 #include "level/ScreenStrings.h"
 
 #include <QWidget>
@@ -22,6 +22,7 @@
 class QCheckBox;
 class QDragEnterEvent;
 class QDropEvent;
+class QCloseEvent;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -30,23 +31,25 @@ class QPushButton;
 
 namespace pimo::ui {
 
-// The editor's one window. It owns every control and all level state: the
-// slots of the screen being edited (with the control each one holds), the 20
-// screen strings, the current screen number, the neighbour previews and the
-// drag state. The rules live in the level engine; the window applies them to
-// its controls.
+// The editor's one window: a view of the level document. The handlers turn
+// pixels into cells, call the document, and redraw the controls from what it
+// changed. The window owns the controls: one per occupied slot, the neighbour
+// previews, and the drag state.
 class TPimoEditor : public QWidget {
     Q_OBJECT
   public:
     explicit TPimoEditor(QWidget* parent = nullptr);
     ~TPimoEditor() override;
 
-    // Level state.
-    ItemSlotTable ItemSlots;
+    // The level and its undo history.
+    LevelDocument Document;
+    // The document's state under the names the window has always used.
+    const ItemSlotTable& ItemSlots = Document.Slots();
+    ScreenStrings& Screens = Document.MutableScreens(); // writes bypass the history
+    const int& CurrentScreen = Document.CurrentScreen();
+
     std::array<TControl*, ItemSlotTable::kSlotCount + 1> SlotControls{}; // [1..100]
-    ScreenStrings Screens;
-    int CurrentScreen = 1;
-    std::array<TShape*, 33> PreviewShapes{}; // [1..32]
+    std::array<TShape*, 33> PreviewShapes{};                             // [1..32]
 
     // Drag state.
     int DownX = 0;
@@ -95,9 +98,6 @@ class TPimoEditor : public QWidget {
     void SetStatus(const QString& Message);
     void FormCreate();
 
-    // The screen being edited as the encoder reads it.
-    ScreenState CurrentScreenState() const;
-
     // Event handlers.
     void FormActivate();
     void BitBtnNewClick();
@@ -118,6 +118,15 @@ class TPimoEditor : public QWidget {
     void ImageDynMouseMove(TControl* Sender, int X, int Y);
     void ImageDynEndDrag(TControl* Sender);
     void ImageDynMouseUp(TControl* Sender);
+    // A pick in the Left or Right selector: recorded in the level, stored with
+    // the next storing of the screen.
+    void cbNeigbourSidePick(TComboBox* Sender);
+
+    // Undo and redo (Ctrl+Z; Ctrl+Shift+Z and Ctrl+Y).
+    void EditUndo();
+    void EditRedo();
+    // Asks about unsaved changes; true when the window may close.
+    bool MayClose();
 
     // Decoded picture files, shared by every item of a kind.
     PictureCache Pictures;
@@ -137,14 +146,20 @@ class TPimoEditor : public QWidget {
     // A file dropped on the window goes into the file-name field and Load runs.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
   private:
-    friend class WidgetScreenLoader;
-
-    // Places a wall or item and makes its control; no message boxes.
-    AddResult PlaceItem(int Kind, int Col, int Row, int Span);
     TControl* MakeItemControl(int Kind, int Col, int Row, int Span, int Slot);
-    QColor WallRowColour(int WallRow) const;
+    void FreeSlotControl(int Slot);
+    // Makes the control of a slot show the document's slot.
+    void ShowSlot(int Slot);
+    // Shows a freshly loaded screen: every control, selector, the water bar,
+    // the previews and the load's messages.
+    void ShowLoadedScreen(const ScreenLoadReport& Report);
+    // Shows the document after an undo or a redo: only what differs.
+    void ShowDocument(bool ScreenChanged);
+    void ShowSelectors();
+    void ShowPlayerPalette();
     TColorBox* ColourBoxOfRow(int WallRow) const;
     // The picture of a file, or null; a missing file is named in the next messages.
     QPixmap LoadPicture(const QString& FileName);
@@ -161,7 +176,11 @@ class TPimoEditor : public QWidget {
     void BuildPalette();
     void BuildColourBox();
     void BuildButtons();
+    void BuildUndoKeys();
 
+    std::array<int, ItemSlotTable::kSlotCount + 1> controlKinds_{}; // kind each control shows
+    bool showingDocument_ = false; // a tab set by an undo runs no tab change
+    bool mayClose_ = false;        // the question was answered: close without asking again
     bool shownOnce_ = false;
     QStringList pendingMessages_;
     QStringList missingPictures_;

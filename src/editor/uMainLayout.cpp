@@ -8,11 +8,13 @@
 #include "level/WallColours.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace pimo::ui {
 
@@ -69,7 +71,26 @@ TPimoEditor::TPimoEditor(QWidget* parent) : QWidget(parent) {
     BuildLayout();
     // A file dropped on the name field loads too, instead of pasting its URL.
     FileNameEdit1->Edit()->setAcceptDrops(false);
+    BuildUndoKeys();
     FormCreate();
+    // "End program" in the error box asks about unsaved changes first.
+    SetEndProgram([this] {
+        if (MayClose())
+            QCoreApplication::exit(1);
+    });
+}
+
+void TPimoEditor::BuildUndoKeys() {
+    // Window-wide keys; the file-name field keeps Ctrl+Z for its own text,
+    // since a line edit takes the standard editing keys while it has the focus.
+    const auto key = [this](const QKeySequence& sequence, void (TPimoEditor::*handler)()) {
+        auto* shortcut = new QShortcut(sequence, this);
+        connect(shortcut, &QShortcut::activated, this,
+                [this, handler] { RunGuarded([&] { (this->*handler)(); }); });
+    };
+    key(QKeySequence(Qt::CTRL | Qt::Key_Z), &TPimoEditor::EditUndo);
+    key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &TPimoEditor::EditRedo);
+    key(QKeySequence(Qt::CTRL | Qt::Key_Y), &TPimoEditor::EditRedo);
 }
 
 void TPimoEditor::BuildLayout() {
@@ -135,6 +156,8 @@ void TPimoEditor::BuildNeighbourBox() {
         PlaceInBox(box, left, top, 78, 33);
         if (hasChange)
             box->OnChange = [this](TComboBox*) { cbNeigbourChange(); };
+        else
+            box->OnChange = [this](TComboBox* sender) { cbNeigbourSidePick(sender); };
         box->OnMouseDown = [this](TComboBox* sender, TMouseButton button, int, int) {
             cbNeigbourMouseDown(sender, button);
         };

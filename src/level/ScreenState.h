@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ItemSlotTable.h"
+#include "PanelGrid.h"
 
 #include <array>
 
@@ -31,12 +32,6 @@ inline int WallRowOf(int row) {
     if (row < 0 || row > 14)
         return -1;
     return row / 5;
-}
-
-// The wall row (0..2) whose colour a wall control with this Top takes.
-inline int ColourBandOfTop(int top) {
-    const int band = top / 200;
-    return band == 0 ? 0 : band == 1 ? 1 : 2;
 }
 
 } // namespace pimo

@@ -120,15 +120,18 @@ class ColoursAndNewTest : public QObject {
         WorkFolder folder;
         EditorUnderTest editor;
         ui::TPimoEditor& f = *editor.Form;
-        // A wall in the first row shows whether the activation recoloured anything.
-        f.LoadScreen("0000a4Sk0Wd0W");
+        // The selections come from a screen's colour letters ("`" clears one);
+        // a wall in the first row shows whether the activation recoloured anything.
+        auto letter = [](int index) { return std::string(1, static_cast<char>('a' + index)); };
+        f.LoadScreen("0000" + letter(before1) + "4S" + letter(before2) + "0W" + letter(before3) +
+                     "0W");
+        QCOMPARE(f.ColorBox1->ItemIndex(), before1);
+        QCOMPARE(f.ColorBox2->ItemIndex(), before2);
+        QCOMPARE(f.ColorBox3->ItemIndex(), before3);
         auto* wall = qobject_cast<ui::TShape*>(f.SlotControls[1]);
         QVERIFY(wall != nullptr);
         const QColor wallColour = wall->BrushColor();
 
-        f.ColorBox1->SetItemIndex(before1);
-        f.ColorBox2->SetItemIndex(before2);
-        f.ColorBox3->SetItemIndex(before3);
         Activate(f);
         QCOMPARE(f.ColorBox1->ItemIndex(), after1);
         QCOMPARE(f.ColorBox2->ItemIndex(), after2);
@@ -154,14 +157,20 @@ class ColoursAndNewTest : public QObject {
         EditorUnderTest editor;
         ui::TPimoEditor& f = *editor.Form;
         const auto boxes = Boxes(f);
-        // Tops on both sides of each band border, and a fresh palette wall at 240.
-        const std::vector<std::pair<int, int>> topsAndBands = {
-            {0, 0}, {80, 0}, {199, 0}, {200, 1}, {280, 1}, {399, 1}, {400, 2}, {480, 2}, {680, 2}};
+        // Three different colours, then walls on both sides of each band
+        // border (by their Top: rows 5 and 6 are Tops 160 and 200) and a fresh
+        // palette wall at 240. New walls are white until they are coloured.
+        boxes[0]->UserSelect(7);
+        boxes[1]->UserSelect(8);
+        boxes[2]->UserSelect(9);
+        const std::vector<std::pair<int, int>> rowsAndBands = {
+            {1, 0}, {3, 0}, {5, 0}, {6, 1}, {8, 1}, {10, 1}, {11, 2}, {13, 2}, {18, 2}};
         std::vector<std::pair<ui::TShape*, int>> walls;
-        for (const auto& [top, band] : topsAndBands) {
-            const int slot = f.AddItem(ikWall, 1, 1, 1);
+        for (const auto& [row, band] : rowsAndBands) {
+            const int slot = f.AddItem(ikWall, 1, row, 1);
             auto* wall = qobject_cast<ui::TShape*>(f.SlotControls[static_cast<std::size_t>(slot)]);
-            wall->SetTop(top);
+            QCOMPARE(wall->Top(), (row - 1) * 40);
+            QCOMPARE(wall->BrushColor(), QColor(Qt::white));
             walls.emplace_back(wall, band);
         }
         f.AddItem(ikSpider, 5, 5, 2); // no wall: left alone
@@ -173,11 +182,6 @@ class ColoursAndNewTest : public QObject {
         QCOMPARE(paletteWall->Top(), 240);
         QCOMPARE(paletteWall->BrushColor(), QColor(Qt::white));
         walls.emplace_back(paletteWall, 1);
-        // Three different colours, set without a pick: nothing is recoloured yet.
-        f.ColorBox1->SetItemIndex(7);
-        f.ColorBox2->SetItemIndex(8);
-        f.ColorBox3->SetItemIndex(9);
-        QCOMPARE(paletteWall->BrushColor(), QColor(Qt::white));
 
         boxes[static_cast<std::size_t>(box)]->UserSelect(entry);
         QCOMPARE(boxes[static_cast<std::size_t>(box)]->ItemIndex(), entry);

@@ -150,6 +150,16 @@ class EditorUnderTest {
         QTest::mouseClick(Window(), button, Qt::NoModifier, widget->mapTo(Form.get(), local));
         FlushDeletes();
     }
+    // Presses keys on the window as a user does, to the widget with the
+    // focus; the window is made active first, as its shortcuts need.
+    void Keys(const QKeySequence& keys) {
+        Form->activateWindow();
+        if (!QTest::qWaitForWindowActive(Form.get()))
+            qWarning("the editor window did not become active");
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : Form.get();
+        QTest::keySequence(target, keys);
+        FlushDeletes();
+    }
     static void FlushDeletes() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

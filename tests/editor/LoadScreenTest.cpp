@@ -144,7 +144,7 @@ class LoadScreenTest : public QObject {
         ui::TPimoEditor& f = *editor.Form;
         f.Screens[5] = "0000c0Wk0Wd0W";
         f.LoadScreen("3456");
-        f.ColorBox1->SetItemIndex(8);
+        f.ColorBox1->UserSelect(8);
 
         f.LoadScreen(text.toStdString());
         for (int i = 0; i < 4; ++i) {
@@ -180,7 +180,7 @@ class LoadScreenTest : public QObject {
         EditorUnderTest editor;
         ui::TPimoEditor& f = *editor.Form;
         for (ui::TColorBox* box : ColourBoxes(f))
-            box->SetItemIndex(5);
+            box->UserSelect(5);
 
         f.LoadScreen(text.toStdString());
         QCOMPARE(f.ItemSlots.OccupiedCount(), 3);

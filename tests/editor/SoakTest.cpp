@@ -4,6 +4,7 @@
 #include "EditorTestSupport.h"
 
 #include "level/ItemKind.h"
+#include "level/LevelDocument.h"
 #include "level/ScreenEncoder.h"
 #include "level/ScreenStateLoader.h"
 #include "levelfile/LevelFile.h"
@@ -99,6 +100,8 @@ class SoakTest : public QObject {
         // Anywhere on the window, panel coordinates: also off the panel.
         auto anywhere = [&] { return QPoint(pick(-50, 1500), pick(-120, 900)); };
 
+        // The level at start-up, as Save would write it.
+        const ScreenStrings start = f.Document.LevelStrings();
         QString last;
         for (int step = 1; step <= actions; ++step) {
             const int action = pick(0, 99);
@@ -158,13 +161,23 @@ class SoakTest : public QObject {
                 } else {
                     QVERIFY2(f.Screens == before, "a refused load changes nothing");
                 }
-            } else if (action < 98) {
+            } else if (action < 97) {
                 last = QStringLiteral("ASM-Export");
                 editor.Click(f.BitBtnAsm);
                 QVERIFY(QFile::exists(folder.Path(QStringLiteral("DSK/SOAK.asm"))));
-            } else {
+            } else if (action < 98) {
                 last = QStringLiteral("Show");
                 editor.Click(f.BitBtnShow);
+            } else if (action < 99) {
+                last = QStringLiteral("undo");
+                for (int k = pick(1, 3); k > 0; --k)
+                    f.EditUndo();
+                CheckUndoAllAndRedoAll(f, editor, start, step, last);
+            } else {
+                last = QStringLiteral("redo");
+                for (int k = pick(1, 3); k > 0; --k)
+                    f.EditRedo();
+                CheckUndoAllAndRedoAll(f, editor, start, step, last);
             }
             editor.FlushDeletes();
             QVERIFY2(editor.Dialogs.Errors.isEmpty(),
@@ -183,6 +196,37 @@ class SoakTest : public QObject {
     }
 
   private:
+    // Undoing every step gives the level at start-up (or, once the oldest
+    // steps are beyond reach, the oldest level kept), and redoing them all the
+    // level before; then the soak goes on from there. Screens are compared as
+    // the editor stores them once entered and left (a load and an encode),
+    // byte for byte.
+    void CheckUndoAllAndRedoAll(ui::TPimoEditor& f, EditorUnderTest& editor,
+                                const ScreenStrings& start, int step, const QString& action) {
+        const QByteArray where = QStringLiteral("step %1 (%2)").arg(step).arg(action).toUtf8();
+        const ScreenStrings before = f.Document.LevelStrings();
+        const int redoBefore = f.Document.History().RedoCount(); // steps undone earlier stay so
+        const int messages = static_cast<int>(editor.Dialogs.Messages.size());
+        const int questions = static_cast<int>(editor.Dialogs.Questions.size());
+        int undone = 0;
+        while (f.Document.CanUndo()) {
+            f.EditUndo();
+            QVERIFY2(++undone <= 2 * UndoHistory::kMaxSteps + 2, where + " undo never ends");
+        }
+        editor.FlushDeletes();
+        const ScreenStrings oldest =
+            f.Document.History().FoldedSteps() == 0 ? start : f.Document.OldestLevel();
+        QVERIFY2(SameLevel(f.Document.LevelStrings(), oldest), where + " undo all");
+        CheckInvariants(f, step, action + QStringLiteral(" undo all"));
+        while (f.Document.History().RedoCount() > redoBefore)
+            f.EditRedo();
+        editor.FlushDeletes();
+        QVERIFY2(SameLevel(f.Document.LevelStrings(), before), where + " redo all");
+        CheckInvariants(f, step, action + QStringLiteral(" redo all"));
+        QVERIFY2(editor.Dialogs.Messages.size() == messages, where + " a box during undo or redo");
+        QVERIFY2(editor.Dialogs.Questions.size() == questions, where + " a question during undo");
+    }
+
     void CheckInvariants(ui::TPimoEditor& f, int step, const QString& action) {
         const QByteArray where = QStringLiteral("step %1 (%2)").arg(step).arg(action).toUtf8();
         QVERIFY2(f.CurrentScreen == f.TabScreen->TabIndex() + 1, where);
@@ -196,6 +240,10 @@ class SoakTest : public QObject {
                 QVERIFY2(control != nullptr, where + " slot " + QByteArray::number(slot));
                 QVERIFY2(control->parent() == f.Panel1, where);
                 QVERIFY2(control->Tag == slot, where);
+                // The control stands on its slot's cell: also after an undo.
+                QVERIFY2(control->pos() == QPoint((f.ItemSlots[slot].Col - 1) * 40,
+                                                  (f.ItemSlots[slot].Row - 1) * 40),
+                         where + " slot " + QByteArray::number(slot) + " off its cell");
                 QVERIFY2((f.ItemSlots[slot].Kind == ikWall) ==
                              (qobject_cast<ui::TShape*>(control) != nullptr),
                          where);

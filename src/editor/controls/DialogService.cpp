@@ -17,6 +17,15 @@ class ModalDialogService : public DialogService {
         return answer == QMessageBox::Yes ? mrYes : mrNo;
     }
 
+    TModalResult AskSaveChanges(const QString& caption, const QString& message) override {
+        const auto answer = QMessageBox::question(
+            QApplication::activeWindow(), caption, message,
+            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+        return answer == QMessageBox::Save      ? mrYes
+               : answer == QMessageBox::Discard ? mrNo
+                                                : mrCancel;
+    }
+
     void ShowMessage(const QString& message) override {
         QMessageBox::information(QApplication::activeWindow(), QApplication::applicationName(),
                                  message);

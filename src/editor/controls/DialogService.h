@@ -20,6 +20,12 @@ class DialogService {
                                     TMsgDlgType type) = 0;
     // A message with one OK button.
     virtual void ShowMessage(const QString& message) = 0;
+    // Save, Discard or Cancel before the window closes: mrYes saves, mrNo
+    // discards, mrCancel keeps the window open. Without a box of its own a
+    // service asks its Yes/No question, which never cancels.
+    virtual TModalResult AskSaveChanges(const QString& caption, const QString& message) {
+        return MessageDlg(caption, message, mtConfirmation);
+    }
     // The application's error box; true when the user goes on, false to end the program.
     virtual bool ShowError(const QString& message) = 0;
     // The browse dialog of a file-name field; an empty result means cancelled.

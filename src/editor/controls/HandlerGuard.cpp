@@ -6,9 +6,27 @@
 
 namespace pimo::ui {
 
+namespace {
+std::function<void()>& EndProgramHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+} // namespace
+
+void SetEndProgram(std::function<void()> endProgram) {
+    EndProgramHook() = std::move(endProgram);
+}
+
+void EndProgram() {
+    if (EndProgramHook())
+        EndProgramHook()();
+    else
+        QCoreApplication::exit(1);
+}
+
 void ReportHandlerError(const std::string& what) {
     if (!Dialogs().ShowError(QString::fromStdString(what)))
-        QCoreApplication::exit(1);
+        EndProgram();
 }
 
 } // namespace pimo::ui

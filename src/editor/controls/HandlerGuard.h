@@ -6,6 +6,11 @@
 
 namespace pimo::ui {
 
+// What "End program" in the error box does: by default the program ends at
+// once; the window puts its question about unsaved changes in between.
+void SetEndProgram(std::function<void()> endProgram);
+void EndProgram();
+
 // Shows an error that ended an event handler; the user goes on (the state
 // reached stays) or ends the program.
 void ReportHandlerError(const std::string& what);

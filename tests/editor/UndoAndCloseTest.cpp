@@ -1,0 +1,230 @@
+// Undo and redo with their keys, and the question about unsaved changes when
+// the window closes, on the real window.
+#include "EditorTestSupport.h"
+
+#include "controls/HandlerGuard.h"
+#include "level/ItemKind.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace pimo;
+using namespace pimo::test;
+
+namespace {
+
+const QPoint kPaletteSpot(560, 240);
+
+} // namespace
+
+class UndoAndCloseTest : public QObject {
+    Q_OBJECT
+    static void Undo(EditorUnderTest& editor) { editor.Keys(QKeySequence(Qt::CTRL | Qt::Key_Z)); }
+    static void Redo(EditorUnderTest& editor) {
+        editor.Keys(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    }
+
+  private slots:
+
+    void undoAndRedoADragWithTheKeys() {
+        WorkFolder folder;
+        EditorUnderTest editor;
+        ui::TPimoEditor& f = *editor.Form;
+        QCOMPARE(editor.ClickPalette(ikSpider), 1);
+        editor.Drag(kPaletteSpot + QPoint(20, 10), QPoint(780, 370));
+        QCOMPARE(editor.Status(), QStringLiteral("Item 1 new Position: (20,10)"));
+
+        Undo(editor);
+        QCOMPARE(editor.Status(), QStringLiteral("Undone: Item 1 new Position: (20,10)"));
+        QCOMPARE(editor.ControlOf(1)->pos(), kPaletteSpot);
+        QCOMPARE(f.ItemSlots[1], (TItemSlot{15, 7, 2, ikSpider}));
+
+        Redo(editor);
+        QCOMPARE(editor.Status(), QStringLiteral("Redone: Item 1 new Position: (20,10)"));
+        QCOMPARE(editor.ControlOf(1)->pos(), QPoint(760, 360));
+
+        Undo(editor);
+        Undo(editor); // the placing itself
+        QCOMPARE(editor.Status(), QStringLiteral("Undone: Item 1 placed."));
+        QVERIFY(editor.ControlOf(1) == nullptr);
+        editor.Keys(QKeySequence(Qt::CTRL | Qt::Key_Y));
+        QCOMPARE(editor.Status(), QStringLiteral("Redone: Item 1 placed."));
+        QCOMPARE(editor.ControlOf(1)->pos(), kPaletteSpot);
+        QCOMPARE(editor.OrphansOnPanel(), 0);
+    }
+
+    void undoRestoresADeletedWallWithItsNumberAndColour() {
+        WorkFolder folder;
+        EditorUnderTest editor;
+        ui::TPimoEditor& f = *editor.Form;
+        QCOMPARE(editor.ClickPalette(ikSpider), 1);
+        QCOMPARE(editor.ClickPalette(ikWall), 2);
+        editor.Drag(kPaletteSpot + QPoint(20, 10), QPoint(100, 100)); // wall: row 3
+        const QColor rowColour = f.ColorBox1->Selected();
+        auto* wall = qobject_cast<ui::TShape*>(editor.ControlOf(2));
+        QCOMPARE(wall->BrushColor(), rowColour);
+        editor.Drag(QPoint(100, 100), QPoint(100, 700)); // deleted
+        QVERIFY(editor.ControlOf(2) == nullptr);
+
+        Undo(editor);
+        QCOMPARE(editor.Status(), QStringLiteral("Undone: Wall 2 deleted."));
+        wall = qobject_cast<ui::TShape*>(editor.ControlOf(2));
+        QVERIFY(wall != nullptr);
+        QCOMPARE(wall->Tag, 2);
+        QCOMPARE(wall->geometry().topLeft(), QPoint(80, 80));
+        QCOMPARE(wall->BrushColor(), rowColour);
+        QCOMPARE(f.ItemSlots[2].Kind, ikWall);
+    }
+
+    void undoOfAChangeOnAnotherScreenShowsThatScreenWithoutAPass() {
+        WorkFolder folder;
+        EditorUnderTest editor;
+        ui::TPimoEditor& f = *editor.Form;
+        QCOMPARE(editor.ClickPalette(ikSpider), 1);
+        f.cbNeigbourUp->UserSelect(5); // screen 5 gets its Down link at the next change
+        editor.ClickTab(2);
+        QCOMPARE(f.Screens[5], std::string("0010"));
+        QCOMPARE(editor.Status(), QStringLiteral("Auto-Return from 5 to 1 added."));
+        const QStringList questions = editor.Dialogs.Questions;
+
+        Undo(editor); // the link the pass wrote
+        QCOMPARE(editor.Status(), QStringLiteral("Undone: Auto-Return from 5 to 1 added."));
+        QCOMPARE(f.TabScreen->TabIndex(), 0);
+        QCOMPARE(f.CurrentScreen, 1);
+        QCOMPARE(f.EdCurr->text(), QStringLiteral("1"));
+        QCOMPARE(f.Screens[5], std::string("0000"));
+        QVERIFY(editor.ControlOf(1) != nullptr);
+        QVERIFY(f.ImagePlayer->isEnabled());
+
+        Redo(editor); // shows screen 2 again, and runs no pass of its own
+        QCOMPARE(f.TabScreen->TabIndex(), 1);
+        QCOMPARE(f.EdCurr->text(), QStringLiteral("2"));
+        QCOMPARE(f.Screens[5], std::string("0010"));
+        QVERIFY(!f.ImagePlayer->isEnabled());
+        QCOMPARE(editor.Dialogs.Questions, questions);
+        QVERIFY(editor.Dialogs.Messages.isEmpty());
+    }
+
+    void undoOfNewAsksNothingAndShowsNoDuplicateBox() {
+        WorkFolder folder;
+        EditorUnderTest editor;
+        ui::TPimoEditor& f = *editor.Form;
+        f.LoadScreen("0000c0Wk0Wd0Wb44b55"); // a second victim: one box
+        QCOMPARE(editor.Dialogs.Messages.size(), 1);
+        editor.Dialogs.Answers.push_back(ui::mrYes);
+        editor.Click(f.BitBtnNew);
+        QCOMPARE(f.ItemSlots.OccupiedCount(), 0);
+        const int questions = static_cast<int>(editor.Dialogs.Questions.size());
+
+        Undo(editor);
+        QCOMPARE(editor.Status(), QStringLiteral("Undone: New level"));
+        QCOMPARE(f.ItemSlots.OccupiedCount(), 1);
+        QCOMPARE(f.ItemSlots[1].Kind, ikVictim);
+        Redo(editor);
+        QCOMPARE(f.ItemSlots.OccupiedCount(), 0);
+        QCOMPARE(editor.Dialogs.Questions.size(), questions);
+        QCOMPARE(editor.Dialogs.Messages.size(), 1);
+    }
+
+    void ctrlZInTheFileNameFieldEditsItsText() {
+        WorkFolder folder;
+        EditorUnderTest editor;
+        ui::TPimoEditor& f = *editor.Form;
+        QCOMPARE(editor.ClickPalette(ikSpider), 1);
+        QLineEdit* field = f.FileNameEdit1->Edit();
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        QTest::keyClicks(field, QStringLiteral("X"));
+        QCOMPARE(field->text(), QStringLiteral("DSK\\RIRIZE-L01X"));
+        Undo(editor);
+        QCOMPARE(field->text(), QStringLiteral("DSK\\RIRIZE-L01"));
+        QCOMPARE(f.ItemSlots[1].Kind, ikSpider);
+        QCOMPARE(editor.Status(), QStringLiteral("Ok"));
+    }
+
+    void closingWithoutChangesAsksNothing() {
+        WorkFolder folder;
+        EditorUnderTest editor;
+        ui::TPimoEditor& f = *editor.Form;
+        editor.ClickTab(3); // moving between screens is no change
+        editor.ClickTab(1);
+        QVERIFY(f.close());
+        QVERIFY(editor.Dialogs.Questions.isEmpty());
+        QCOMPARE(f.windowTitle(), QStringLiteral("PIMO Editor"));
+    }
+
+    void closingWithChangesAsks_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("Save") << static_cast<int>(ui::mrYes) << true << true;
+        QTest::newRow("Discard") << static_cast<int>(ui::mrNo) << true << false;
+        QTest::newRow("Cancel") << static_cast<int>(ui::mrCancel) << false << false;
+    }
+    void closingWithChangesAsks() {
+        QFETCH(int, answer);
+        QFETCH(bool, closes);
+        QFETCH(bool, saved);
+        WorkFolder folder;
+        EditorUnderTest editor;
+        ui::TPimoEditor& f = *editor.Form;
+        folder.MakeFolder(QStringLiteral("DSK"));
+        QCOMPARE(editor.ClickPalette(ikSpider), 1);
+        editor.Dialogs.Answers.push_back(static_cast<ui::TModalResult>(answer));
+
+        QCOMPARE(f.close(), closes);
+        QCOMPARE(editor.Dialogs.Questions,
+                 QStringList{QStringLiteral(
+                     "PIMO Editor: Save changes to DSK\\RIRIZE-L01 before closing?")});
+        QCOMPARE(QFile::exists(folder.Path(QStringLiteral("DSK/RIRIZE-L01"))), saved);
+        QCOMPARE(f.windowTitle(), QStringLiteral("PIMO Editor"));
+    }
+
+    void afterASaveOrALoadClosingAsksNothing() {
+        WorkFolder folder;
+        EditorUnderTest editor;
+        ui::TPimoEditor& f = *editor.Form;
+        folder.MakeFolder(QStringLiteral("DSK"));
+        QCOMPARE(editor.ClickPalette(ikSpider), 1);
+        editor.Click(f.BitBtnSave);
+        QCOMPARE(editor.Status(), QStringLiteral("File DSK\\RIRIZE-L01 saved."));
+        QVERIFY(!f.Document.IsModified());
+        QCOMPARE(editor.ClickPalette(ikBat), 2);
+        QVERIFY(f.Document.IsModified());
+        editor.Dialogs.Answers.push_back(ui::mrYes);
+        editor.Click(f.BitBtnLoad); // back to the file: nothing unsaved
+        QCOMPARE(f.ItemSlots.OccupiedCount(), 1);
+        QVERIFY(f.close());
+        QCOMPARE(editor.Dialogs.Questions.size(), 1); // Load's own question only
+    }
+
+    void aSaveThatFailsKeepsTheWindowOpen() {
+        WorkFolder folder;
+        EditorUnderTest editor;
+        ui::TPimoEditor& f = *editor.Form;
+        QCOMPARE(editor.ClickPalette(ikSpider), 1);
+        // No folder "DSK": the save fails with its error box.
+        editor.Dialogs.Answers.push_back(ui::mrYes);
+        QVERIFY(!f.close());
+        QCOMPARE(editor.Dialogs.Errors.size(), 1);
+        QVERIFY(f.isVisible());
+        // Undone back to the level as it started: closes without a question.
+        Undo(editor);
+        QVERIFY(f.close());
+        QCOMPARE(editor.Dialogs.Questions.size(), 1);
+    }
+
+    void endProgramInTheErrorBoxAsksFirst() {
+        WorkFolder folder;
+        EditorUnderTest editor;
+        QCOMPARE(editor.ClickPalette(ikSpider), 1);
+        editor.Dialogs.GoOnAfterError = false;
+        editor.Dialogs.Answers.push_back(ui::mrCancel);
+        ui::ReportHandlerError("a picture file cannot be opened");
+        QCOMPARE(editor.Dialogs.Questions.size(), 1);
+        QVERIFY(editor.Form->isVisible());
+    }
+};
+
+QTEST_MAIN(UndoAndCloseTest)
+#include "UndoAndCloseTest.moc"
