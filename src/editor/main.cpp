@@ -1,10 +1,11 @@
+#include "WindowFit.h"
 #include "controls/TApplication.h"
 #include "uMain.h"
 
 int main(int argc, char* argv[]) {
-    pimo::ui::TApplication::DisableScaling();
+    pimo::ui::TApplication::UseWholeScaleFactors();
     pimo::ui::TApplication app(argc, argv);
     pimo::ui::TPimoEditor window;
-    window.show();
+    const auto frame = pimo::ui::ShowOnScreen(window);
     return app.exec();
 }

@@ -22,4 +22,9 @@ void TApplication::DisableScaling() {
     qunsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
 }
 
+void TApplication::UseWholeScaleFactors() {
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::Round);
+}
+
 } // namespace pimo::ui

@@ -1,0 +1,360 @@
+// The window on screens of several sizes and densities, each an Xvfb display
+// of its own (scripts/run-on-desktop.sh), driven by real X input (xdotool):
+// smaller screens scroll, denser ones are drawn at their scale factor, large
+// ones show the window as designed. ctest runs each group of functions on
+// its own screen.
+#include "EditorTestSupport.h"
+#include "WindowFit.h"
+#include "controls/TApplication.h"
+
+#include "level/ItemKind.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+
+using namespace pimo;
+using namespace pimo::test;
+
+namespace {
+
+const QSize kDesigned(1920, 1080);
+// The spider's palette picture, in the window's own pixels.
+const QRect kSpiderPicture(1450, 436, 80, 80);
+
+bool Xdotool(const QStringList& arguments) {
+    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+}
+
+QString XdotoolOutput(const QStringList& arguments) {
+    QProcess run;
+    run.start(QStringLiteral("xdotool"), arguments);
+    run.waitForFinished();
+    return QString::fromLatin1(run.readAllStandardOutput()).trimmed();
+}
+
+// Moves the pointer to a screen point. (xdotool's --sync would wait forever
+// when the pointer is there already.)
+QStringList At(QPoint global) {
+    return {QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
+            QStringLiteral("sleep"), QStringLiteral("0.05")};
+}
+
+// The level file that the actions of SameActionsEverywhere save: a wall of
+// two cells in row 3 at column 15 in the first wall row (gap 14 "E", wall 2,
+// gap 16 "G"), the second wall row in colour 5 ("f"), a spider in row 10,
+// column 5 ("eA5").
+const QByteArray kSavedLevel = FileOf({"0000c0E2Gf0Wd0WeA5"});
+
+// The editor as the program opens it, on the screen of this display.
+class OpenedEditor {
+  public:
+    OpenedEditor() : Form(std::make_unique<ui::TPimoEditor>()) {
+        Frame = ui::ShowOnScreen(*Form);
+        if (!QTest::qWaitForWindowExposed(Top()))
+            qFatal("the editor window was not shown");
+        QTest::qWait(200); // let the window manager settle the frame
+    }
+    ~OpenedEditor() {
+        Frame.reset();
+        Form.reset();
+    }
+
+    QWidget* Top() const { return Frame ? static_cast<QWidget*>(Frame.get()) : Form.get(); }
+
+    // Where a point of the window's own pixels is on the screen now.
+    QPoint Global(QPoint formPoint) const { return Form->mapToGlobal(formPoint); }
+    QPoint Global(const QWidget* widget, QPoint local) const { return widget->mapToGlobal(local); }
+    QRect InForm(const QWidget* widget) const {
+        return QRect(widget->mapTo(Form.get(), QPoint(0, 0)), widget->size());
+    }
+
+    // Scrolls with the wheel, as a user does, until a part of the window is
+    // in view; no scrolling where the window is not framed.
+    bool ScrollIntoView(const QRect& formRect) {
+        if (!Frame)
+            return true;
+        QWidget* port = Frame->viewport();
+        for (int step = 0; step < 200; ++step) {
+            const QRect seen(Form->mapFrom(port, QPoint(0, 0)), port->size());
+            if (seen.contains(formRect))
+                return true;
+            const QPoint over = port->mapToGlobal(port->rect().center());
+            QStringList wheel = At(over);
+            const bool sideways = formRect.left() < seen.left() || formRect.right() > seen.right();
+            if (sideways)
+                wheel << QStringLiteral("keydown") << QStringLiteral("shift");
+            const bool back =
+                sideways ? formRect.left() < seen.left() : formRect.top() < seen.top();
+            wheel << QStringLiteral("click") << (back ? QStringLiteral("4") : QStringLiteral("5"));
+            if (sideways)
+                wheel << QStringLiteral("keyup") << QStringLiteral("shift");
+            if (!Xdotool(wheel))
+                return false;
+            QTest::qWait(20);
+        }
+        return false;
+    }
+
+    bool ClickAt(const QWidget* widget, QPoint local = {}) {
+        const QPoint at = local.isNull() ? widget->rect().center() : local;
+        if (!ScrollIntoView(QRect(InForm(widget).topLeft() + at - QPoint(2, 2), QSize(5, 5))))
+            return false;
+        const bool done =
+            Xdotool(At(Global(widget, at)) << QStringLiteral("click") << QStringLiteral("1"));
+        QTest::qWait(50);
+        return done;
+    }
+
+    // A left drag on the screen panel, from one panel point to another, both
+    // brought into view first; `via` is a screen point passed on the way.
+    bool DragOnPanel(QPoint from, QPoint to, std::optional<QPoint> via = {}) {
+        const QWidget* panel = Form->Panel1;
+        const QRect both = QRect(from, to).normalized().adjusted(-30, -30, 30, 30);
+        if (!ScrollIntoView(both.translated(InForm(panel).topLeft())))
+            return false;
+        QStringList steps = At(Global(panel, from));
+        steps << QStringLiteral("mousedown") << QStringLiteral("1");
+        steps << At(Global(panel, (from + to) / 2));
+        if (via)
+            steps << At(*via);
+        steps << At(Global(panel, to)) << QStringLiteral("mouseup") << QStringLiteral("1");
+        const bool done = Xdotool(steps);
+        QTest::qWait(50);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return done;
+    }
+
+    // Opens a colour box with a click and picks an entry with another.
+    bool PickColour(ui::TColorBox* box, int index) {
+        if (!ClickAt(box))
+            return false;
+        QAbstractItemView* view = box->view();
+        if (!QTest::qWaitFor([view] { return view->isVisible(); }))
+            return false;
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        const QRect entry = view->visualRect(view->model()->index(index, 0));
+        const bool done = Xdotool(At(view->viewport()->mapToGlobal(entry.center()))
+                                  << QStringLiteral("click") << QStringLiteral("1"));
+        return done && QTest::qWaitFor([view] { return !view->isVisible(); });
+    }
+
+    void SaveShot(const QString& name) const {
+        const QString folder = qEnvironmentVariable("PIMO_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            return;
+        QTest::qWait(200); // the last changes reach the screen
+        QScreen* screen = Top()->screen();
+        const QPixmap shot = screen->grabWindow(Top()->winId());
+        shot.save(folder + QLatin1Char('/') + name);
+        qInfo("%s: %d x %d device pixels", qPrintable(name), shot.width(), shot.height());
+    }
+
+    std::unique_ptr<ui::TPimoEditor> Form;
+    std::unique_ptr<ui::TScrollFrame> Frame;
+};
+
+} // namespace
+
+class ScreenFitTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<WorkFolder> folder;
+    std::unique_ptr<OpenedEditor> e;
+    ScriptedDialogs dialogs;
+
+    QScreen* Screen() const { return QGuiApplication::primaryScreen(); }
+
+    // The same edits on every screen: place a spider and drag it away, place
+    // a wall, recolour the second wall row, move the wall up, save.
+    void SameActionsEverywhere() {
+        ui::TPimoEditor& f = *e->Form;
+        QVERIFY(e->ClickAt(f.PaletteImages.at(ikSpider)));
+        QCOMPARE(f.ItemSlots[1].Kind, int(ikSpider));
+        QVERIFY(e->DragOnPanel(QPoint(600, 280), QPoint(200, 400)));
+        QCOMPARE(f.ItemSlots[1].Col, 5);
+        QCOMPARE(f.ItemSlots[1].Row, 10);
+
+        QVERIFY(e->ClickAt(f.PaletteImages.at(ikWall)));
+        QCOMPARE(f.ItemSlots[2].Kind, int(ikWall));
+        QVERIFY(e->PickColour(f.ColorBox2, 5));
+        QCOMPARE(f.ColorBox2->currentText(), QStringLiteral("  8 Cyan"));
+        auto* wall = static_cast<ui::TShape*>(f.SlotControls[2]);
+        QCOMPARE(wall->BrushColor(), QColor(0x42, 0xEB, 0xF5));
+
+        QVERIFY(e->DragOnPanel(QPoint(600, 300), QPoint(600, 140)));
+        QCOMPARE(f.ItemSlots[2].Row, 3);
+
+        f.FileNameEdit1->SetText(QStringLiteral("LEVEL"));
+        QVERIFY(e->ClickAt(f.BitBtnSave));
+        QCOMPARE(f.StatusBar1->PanelText(1), QStringLiteral("File LEVEL saved."));
+        QCOMPARE(ReadFile(folder->Path(QStringLiteral("LEVEL"))), kSavedLevel);
+    }
+
+  private slots:
+    void init() {
+        folder = std::make_unique<WorkFolder>();
+        ui::SetDialogs(&dialogs);
+        e = std::make_unique<OpenedEditor>();
+    }
+    void cleanup() {
+        e.reset();
+        ui::SetDialogs(nullptr);
+        folder.reset();
+    }
+
+    // ---- 1366 x 768, with a window manager ----------------------------------
+
+    void smallScreenOpensMaximisedWithScrollBars() {
+        QCOMPARE(Screen()->size(), QSize(1366, 768));
+        QVERIFY(e->Frame != nullptr);
+        QVERIFY(e->Frame->isMaximized());
+        QVERIFY(Screen()->availableGeometry().contains(e->Frame->frameGeometry()));
+        QVERIFY(e->Frame->horizontalScrollBar()->isVisible());
+        QVERIFY(e->Frame->verticalScrollBar()->isVisible());
+        // The content keeps its designed size and every position in it.
+        QCOMPARE(e->Form->size(), kDesigned);
+        QCOMPARE(e->InForm(e->Form->PaletteImages.at(ikSpider)), kSpiderPicture);
+        QCOMPARE(e->InForm(e->Form->Panel1), QRect(56, 136, 1280, 720));
+        e->SaveShot(QStringLiteral("screen-1366x768.png"));
+    }
+
+    void smallScreenWheelScrollsAndChangesNothing() {
+        ui::TPimoEditor& f = *e->Form;
+        QScrollBar* down = e->Frame->verticalScrollBar();
+        QScrollBar* across = e->Frame->horizontalScrollBar();
+        const ScreenStrings before = f.Screens;
+        const QString encoded = QString::fromStdString(f.EncodeScreen());
+
+        QVERIFY(Xdotool(At(e->Global(f.Panel1, QPoint(400, 300)))
+                        << QStringLiteral("click") << QStringLiteral("5")));
+        QTRY_VERIFY(down->value() > 0);
+        QCOMPARE(across->value(), 0);
+        QVERIFY(Xdotool(At(e->Global(f.Panel1, QPoint(400, 400)))
+                        << QStringLiteral("keydown") << QStringLiteral("shift")
+                        << QStringLiteral("click") << QStringLiteral("5") << QStringLiteral("keyup")
+                        << QStringLiteral("shift")));
+        QTRY_VERIFY(across->value() > 0);
+
+        // Over a colour box and over the tabs the wheel scrolls too, and
+        // picks neither a colour nor a screen.
+        QVERIFY(e->ScrollIntoView(e->InForm(f.ColorBox1)));
+        const int at = down->value();
+        QVERIFY(Xdotool(At(e->Global(f.ColorBox1, f.ColorBox1->rect().center()))
+                        << QStringLiteral("click") << QStringLiteral("4")));
+        QTRY_VERIFY(down->value() < at);
+        QCOMPARE(f.ColorBox1->ItemIndex(), 2);
+        QVERIFY(e->ScrollIntoView(e->InForm(f.TabScreen->TabBar())));
+        QVERIFY(Xdotool(At(e->Global(f.TabScreen->TabBar(), QPoint(300, 10)))
+                        << QStringLiteral("click") << QStringLiteral("5")));
+        QTest::qWait(100);
+        QCOMPARE(f.TabScreen->TabIndex(), 0);
+        QCOMPARE(f.CurrentScreen, 1);
+        QVERIFY(f.Screens == before);
+        QCOMPARE(QString::fromStdString(f.EncodeScreen()), encoded);
+    }
+
+    void smallScreenEditsAsALargeOne() {
+        SameActionsEverywhere();
+        e->SaveShot(QStringLiteral("screen-1366x768-scrolled.png"));
+    }
+
+    // A drag whose pointer leaves the visible part, onto the scroll bar,
+    // is decided where the pointer is in the panel's own pixels.
+    void smallScreenDragPastTheVisibleEdge() {
+        ui::TPimoEditor& f = *e->Form;
+        QVERIFY(e->ClickAt(f.PaletteImages.at(ikSpider)));
+        QCOMPARE(f.ItemSlots[1].Kind, int(ikSpider));
+        QVERIFY(e->ScrollIntoView(e->InForm(f.Panel1).adjusted(0, 0, -900, -400)));
+        QScrollBar* across = e->Frame->horizontalScrollBar();
+        const QPoint onBar = across->mapToGlobal(QPoint(across->width() / 3, across->height() / 2));
+        const QPoint grab(20, 20);
+        QVERIFY(Xdotool(At(e->Global(f.Panel1, QPoint(560, 240) + grab))
+                        << QStringLiteral("mousedown") << QStringLiteral("1") << At(onBar)
+                        << QStringLiteral("mouseup") << QStringLiteral("1")));
+        QTest::qWait(50);
+        const QPoint released = f.Panel1->mapFromGlobal(onBar) - grab;
+        const int row = (released.y() + 20) / 40 + 1;
+        const int col = (released.x() + 20) / 40 + 1;
+        QVERIFY2(row <= 17 && col <= 32, "the drop must stay on the panel");
+        QCOMPARE(f.ItemSlots[1].Row, row);
+        QCOMPARE(f.ItemSlots[1].Col, col);
+        QCOMPARE(f.Panel1->mapFromGlobal(onBar).y() > e->Frame->viewport()->height(), false);
+    }
+
+    // ---- 3840 x 2160 at a scale factor of 2, no window manager --------------
+
+    void denseScreenDrawsTheDesignedWindowAtTwiceItsPixels() {
+        QCOMPARE(Screen()->geometry().size() * Screen()->devicePixelRatio(), QSize(3840, 2160));
+        QCOMPARE(Screen()->devicePixelRatio(), 2.0);
+        QVERIFY(e->Frame == nullptr);
+        ui::TPimoEditor& f = *e->Form;
+        QCOMPARE(f.size(), kDesigned);
+        QCOMPARE(f.windowHandle()->devicePixelRatio(), 2.0);
+        const QString id = QString::number(f.winId());
+        QVERIFY(XdotoolOutput({QStringLiteral("getwindowgeometry"), id})
+                    .contains(QStringLiteral("Geometry: 3840x2160")));
+        QCOMPARE(e->InForm(f.PaletteImages.at(ikSpider)), kSpiderPicture);
+
+        // A click at twice the picture's designed place, in the screen's
+        // own pixels, places the spider.
+        const QPoint centre = kSpiderPicture.center() * 2;
+        QVERIFY(Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), id,
+                         QString::number(centre.x()), QString::number(centre.y()),
+                         QStringLiteral("click"), QStringLiteral("1")}));
+        QTRY_COMPARE(f.ItemSlots[1].Kind, int(ikSpider));
+        QCOMPARE(f.SlotControls[1]->geometry(), QRect(560, 240, 80, 80));
+        e->SaveShot(QStringLiteral("screen-3840x2160-factor-2.png"));
+    }
+
+    // The pixel art is doubled pixel by pixel: every 2 x 2 block of the
+    // picture on the screen is one colour of the picture file.
+    void denseScreenDrawsPicturesWithoutSmoothing() {
+        ui::TPimoEditor& f = *e->Form;
+        QTest::qWait(100);
+        const QImage shot =
+            Screen()->grabWindow(f.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shot.size(), QSize(3840, 2160));
+        const QRect picture(kSpiderPicture.topLeft() * 2, kSpiderPicture.size() * 2);
+        int mixed = 0;
+        for (int y = picture.top(); y < picture.bottom(); y += 2)
+            for (int x = picture.left(); x < picture.right(); x += 2) {
+                const QRgb c = shot.pixel(x, y);
+                if (shot.pixel(x + 1, y) != c || shot.pixel(x, y + 1) != c ||
+                    shot.pixel(x + 1, y + 1) != c)
+                    ++mixed;
+            }
+        QCOMPARE(mixed, 0);
+    }
+
+    // ---- 2560 x 1600, with a window manager ---------------------------------
+
+    void largeScreenShowsTheWindowAsDesigned() {
+        QCOMPARE(Screen()->size(), QSize(2560, 1600));
+        QCOMPARE(Screen()->devicePixelRatio(), 1.0);
+        QVERIFY(e->Frame == nullptr);
+        QVERIFY(e->Form->isWindow());
+        QCOMPARE(e->Form->geometry().size(), kDesigned);
+        QCOMPARE(e->Form->pos(), QPoint(710, 307));
+        QVERIFY(e->Form->parentWidget() == nullptr); // no scroll frame around it
+        QCOMPARE(e->InForm(e->Form->PaletteImages.at(ikSpider)), kSpiderPicture);
+        e->SaveShot(QStringLiteral("screen-2560x1600.png"));
+    }
+
+    void largeScreenEditsAsASmallOne() {
+        SameActionsEverywhere();
+        e->SaveShot(QStringLiteral("screen-2560x1600-edited.png"));
+    }
+};
+
+int main(int argc, char** argv) {
+    // As the editor starts: the desktop's scale factor, in whole factors.
+    ui::TApplication::UseWholeScaleFactors();
+    ui::TApplication app(argc, argv);
+    ScreenFitTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "ScreenFitTest.moc"
