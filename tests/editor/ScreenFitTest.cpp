@@ -343,6 +343,34 @@ class ScreenFitTest : public QObject {
         e->SaveShot(QStringLiteral("screen-2560x1600.png"));
     }
 
+    // Where the window goes, by the free area of its screen.
+    void placementByFreeArea_data() {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<bool>("fits");
+        QTest::addColumn<QPoint>("opensAt");
+        QTest::newRow("2560 x 1600: as designed, 70 pixels past the right edge")
+            << QRect(0, 0, 2560, 1600) << true << QPoint(710, 307);
+        QTest::newRow("3840 x 2160: as designed")
+            << QRect(0, 0, 3840, 2160) << true << QPoint(710, 307);
+        QTest::newRow("1920 x 1080 with no panel: mostly off, so moved onto it")
+            << QRect(0, 0, 1920, 1080) << true << QPoint(0, 0);
+        QTest::newRow("1920 x 1200: half off, moved just far enough")
+            << QRect(0, 0, 1920, 1200) << true << QPoint(0, 120);
+        QTest::newRow("a second screen to the right")
+            << QRect(2560, 0, 1920, 1080) << true << QPoint(2560, 0);
+        QTest::newRow("1920 x 1040 under a panel: too small")
+            << QRect(0, 0, 1920, 1040) << false << QPoint();
+        QTest::newRow("1366 x 768: too small") << QRect(0, 0, 1366, 768) << false << QPoint();
+    }
+    void placementByFreeArea() {
+        QFETCH(QRect, available);
+        QFETCH(bool, fits);
+        QFETCH(QPoint, opensAt);
+        QCOMPARE(ui::FitsInto(kDesigned, available.size()), fits);
+        if (fits)
+            QCOMPARE(ui::PlaceInto(QRect(QPoint(710, 307), kDesigned), available), opensAt);
+    }
+
     void largeScreenEditsAsASmallOne() {
         SameActionsEverywhere();
         e->SaveShot(QStringLiteral("screen-2560x1600-edited.png"));
