@@ -5,6 +5,7 @@
 int main(int argc, char* argv[]) {
     pimo::ui::TApplication::UseWholeScaleFactors();
     pimo::ui::TApplication app(argc, argv);
+    app.KeepDesignedTextSize();
     pimo::ui::TPimoEditor window;
     const auto frame = pimo::ui::ShowOnScreen(window);
     return app.exec();

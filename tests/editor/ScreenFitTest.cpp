@@ -11,6 +11,8 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QFontInfo>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -343,6 +345,21 @@ class ScreenFitTest : public QObject {
         e->SaveShot(QStringLiteral("screen-2560x1600.png"));
     }
 
+    // A desktop that asks for a larger font DPI (QT_FONT_DPI here, as the
+    // desktop's Xft.dpi does) draws the window at the whole factor nearest to
+    // it, and the texts keep their designed size in the window's own pixels.
+    void fontDpiOfTheDesktop() {
+        const int dpi = qEnvironmentVariableIntValue("QT_FONT_DPI");
+        QVERIFY(dpi == 120 || dpi == 144);
+        QCOMPARE(Screen()->devicePixelRatio(), dpi == 120 ? 1.0 : 2.0);
+        ui::TPimoEditor& f = *e->Form;
+        QCOMPARE(f.size(), kDesigned);
+        QCOMPARE(QFontInfo(f.BitBtnLoad->font()).pixelSize(), 12);
+        QCOMPARE(QFontInfo(f.StaticTexts[6]->font()).pixelSize(), 12);
+        QVERIFY(f.StaticTexts[6]->sizeHint().width() <= 106); // "Second Row" in its 106 pixels
+        e->SaveShot(QStringLiteral("screen-font-dpi-%1.png").arg(dpi));
+    }
+
     // Where the window goes, by the free area of its screen.
     void placementByFreeArea_data() {
         QTest::addColumn<QRect>("available");
@@ -381,6 +398,7 @@ int main(int argc, char** argv) {
     // As the editor starts: the desktop's scale factor, in whole factors.
     ui::TApplication::UseWholeScaleFactors();
     ui::TApplication app(argc, argv);
+    app.KeepDesignedTextSize();
     ScreenFitTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -2,6 +2,8 @@
 
 #include "HandlerGuard.h"
 
+#include <QFont>
+
 namespace pimo::ui {
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
@@ -25,6 +27,14 @@ void TApplication::DisableScaling() {
 void TApplication::UseWholeScaleFactors() {
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::Round);
+}
+
+void TApplication::KeepDesignedTextSize() {
+    QFont designed = font();
+    if (designed.pointSizeF() <= 0)
+        return; // already in pixels
+    designed.setPixelSize(qRound(designed.pointSizeF() * 96.0 / 72.0));
+    setFont(designed);
 }
 
 } // namespace pimo::ui

@@ -23,6 +23,12 @@ class TApplication : public QApplication {
     // stays the same in the window's own pixels. Must run before the
     // application object exists.
     static void UseWholeScaleFactors();
+
+    // Texts keep their designed size in the window's own pixels whatever font
+    // DPI the desktop asks for: the application's font size in points is
+    // fixed as pixels at 96 DPI, as the window was designed. Once the
+    // application object exists.
+    void KeepDesignedTextSize();
 };
 
 } // namespace pimo::ui
