@@ -57,51 +57,51 @@ int RunOtherApplication(int argc, char** argv) {
     return app.exec();
 }
 
+// The window as the program shows it, with real dialog boxes: nothing calls
+// FormActivate but the window's own activation.
+class ActiveEditor {
+  public:
+    ActiveEditor() : Form(std::make_unique<ui::TPimoEditor>()) {
+        Form->show();
+        if (!QTest::qWaitForWindowActive(Form.get(), 10000))
+            qFatal("the window manager did not activate the editor window");
+    }
+    ~ActiveEditor() { ui::SetDialogs(nullptr); }
+
+    // Loads the screen with lost colours while the window stays active: the
+    // test answers the Load question itself, so no dialog box opens.
+    bool LoseColours(const WorkFolder& folder) {
+        if (!WriteFile(folder.Path(QStringLiteral("LOST")), FileOf({kLostColours})))
+            return false;
+        Form->FileNameEdit1->SetText(QStringLiteral("LOST"));
+        ScriptedDialogs scripted;
+        scripted.Answers = {ui::mrYes};
+        ui::SetDialogs(&scripted);
+        Form->BitBtnLoad->click();
+        ui::SetDialogs(nullptr);
+        return SelectionsOf(*Form) == QStringLiteral("-1 10 -1") && Form->isActiveWindow();
+    }
+
+    std::unique_ptr<ui::TPimoEditor> Form;
+};
+
 } // namespace
 
 class ActivationTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<WorkFolder> folder;
-    std::unique_ptr<ui::TPimoEditor> form;
-    ScriptedDialogs scripted;
-
-    // Loads the screen with lost colours while the window stays active: the
-    // test answers the Load question itself, so no dialog box opens.
-    void LoseColours() {
-        QVERIFY(WriteFile(folder->Path(QStringLiteral("LOST")), FileOf({kLostColours})));
-        form->FileNameEdit1->SetText(QStringLiteral("LOST"));
-        scripted.Answers = {ui::mrYes};
-        ui::SetDialogs(&scripted);
-        form->BitBtnLoad->click();
-        ui::SetDialogs(nullptr);
-        QCOMPARE(SelectionsOf(*form), QStringLiteral("-1 10 -1"));
-        QVERIFY(form->isActiveWindow());
-    }
 
   private slots:
     void initTestCase() {
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        // A window manager keeps the active window on the root window.
-        QVERIFY2(Xdotool({QStringLiteral("getactivewindow")}) ||
-                     Xdotool({QStringLiteral("get_num_desktops")}),
+        // A window manager announces its desktops on the root window.
+        QVERIFY2(Xdotool({QStringLiteral("get_num_desktops")}),
                  "no window manager on this display");
     }
 
-    void init() {
-        folder = std::make_unique<WorkFolder>();
-        form = std::make_unique<ui::TPimoEditor>();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowActive(form.get(), 10000));
-    }
-
-    void cleanup() {
-        ui::SetDialogs(nullptr);
-        form.reset();
-        folder.reset();
-    }
-
     void firstActivationGivesTheDefaults() {
-        QCOMPARE(SelectionsOf(*form), QStringLiteral("2 10 3"));
+        WorkFolder folder;
+        ActiveEditor editor;
+        QCOMPARE(SelectionsOf(*editor.Form), QStringLiteral("2 10 3"));
     }
 
     void closingDialogBoxGivesLostColoursTheirDefault_data() {
@@ -111,10 +111,13 @@ class ActivationTest : public QObject {
     }
     void closingDialogBoxGivesLostColoursTheirDefault() {
         QFETCH(QString, dialog);
-        LoseColours();
+        WorkFolder folder;
+        ActiveEditor editor;
+        ui::TPimoEditor* form = editor.Form.get();
+        QVERIFY(editor.LoseColours(folder));
 
         bool sawLostWhileOpen = false;
-        auto* watch = new QTimer(form.get());
+        auto* watch = new QTimer(form);
         connect(watch, &QTimer::timeout, this, [&] {
             if (QApplication::activeModalWidget() != nullptr)
                 sawLostWhileOpen = SelectionsOf(*form) == QStringLiteral("-1 10 -1");
@@ -137,7 +140,10 @@ class ActivationTest : public QObject {
     }
 
     void comingBackFromAnotherApplicationGivesLostColoursTheirDefault() {
-        LoseColours();
+        WorkFolder folder;
+        ActiveEditor editor;
+        ui::TPimoEditor* form = editor.Form.get();
+        QVERIFY(editor.LoseColours(folder));
 
         QProcess other;
         other.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--other-window")});
@@ -166,7 +172,10 @@ class ActivationTest : public QObject {
     // lost colours show either at once or at the next activation; the next
     // dialog box gives them their defaults in either case.
     void loadThroughItsQuestionLeavesNoColourLostForLong() {
-        QVERIFY(WriteFile(folder->Path(QStringLiteral("LOST")), FileOf({kLostColours})));
+        WorkFolder folder;
+        ActiveEditor editor;
+        ui::TPimoEditor* form = editor.Form.get();
+        QVERIFY(WriteFile(folder.Path(QStringLiteral("LOST")), FileOf({kLostColours})));
         form->FileNameEdit1->SetText(QStringLiteral("LOST"));
         AnswerNextBox(QMessageBox::Yes);
         form->BitBtnLoad->click();
@@ -179,6 +188,9 @@ class ActivationTest : public QObject {
 
     // A box that kept its selection keeps it through every activation.
     void selectionsThatWereNotLostStay() {
+        WorkFolder folder;
+        ActiveEditor editor;
+        ui::TPimoEditor* form = editor.Form.get();
         form->ColorBox1->UserSelect(7);
         form->ColorBox3->UserSelect(14);
         AnswerNextBox(QMessageBox::Ok);

@@ -54,7 +54,9 @@ const QByteArray kSavedLevel = FileOf({"0000c0E2Gf0Wd0WeA5"});
 // The editor as the program opens it, on the screen of this display.
 class OpenedEditor {
   public:
-    OpenedEditor() : Form(std::make_unique<ui::TPimoEditor>()) {
+    OpenedEditor() {
+        ui::SetDialogs(&Dialogs);
+        Form = std::make_unique<ui::TPimoEditor>();
         Frame = ui::ShowOnScreen(*Form);
         if (!QTest::qWaitForWindowExposed(Top()))
             qFatal("the editor window was not shown");
@@ -63,7 +65,11 @@ class OpenedEditor {
     ~OpenedEditor() {
         Frame.reset();
         Form.reset();
+        ui::SetDialogs(nullptr);
     }
+
+    OpenedEditor(const OpenedEditor&) = delete;
+    OpenedEditor& operator=(const OpenedEditor&) = delete;
 
     QWidget* Top() const { return Frame ? static_cast<QWidget*>(Frame.get()) : Form.get(); }
 
@@ -155,6 +161,7 @@ class OpenedEditor {
         qInfo("%s: %d x %d device pixels", qPrintable(name), shot.width(), shot.height());
     }
 
+    ScriptedDialogs Dialogs;
     std::unique_ptr<ui::TPimoEditor> Form;
     std::unique_ptr<ui::TScrollFrame> Frame;
 };
@@ -163,78 +170,67 @@ class OpenedEditor {
 
 class ScreenFitTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<WorkFolder> folder;
-    std::unique_ptr<OpenedEditor> e;
-    ScriptedDialogs dialogs;
-
-    QScreen* Screen() const { return QGuiApplication::primaryScreen(); }
+    static QScreen* Screen() { return QGuiApplication::primaryScreen(); }
 
     // The same edits on every screen: place a spider and drag it away, place
     // a wall, recolour the second wall row, move the wall up, save.
-    void SameActionsEverywhere() {
-        ui::TPimoEditor& f = *e->Form;
-        QVERIFY(e->ClickAt(f.PaletteImages.at(ikSpider)));
+    static void SameActionsEverywhere(const WorkFolder& folder, OpenedEditor& editor) {
+        ui::TPimoEditor& f = *editor.Form;
+        QVERIFY(editor.ClickAt(f.PaletteImages.at(ikSpider)));
         QCOMPARE(f.ItemSlots[1].Kind, int(ikSpider));
-        QVERIFY(e->DragOnPanel(QPoint(600, 280), QPoint(200, 400)));
+        QVERIFY(editor.DragOnPanel(QPoint(600, 280), QPoint(200, 400)));
         QCOMPARE(f.ItemSlots[1].Col, 5);
         QCOMPARE(f.ItemSlots[1].Row, 10);
 
-        QVERIFY(e->ClickAt(f.PaletteImages.at(ikWall)));
+        QVERIFY(editor.ClickAt(f.PaletteImages.at(ikWall)));
         QCOMPARE(f.ItemSlots[2].Kind, int(ikWall));
-        QVERIFY(e->PickColour(f.ColorBox2, 5));
+        QVERIFY(editor.PickColour(f.ColorBox2, 5));
         QCOMPARE(f.ColorBox2->currentText(), QStringLiteral("  8 Cyan"));
         auto* wall = static_cast<ui::TShape*>(f.SlotControls[2]);
         QCOMPARE(wall->BrushColor(), QColor(0x42, 0xEB, 0xF5));
 
-        QVERIFY(e->DragOnPanel(QPoint(600, 300), QPoint(600, 140)));
+        QVERIFY(editor.DragOnPanel(QPoint(600, 300), QPoint(600, 140)));
         QCOMPARE(f.ItemSlots[2].Row, 3);
 
         f.FileNameEdit1->SetText(QStringLiteral("LEVEL"));
-        QVERIFY(e->ClickAt(f.BitBtnSave));
+        QVERIFY(editor.ClickAt(f.BitBtnSave));
         QCOMPARE(f.StatusBar1->PanelText(1), QStringLiteral("File LEVEL saved."));
-        QCOMPARE(ReadFile(folder->Path(QStringLiteral("LEVEL"))), kSavedLevel);
+        QCOMPARE(ReadFile(folder.Path(QStringLiteral("LEVEL"))), kSavedLevel);
     }
 
   private slots:
-    void init() {
-        folder = std::make_unique<WorkFolder>();
-        ui::SetDialogs(&dialogs);
-        e = std::make_unique<OpenedEditor>();
-    }
-    void cleanup() {
-        e.reset();
-        ui::SetDialogs(nullptr);
-        folder.reset();
-    }
-
     // ---- 1366 x 768, with a window manager ----------------------------------
 
     void smallScreenOpensMaximisedWithScrollBars() {
+        WorkFolder folder;
+        OpenedEditor editor;
         QCOMPARE(Screen()->size(), QSize(1366, 768));
-        QVERIFY(e->Frame != nullptr);
-        QVERIFY(e->Frame->isMaximized());
-        QVERIFY(Screen()->availableGeometry().contains(e->Frame->frameGeometry()));
-        QVERIFY(e->Frame->horizontalScrollBar()->isVisible());
-        QVERIFY(e->Frame->verticalScrollBar()->isVisible());
+        QVERIFY(editor.Frame != nullptr);
+        QVERIFY(editor.Frame->isMaximized());
+        QVERIFY(Screen()->availableGeometry().contains(editor.Frame->frameGeometry()));
+        QVERIFY(editor.Frame->horizontalScrollBar()->isVisible());
+        QVERIFY(editor.Frame->verticalScrollBar()->isVisible());
         // The content keeps its designed size and every position in it.
-        QCOMPARE(e->Form->size(), kDesigned);
-        QCOMPARE(e->InForm(e->Form->PaletteImages.at(ikSpider)), kSpiderPicture);
-        QCOMPARE(e->InForm(e->Form->Panel1), QRect(56, 136, 1280, 720));
-        e->SaveShot(QStringLiteral("screen-1366x768.png"));
+        QCOMPARE(editor.Form->size(), kDesigned);
+        QCOMPARE(editor.InForm(editor.Form->PaletteImages.at(ikSpider)), kSpiderPicture);
+        QCOMPARE(editor.InForm(editor.Form->Panel1), QRect(56, 136, 1280, 720));
+        editor.SaveShot(QStringLiteral("screen-1366x768.png"));
     }
 
     void smallScreenWheelScrollsAndChangesNothing() {
-        ui::TPimoEditor& f = *e->Form;
-        QScrollBar* down = e->Frame->verticalScrollBar();
-        QScrollBar* across = e->Frame->horizontalScrollBar();
+        WorkFolder folder;
+        OpenedEditor editor;
+        ui::TPimoEditor& f = *editor.Form;
+        QScrollBar* down = editor.Frame->verticalScrollBar();
+        QScrollBar* across = editor.Frame->horizontalScrollBar();
         const ScreenStrings before = f.Screens;
         const QString encoded = QString::fromStdString(f.EncodeScreen());
 
-        QVERIFY(Xdotool(At(e->Global(f.Panel1, QPoint(400, 300)))
+        QVERIFY(Xdotool(At(editor.Global(f.Panel1, QPoint(400, 300)))
                         << QStringLiteral("click") << QStringLiteral("5")));
         QTRY_VERIFY(down->value() > 0);
         QCOMPARE(across->value(), 0);
-        QVERIFY(Xdotool(At(e->Global(f.Panel1, QPoint(400, 400)))
+        QVERIFY(Xdotool(At(editor.Global(f.Panel1, QPoint(400, 400)))
                         << QStringLiteral("keydown") << QStringLiteral("shift")
                         << QStringLiteral("click") << QStringLiteral("5") << QStringLiteral("keyup")
                         << QStringLiteral("shift")));
@@ -242,14 +238,14 @@ class ScreenFitTest : public QObject {
 
         // Over a colour box and over the tabs the wheel scrolls too, and
         // picks neither a colour nor a screen.
-        QVERIFY(e->ScrollIntoView(e->InForm(f.ColorBox1)));
+        QVERIFY(editor.ScrollIntoView(editor.InForm(f.ColorBox1)));
         const int at = down->value();
-        QVERIFY(Xdotool(At(e->Global(f.ColorBox1, f.ColorBox1->rect().center()))
+        QVERIFY(Xdotool(At(editor.Global(f.ColorBox1, f.ColorBox1->rect().center()))
                         << QStringLiteral("click") << QStringLiteral("4")));
         QTRY_VERIFY(down->value() < at);
         QCOMPARE(f.ColorBox1->ItemIndex(), 2);
-        QVERIFY(e->ScrollIntoView(e->InForm(f.TabScreen->TabBar())));
-        QVERIFY(Xdotool(At(e->Global(f.TabScreen->TabBar(), QPoint(300, 10)))
+        QVERIFY(editor.ScrollIntoView(editor.InForm(f.TabScreen->TabBar())));
+        QVERIFY(Xdotool(At(editor.Global(f.TabScreen->TabBar(), QPoint(300, 10)))
                         << QStringLiteral("click") << QStringLiteral("5")));
         QTest::qWait(100);
         QCOMPARE(f.TabScreen->TabIndex(), 0);
@@ -259,21 +255,25 @@ class ScreenFitTest : public QObject {
     }
 
     void smallScreenEditsAsALargeOne() {
-        SameActionsEverywhere();
-        e->SaveShot(QStringLiteral("screen-1366x768-scrolled.png"));
+        WorkFolder folder;
+        OpenedEditor editor;
+        SameActionsEverywhere(folder, editor);
+        editor.SaveShot(QStringLiteral("screen-1366x768-scrolled.png"));
     }
 
     // A drag whose pointer leaves the visible part, onto the scroll bar,
     // is decided where the pointer is in the panel's own pixels.
     void smallScreenDragPastTheVisibleEdge() {
-        ui::TPimoEditor& f = *e->Form;
-        QVERIFY(e->ClickAt(f.PaletteImages.at(ikSpider)));
+        WorkFolder folder;
+        OpenedEditor editor;
+        ui::TPimoEditor& f = *editor.Form;
+        QVERIFY(editor.ClickAt(f.PaletteImages.at(ikSpider)));
         QCOMPARE(f.ItemSlots[1].Kind, int(ikSpider));
-        QVERIFY(e->ScrollIntoView(e->InForm(f.Panel1).adjusted(0, 0, -900, -400)));
-        QScrollBar* across = e->Frame->horizontalScrollBar();
+        QVERIFY(editor.ScrollIntoView(editor.InForm(f.Panel1).adjusted(0, 0, -900, -400)));
+        QScrollBar* across = editor.Frame->horizontalScrollBar();
         const QPoint onBar = across->mapToGlobal(QPoint(across->width() / 3, across->height() / 2));
         const QPoint grab(20, 20);
-        QVERIFY(Xdotool(At(e->Global(f.Panel1, QPoint(560, 240) + grab))
+        QVERIFY(Xdotool(At(editor.Global(f.Panel1, QPoint(560, 240) + grab))
                         << QStringLiteral("mousedown") << QStringLiteral("1") << At(onBar)
                         << QStringLiteral("mouseup") << QStringLiteral("1")));
         QTest::qWait(50);
@@ -283,22 +283,24 @@ class ScreenFitTest : public QObject {
         QVERIFY2(row <= 17 && col <= 32, "the drop must stay on the panel");
         QCOMPARE(f.ItemSlots[1].Row, row);
         QCOMPARE(f.ItemSlots[1].Col, col);
-        QCOMPARE(f.Panel1->mapFromGlobal(onBar).y() > e->Frame->viewport()->height(), false);
+        QCOMPARE(f.Panel1->mapFromGlobal(onBar).y() > editor.Frame->viewport()->height(), false);
     }
 
     // ---- 3840 x 2160 at a scale factor of 2, no window manager --------------
 
     void denseScreenDrawsTheDesignedWindowAtTwiceItsPixels() {
+        WorkFolder folder;
+        OpenedEditor editor;
         QCOMPARE(Screen()->geometry().size() * Screen()->devicePixelRatio(), QSize(3840, 2160));
         QCOMPARE(Screen()->devicePixelRatio(), 2.0);
-        QVERIFY(e->Frame == nullptr);
-        ui::TPimoEditor& f = *e->Form;
+        QVERIFY(editor.Frame == nullptr);
+        ui::TPimoEditor& f = *editor.Form;
         QCOMPARE(f.size(), kDesigned);
         QCOMPARE(f.windowHandle()->devicePixelRatio(), 2.0);
         const QString id = QString::number(f.winId());
         QVERIFY(XdotoolOutput({QStringLiteral("getwindowgeometry"), id})
                     .contains(QStringLiteral("Geometry: 3840x2160")));
-        QCOMPARE(e->InForm(f.PaletteImages.at(ikSpider)), kSpiderPicture);
+        QCOMPARE(editor.InForm(f.PaletteImages.at(ikSpider)), kSpiderPicture);
 
         // A click at twice the picture's designed place, in the screen's
         // own pixels, places the spider.
@@ -308,13 +310,15 @@ class ScreenFitTest : public QObject {
                          QStringLiteral("click"), QStringLiteral("1")}));
         QTRY_COMPARE(f.ItemSlots[1].Kind, int(ikSpider));
         QCOMPARE(f.SlotControls[1]->geometry(), QRect(560, 240, 80, 80));
-        e->SaveShot(QStringLiteral("screen-3840x2160-factor-2.png"));
+        editor.SaveShot(QStringLiteral("screen-3840x2160-factor-2.png"));
     }
 
     // The pixel art is doubled pixel by pixel: every 2 x 2 block of the
     // picture on the screen is one colour of the picture file.
     void denseScreenDrawsPicturesWithoutSmoothing() {
-        ui::TPimoEditor& f = *e->Form;
+        WorkFolder folder;
+        OpenedEditor editor;
+        ui::TPimoEditor& f = *editor.Form;
         QTest::qWait(100);
         const QImage shot =
             Screen()->grabWindow(f.winId()).toImage().convertToFormat(QImage::Format_RGB32);
@@ -334,30 +338,34 @@ class ScreenFitTest : public QObject {
     // ---- 2560 x 1600, with a window manager ---------------------------------
 
     void largeScreenShowsTheWindowAsDesigned() {
+        WorkFolder folder;
+        OpenedEditor editor;
         QCOMPARE(Screen()->size(), QSize(2560, 1600));
         QCOMPARE(Screen()->devicePixelRatio(), 1.0);
-        QVERIFY(e->Frame == nullptr);
-        QVERIFY(e->Form->isWindow());
-        QCOMPARE(e->Form->geometry().size(), kDesigned);
-        QCOMPARE(e->Form->pos(), QPoint(710, 307));
-        QVERIFY(e->Form->parentWidget() == nullptr); // no scroll frame around it
-        QCOMPARE(e->InForm(e->Form->PaletteImages.at(ikSpider)), kSpiderPicture);
-        e->SaveShot(QStringLiteral("screen-2560x1600.png"));
+        QVERIFY(editor.Frame == nullptr);
+        QVERIFY(editor.Form->isWindow());
+        QCOMPARE(editor.Form->geometry().size(), kDesigned);
+        QCOMPARE(editor.Form->pos(), QPoint(710, 307));
+        QVERIFY(editor.Form->parentWidget() == nullptr); // no scroll frame around it
+        QCOMPARE(editor.InForm(editor.Form->PaletteImages.at(ikSpider)), kSpiderPicture);
+        editor.SaveShot(QStringLiteral("screen-2560x1600.png"));
     }
 
     // A desktop that asks for a larger font DPI (QT_FONT_DPI here, as the
     // desktop's Xft.dpi does) draws the window at the whole factor nearest to
     // it, and the texts keep their designed size in the window's own pixels.
     void fontDpiOfTheDesktop() {
+        WorkFolder folder;
+        OpenedEditor editor;
         const int dpi = qEnvironmentVariableIntValue("QT_FONT_DPI");
         QVERIFY(dpi == 120 || dpi == 144);
         QCOMPARE(Screen()->devicePixelRatio(), dpi == 120 ? 1.0 : 2.0);
-        ui::TPimoEditor& f = *e->Form;
+        ui::TPimoEditor& f = *editor.Form;
         QCOMPARE(f.size(), kDesigned);
         QCOMPARE(QFontInfo(f.BitBtnLoad->font()).pixelSize(), 12);
         QCOMPARE(QFontInfo(f.StaticTexts[6]->font()).pixelSize(), 12);
         QVERIFY(f.StaticTexts[6]->sizeHint().width() <= 106); // "Second Row" in its 106 pixels
-        e->SaveShot(QStringLiteral("screen-font-dpi-%1.png").arg(dpi));
+        editor.SaveShot(QStringLiteral("screen-font-dpi-%1.png").arg(dpi));
     }
 
     // Where the window goes, by the free area of its screen.
@@ -389,8 +397,10 @@ class ScreenFitTest : public QObject {
     }
 
     void largeScreenEditsAsASmallOne() {
-        SameActionsEverywhere();
-        e->SaveShot(QStringLiteral("screen-2560x1600-edited.png"));
+        WorkFolder folder;
+        OpenedEditor editor;
+        SameActionsEverywhere(folder, editor);
+        editor.SaveShot(QStringLiteral("screen-2560x1600-edited.png"));
     }
 };
 
