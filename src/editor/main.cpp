@@ -1,4 +1,5 @@
 #include "StartUp.h"
+#include "WindowFit.h"
 #include "controls/TApplication.h"
 #include "uMain.h"
 
@@ -6,10 +7,11 @@ int main(int argc, char* argv[]) {
     pimo::EditorCommandLine commandLine;
     if (const auto exitStatus = pimo::ui::HandleCommandLine(argc, argv, commandLine))
         return *exitStatus;
-    pimo::ui::TApplication::DisableScaling();
+    pimo::ui::TApplication::UseWholeScaleFactors();
     pimo::ui::TApplication app(argc, argv);
+    app.KeepDesignedTextSize();
     pimo::ui::TPimoEditor window;
     pimo::ui::StartEditor(window, commandLine);
-    window.show();
+    const auto frame = pimo::ui::ShowOnScreen(window);
     return app.exec();
 }

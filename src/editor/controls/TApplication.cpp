@@ -2,6 +2,8 @@
 
 #include "HandlerGuard.h"
 
+#include <QFont>
+
 namespace pimo::ui {
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
@@ -20,6 +22,19 @@ void TApplication::DisableScaling() {
     qunsetenv("QT_SCALE_FACTOR");
     qunsetenv("QT_SCREEN_SCALE_FACTORS");
     qunsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
+}
+
+void TApplication::UseWholeScaleFactors() {
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::Round);
+}
+
+void TApplication::KeepDesignedTextSize() {
+    QFont designed = font();
+    if (designed.pointSizeF() <= 0)
+        return; // already in pixels
+    designed.setPixelSize(qRound(designed.pointSizeF() * 96.0 / 72.0));
+    setFont(designed);
 }
 
 } // namespace pimo::ui

@@ -35,6 +35,9 @@ void TImage::changeEvent(QEvent* event) {
 
 void TImage::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    // Pixel art: a picture drawn larger, stretched or on a dense display,
+    // repeats its pixels instead of blurring them.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     if (!placeholder_.isEmpty()) {
         painter.setPen(QPen(QColor(255, 0, 255), 2));
         painter.drawRect(rect().adjusted(1, 1, -1, -1));
@@ -58,7 +61,6 @@ void TImage::paintEvent(QPaintEvent*) {
         painter.drawPixmap(0, 0, picture_);
         return;
     }
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawPixmap(rect(), picture_);
 }
 

@@ -1,0 +1,416 @@
+// The window on screens of several sizes and densities, each an Xvfb display
+// of its own (scripts/run-on-desktop.sh), driven by real X input (xdotool):
+// smaller screens scroll, denser ones are drawn at their scale factor, large
+// ones show the window as designed. ctest runs each group of functions on
+// its own screen.
+#include "EditorTestSupport.h"
+#include "WindowFit.h"
+#include "controls/TApplication.h"
+
+#include "level/ItemKind.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFontInfo>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+
+using namespace pimo;
+using namespace pimo::test;
+
+namespace {
+
+const QSize kDesigned(1920, 1080);
+// The spider's palette picture, in the window's own pixels.
+const QRect kSpiderPicture(1450, 436, 80, 80);
+
+bool Xdotool(const QStringList& arguments) {
+    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+}
+
+QString XdotoolOutput(const QStringList& arguments) {
+    QProcess run;
+    run.start(QStringLiteral("xdotool"), arguments);
+    run.waitForFinished();
+    return QString::fromLatin1(run.readAllStandardOutput()).trimmed();
+}
+
+// Moves the pointer to a screen point. (xdotool's --sync would wait forever
+// when the pointer is there already.)
+QStringList At(QPoint global) {
+    return {QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
+            QStringLiteral("sleep"), QStringLiteral("0.05")};
+}
+
+// The level file that the actions of SameActionsEverywhere save: a wall of
+// two cells in row 3 at column 15 in the first wall row (gap 14 "E", wall 2,
+// gap 16 "G"), the second wall row in colour 5 ("f"), a spider in row 10,
+// column 5 ("eA5").
+const QByteArray kSavedLevel = FileOf({"0000c0E2Gf0Wd0WeA5"});
+
+// The editor as the program opens it, on the screen of this display.
+class OpenedEditor {
+  public:
+    OpenedEditor() {
+        ui::SetDialogs(&Dialogs);
+        Form = std::make_unique<ui::TPimoEditor>();
+        Frame = ui::ShowOnScreen(*Form);
+        if (!QTest::qWaitForWindowExposed(Top()))
+            qFatal("the editor window was not shown");
+        QTest::qWait(200); // let the window manager settle the frame
+    }
+    ~OpenedEditor() {
+        Frame.reset();
+        Form.reset();
+        ui::SetDialogs(nullptr);
+    }
+
+    OpenedEditor(const OpenedEditor&) = delete;
+    OpenedEditor& operator=(const OpenedEditor&) = delete;
+
+    QWidget* Top() const { return Frame ? static_cast<QWidget*>(Frame.get()) : Form.get(); }
+
+    // Where a point of the window's own pixels is on the screen now.
+    QPoint Global(QPoint formPoint) const { return Form->mapToGlobal(formPoint); }
+    QPoint Global(const QWidget* widget, QPoint local) const { return widget->mapToGlobal(local); }
+    QRect InForm(const QWidget* widget) const {
+        return QRect(widget->mapTo(Form.get(), QPoint(0, 0)), widget->size());
+    }
+
+    // Scrolls with the wheel, as a user does, until a part of the window is
+    // in view; no scrolling where the window is not framed.
+    bool ScrollIntoView(const QRect& formRect) {
+        if (!Frame)
+            return true;
+        QWidget* port = Frame->viewport();
+        for (int step = 0; step < 200; ++step) {
+            const QRect seen(Form->mapFrom(port, QPoint(0, 0)), port->size());
+            if (seen.contains(formRect))
+                return true;
+            const QPoint over = port->mapToGlobal(port->rect().center());
+            QStringList wheel = At(over);
+            const bool sideways = formRect.left() < seen.left() || formRect.right() > seen.right();
+            if (sideways)
+                wheel << QStringLiteral("keydown") << QStringLiteral("shift");
+            const bool back =
+                sideways ? formRect.left() < seen.left() : formRect.top() < seen.top();
+            wheel << QStringLiteral("click") << (back ? QStringLiteral("4") : QStringLiteral("5"));
+            if (sideways)
+                wheel << QStringLiteral("keyup") << QStringLiteral("shift");
+            if (!Xdotool(wheel))
+                return false;
+            QTest::qWait(20);
+        }
+        return false;
+    }
+
+    bool ClickAt(const QWidget* widget, QPoint local = {}) {
+        const QPoint at = local.isNull() ? widget->rect().center() : local;
+        if (!ScrollIntoView(QRect(InForm(widget).topLeft() + at - QPoint(2, 2), QSize(5, 5))))
+            return false;
+        const bool done =
+            Xdotool(At(Global(widget, at)) << QStringLiteral("click") << QStringLiteral("1"));
+        QTest::qWait(50);
+        return done;
+    }
+
+    // A left drag on the screen panel, from one panel point to another, both
+    // brought into view first; `via` is a screen point passed on the way.
+    bool DragOnPanel(QPoint from, QPoint to, std::optional<QPoint> via = {}) {
+        const QWidget* panel = Form->Panel1;
+        const QRect both = QRect(from, to).normalized().adjusted(-30, -30, 30, 30);
+        if (!ScrollIntoView(both.translated(InForm(panel).topLeft())))
+            return false;
+        QStringList steps = At(Global(panel, from));
+        steps << QStringLiteral("mousedown") << QStringLiteral("1");
+        steps << At(Global(panel, (from + to) / 2));
+        if (via)
+            steps << At(*via);
+        steps << At(Global(panel, to)) << QStringLiteral("mouseup") << QStringLiteral("1");
+        const bool done = Xdotool(steps);
+        QTest::qWait(50);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return done;
+    }
+
+    // Opens a colour box with a click and picks an entry with another.
+    bool PickColour(ui::TColorBox* box, int index) {
+        if (!ClickAt(box))
+            return false;
+        QAbstractItemView* view = box->view();
+        if (!QTest::qWaitFor([view] { return view->isVisible(); }))
+            return false;
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        const QRect entry = view->visualRect(view->model()->index(index, 0));
+        const bool done = Xdotool(At(view->viewport()->mapToGlobal(entry.center()))
+                                  << QStringLiteral("click") << QStringLiteral("1"));
+        return done && QTest::qWaitFor([view] { return !view->isVisible(); });
+    }
+
+    void SaveShot(const QString& name) const {
+        const QString folder = qEnvironmentVariable("PIMO_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            return;
+        QTest::qWait(200); // the last changes reach the screen
+        QScreen* screen = Top()->screen();
+        const QPixmap shot = screen->grabWindow(Top()->winId());
+        shot.save(folder + QLatin1Char('/') + name);
+        qInfo("%s: %d x %d device pixels", qPrintable(name), shot.width(), shot.height());
+    }
+
+    ScriptedDialogs Dialogs;
+    std::unique_ptr<ui::TPimoEditor> Form;
+    std::unique_ptr<ui::TScrollFrame> Frame;
+};
+
+} // namespace
+
+class ScreenFitTest : public QObject {
+    Q_OBJECT
+    static QScreen* Screen() { return QGuiApplication::primaryScreen(); }
+
+    // The same edits on every screen: place a spider and drag it away, place
+    // a wall, recolour the second wall row, move the wall up, save.
+    static void SameActionsEverywhere(const WorkFolder& folder, OpenedEditor& editor) {
+        ui::TPimoEditor& f = *editor.Form;
+        QVERIFY(editor.ClickAt(f.PaletteImages.at(ikSpider)));
+        QCOMPARE(f.ItemSlots[1].Kind, int(ikSpider));
+        QVERIFY(editor.DragOnPanel(QPoint(600, 280), QPoint(200, 400)));
+        QCOMPARE(f.ItemSlots[1].Col, 5);
+        QCOMPARE(f.ItemSlots[1].Row, 10);
+
+        QVERIFY(editor.ClickAt(f.PaletteImages.at(ikWall)));
+        QCOMPARE(f.ItemSlots[2].Kind, int(ikWall));
+        QVERIFY(editor.PickColour(f.ColorBox2, 5));
+        QCOMPARE(f.ColorBox2->currentText(), QStringLiteral("  8 Cyan"));
+        auto* wall = static_cast<ui::TShape*>(f.SlotControls[2]);
+        QCOMPARE(wall->BrushColor(), QColor(0x42, 0xEB, 0xF5));
+
+        QVERIFY(editor.DragOnPanel(QPoint(600, 300), QPoint(600, 140)));
+        QCOMPARE(f.ItemSlots[2].Row, 3);
+
+        f.FileNameEdit1->SetText(QStringLiteral("LEVEL"));
+        QVERIFY(editor.ClickAt(f.BitBtnSave));
+        QCOMPARE(f.StatusBar1->PanelText(1), QStringLiteral("File LEVEL saved."));
+        QCOMPARE(ReadFile(folder.Path(QStringLiteral("LEVEL"))), kSavedLevel);
+    }
+
+  private slots:
+    // ---- 1366 x 768, with a window manager ----------------------------------
+
+    void smallScreenOpensMaximisedWithScrollBars() {
+        WorkFolder folder;
+        OpenedEditor editor;
+        QCOMPARE(Screen()->size(), QSize(1366, 768));
+        QVERIFY(editor.Frame != nullptr);
+        QVERIFY(editor.Frame->isMaximized());
+        QVERIFY(Screen()->availableGeometry().contains(editor.Frame->frameGeometry()));
+        QVERIFY(editor.Frame->horizontalScrollBar()->isVisible());
+        QVERIFY(editor.Frame->verticalScrollBar()->isVisible());
+        // The content keeps its designed size and every position in it.
+        QCOMPARE(editor.Form->size(), kDesigned);
+        QCOMPARE(editor.InForm(editor.Form->PaletteImages.at(ikSpider)), kSpiderPicture);
+        QCOMPARE(editor.InForm(editor.Form->Panel1), QRect(56, 136, 1280, 720));
+        editor.SaveShot(QStringLiteral("screen-1366x768.png"));
+    }
+
+    void smallScreenWheelScrollsAndChangesNothing() {
+        WorkFolder folder;
+        OpenedEditor editor;
+        ui::TPimoEditor& f = *editor.Form;
+        QScrollBar* down = editor.Frame->verticalScrollBar();
+        QScrollBar* across = editor.Frame->horizontalScrollBar();
+        const ScreenStrings before = f.Screens;
+        const QString encoded = QString::fromStdString(f.EncodeScreen());
+
+        QVERIFY(Xdotool(At(editor.Global(f.Panel1, QPoint(400, 300)))
+                        << QStringLiteral("click") << QStringLiteral("5")));
+        QTRY_VERIFY(down->value() > 0);
+        QCOMPARE(across->value(), 0);
+        QVERIFY(Xdotool(At(editor.Global(f.Panel1, QPoint(400, 400)))
+                        << QStringLiteral("keydown") << QStringLiteral("shift")
+                        << QStringLiteral("click") << QStringLiteral("5") << QStringLiteral("keyup")
+                        << QStringLiteral("shift")));
+        QTRY_VERIFY(across->value() > 0);
+
+        // Over a colour box and over the tabs the wheel scrolls too, and
+        // picks neither a colour nor a screen.
+        QVERIFY(editor.ScrollIntoView(editor.InForm(f.ColorBox1)));
+        const int at = down->value();
+        QVERIFY(Xdotool(At(editor.Global(f.ColorBox1, f.ColorBox1->rect().center()))
+                        << QStringLiteral("click") << QStringLiteral("4")));
+        QTRY_VERIFY(down->value() < at);
+        QCOMPARE(f.ColorBox1->ItemIndex(), 2);
+        QVERIFY(editor.ScrollIntoView(editor.InForm(f.TabScreen->TabBar())));
+        QVERIFY(Xdotool(At(editor.Global(f.TabScreen->TabBar(), QPoint(300, 10)))
+                        << QStringLiteral("click") << QStringLiteral("5")));
+        QTest::qWait(100);
+        QCOMPARE(f.TabScreen->TabIndex(), 0);
+        QCOMPARE(f.CurrentScreen, 1);
+        QVERIFY(f.Screens == before);
+        QCOMPARE(QString::fromStdString(f.EncodeScreen()), encoded);
+    }
+
+    void smallScreenEditsAsALargeOne() {
+        WorkFolder folder;
+        OpenedEditor editor;
+        SameActionsEverywhere(folder, editor);
+        editor.SaveShot(QStringLiteral("screen-1366x768-scrolled.png"));
+    }
+
+    // A drag whose pointer leaves the visible part, onto the scroll bar,
+    // is decided where the pointer is in the panel's own pixels.
+    void smallScreenDragPastTheVisibleEdge() {
+        WorkFolder folder;
+        OpenedEditor editor;
+        ui::TPimoEditor& f = *editor.Form;
+        QVERIFY(editor.ClickAt(f.PaletteImages.at(ikSpider)));
+        QCOMPARE(f.ItemSlots[1].Kind, int(ikSpider));
+        QVERIFY(editor.ScrollIntoView(editor.InForm(f.Panel1).adjusted(0, 0, -900, -400)));
+        QScrollBar* across = editor.Frame->horizontalScrollBar();
+        const QPoint onBar = across->mapToGlobal(QPoint(across->width() / 3, across->height() / 2));
+        const QPoint grab(20, 20);
+        QVERIFY(Xdotool(At(editor.Global(f.Panel1, QPoint(560, 240) + grab))
+                        << QStringLiteral("mousedown") << QStringLiteral("1") << At(onBar)
+                        << QStringLiteral("mouseup") << QStringLiteral("1")));
+        QTest::qWait(50);
+        const QPoint released = f.Panel1->mapFromGlobal(onBar) - grab;
+        const int row = (released.y() + 20) / 40 + 1;
+        const int col = (released.x() + 20) / 40 + 1;
+        QVERIFY2(row <= 17 && col <= 32, "the drop must stay on the panel");
+        QCOMPARE(f.ItemSlots[1].Row, row);
+        QCOMPARE(f.ItemSlots[1].Col, col);
+        QCOMPARE(f.Panel1->mapFromGlobal(onBar).y() > editor.Frame->viewport()->height(), false);
+    }
+
+    // ---- 3840 x 2160 at a scale factor of 2, no window manager --------------
+
+    void denseScreenDrawsTheDesignedWindowAtTwiceItsPixels() {
+        WorkFolder folder;
+        OpenedEditor editor;
+        QCOMPARE(Screen()->geometry().size() * Screen()->devicePixelRatio(), QSize(3840, 2160));
+        QCOMPARE(Screen()->devicePixelRatio(), 2.0);
+        QVERIFY(editor.Frame == nullptr);
+        ui::TPimoEditor& f = *editor.Form;
+        QCOMPARE(f.size(), kDesigned);
+        QCOMPARE(f.windowHandle()->devicePixelRatio(), 2.0);
+        const QString id = QString::number(f.winId());
+        QVERIFY(XdotoolOutput({QStringLiteral("getwindowgeometry"), id})
+                    .contains(QStringLiteral("Geometry: 3840x2160")));
+        QCOMPARE(editor.InForm(f.PaletteImages.at(ikSpider)), kSpiderPicture);
+
+        // A click at twice the picture's designed place, in the screen's
+        // own pixels, places the spider.
+        const QPoint centre = kSpiderPicture.center() * 2;
+        QVERIFY(Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), id,
+                         QString::number(centre.x()), QString::number(centre.y()),
+                         QStringLiteral("click"), QStringLiteral("1")}));
+        QTRY_COMPARE(f.ItemSlots[1].Kind, int(ikSpider));
+        QCOMPARE(f.SlotControls[1]->geometry(), QRect(560, 240, 80, 80));
+        editor.SaveShot(QStringLiteral("screen-3840x2160-factor-2.png"));
+    }
+
+    // The pixel art is doubled pixel by pixel: every 2 x 2 block of the
+    // picture on the screen is one colour of the picture file.
+    void denseScreenDrawsPicturesWithoutSmoothing() {
+        WorkFolder folder;
+        OpenedEditor editor;
+        ui::TPimoEditor& f = *editor.Form;
+        QTest::qWait(100);
+        const QImage shot =
+            Screen()->grabWindow(f.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shot.size(), QSize(3840, 2160));
+        const QRect picture(kSpiderPicture.topLeft() * 2, kSpiderPicture.size() * 2);
+        int mixed = 0;
+        for (int y = picture.top(); y < picture.bottom(); y += 2)
+            for (int x = picture.left(); x < picture.right(); x += 2) {
+                const QRgb c = shot.pixel(x, y);
+                if (shot.pixel(x + 1, y) != c || shot.pixel(x, y + 1) != c ||
+                    shot.pixel(x + 1, y + 1) != c)
+                    ++mixed;
+            }
+        QCOMPARE(mixed, 0);
+    }
+
+    // ---- 2560 x 1600, with a window manager ---------------------------------
+
+    void largeScreenShowsTheWindowAsDesigned() {
+        WorkFolder folder;
+        OpenedEditor editor;
+        QCOMPARE(Screen()->size(), QSize(2560, 1600));
+        QCOMPARE(Screen()->devicePixelRatio(), 1.0);
+        QVERIFY(editor.Frame == nullptr);
+        QVERIFY(editor.Form->isWindow());
+        QCOMPARE(editor.Form->geometry().size(), kDesigned);
+        QCOMPARE(editor.Form->pos(), QPoint(710, 307));
+        QVERIFY(editor.Form->parentWidget() == nullptr); // no scroll frame around it
+        QCOMPARE(editor.InForm(editor.Form->PaletteImages.at(ikSpider)), kSpiderPicture);
+        editor.SaveShot(QStringLiteral("screen-2560x1600.png"));
+    }
+
+    // A desktop that asks for a larger font DPI (QT_FONT_DPI here, as the
+    // desktop's Xft.dpi does) draws the window at the whole factor nearest to
+    // it, and the texts keep their designed size in the window's own pixels.
+    void fontDpiOfTheDesktop() {
+        WorkFolder folder;
+        OpenedEditor editor;
+        const int dpi = qEnvironmentVariableIntValue("QT_FONT_DPI");
+        QVERIFY(dpi == 120 || dpi == 144);
+        QCOMPARE(Screen()->devicePixelRatio(), dpi == 120 ? 1.0 : 2.0);
+        ui::TPimoEditor& f = *editor.Form;
+        QCOMPARE(f.size(), kDesigned);
+        QCOMPARE(QFontInfo(f.BitBtnLoad->font()).pixelSize(), 12);
+        QCOMPARE(QFontInfo(f.StaticTexts[6]->font()).pixelSize(), 12);
+        QVERIFY(f.StaticTexts[6]->sizeHint().width() <= 106); // "Second Row" in its 106 pixels
+        editor.SaveShot(QStringLiteral("screen-font-dpi-%1.png").arg(dpi));
+    }
+
+    // Where the window goes, by the free area of its screen.
+    void placementByFreeArea_data() {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<bool>("fits");
+        QTest::addColumn<QPoint>("opensAt");
+        QTest::newRow("2560 x 1600: as designed, 70 pixels past the right edge")
+            << QRect(0, 0, 2560, 1600) << true << QPoint(710, 307);
+        QTest::newRow("3840 x 2160: as designed")
+            << QRect(0, 0, 3840, 2160) << true << QPoint(710, 307);
+        QTest::newRow("1920 x 1080 with no panel: mostly off, so moved onto it")
+            << QRect(0, 0, 1920, 1080) << true << QPoint(0, 0);
+        QTest::newRow("1920 x 1200: half off, moved just far enough")
+            << QRect(0, 0, 1920, 1200) << true << QPoint(0, 120);
+        QTest::newRow("a second screen to the right")
+            << QRect(2560, 0, 1920, 1080) << true << QPoint(2560, 0);
+        QTest::newRow("1920 x 1040 under a panel: too small")
+            << QRect(0, 0, 1920, 1040) << false << QPoint();
+        QTest::newRow("1366 x 768: too small") << QRect(0, 0, 1366, 768) << false << QPoint();
+    }
+    void placementByFreeArea() {
+        QFETCH(QRect, available);
+        QFETCH(bool, fits);
+        QFETCH(QPoint, opensAt);
+        QCOMPARE(ui::FitsInto(kDesigned, available.size()), fits);
+        if (fits)
+            QCOMPARE(ui::PlaceInto(QRect(QPoint(710, 307), kDesigned), available), opensAt);
+    }
+
+    void largeScreenEditsAsASmallOne() {
+        WorkFolder folder;
+        OpenedEditor editor;
+        SameActionsEverywhere(folder, editor);
+        editor.SaveShot(QStringLiteral("screen-2560x1600-edited.png"));
+    }
+};
+
+int main(int argc, char** argv) {
+    // As the editor starts: the desktop's scale factor, in whole factors.
+    ui::TApplication::UseWholeScaleFactors();
+    ui::TApplication app(argc, argv);
+    app.KeepDesignedTextSize();
+    ScreenFitTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "ScreenFitTest.moc"
