@@ -141,6 +141,7 @@ class TPimoEditor : public QWidget {
     void BuildPalette();
     void BuildColourBox();
     void BuildButtons();
+    void BuildKeys();
 
     bool shownOnce_ = false;
     QStringList pendingMessages_;
