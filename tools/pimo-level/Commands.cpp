@@ -115,9 +115,7 @@ Arguments Parse(const std::string& command, const std::vector<std::string>& args
 LevelFileContent ReadLevel(const std::string& name) {
     LevelFileContent level = ReadLevelFile(name);
     if (level.TooManyLines)
-        for (const LevelFinding& finding : CheckLevel(level))
-            if (finding.Finding.Kind == FindingKind::TooManyLines)
-                throw InputError(FormatFinding(name, finding));
+        throw InputError(FormatFinding(name, ExtraLinesFinding(level)));
     return level;
 }
 

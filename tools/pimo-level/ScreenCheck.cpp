@@ -1,8 +1,8 @@
 #include "ScreenCheck.h"
 
-#include "level/AutoReturn.h"
 #include "level/HexDigit.h"
 #include "level/ItemKind.h"
+#include "level/LinkAnalysis.h"
 #include "level/Messages.h"
 #include "level/ScreenEncoder.h"
 #include "level/ScreenLoader.h"
@@ -19,7 +19,6 @@ namespace pimo::tool {
 namespace {
 
 constexpr int kExportedChars = 80;
-constexpr std::string_view kDirections[4] = {"Up", "Right", "Down", "Left"};
 
 // A character as a message shows it: printable ones in quotes, others by code,
 // so that a finding always stays on one line.
@@ -268,7 +267,7 @@ class Checker : public ScreenStateLoader {
         const int value = DigitValue(c);
         if (value < 0 || value > ScreenStrings::kScreenCount)
             Error(position, FindingKind::NeighbourRange,
-                  std::string(kDirections[position - 1]) + " neighbour " + Shown(c) + " reads as " +
+                  std::string(DirectionName(position)) + " neighbour " + Shown(c) + " reads as " +
                       std::to_string(value) +
                       "; a neighbour is 0..20 (\"0\"..\"9\", \"A\"..\"K\")");
         else
@@ -312,11 +311,6 @@ class Checker : public ScreenStateLoader {
     int firstNotPlaced_ = 0;
 };
 
-// The text the loader reads in place of a stored string.
-std::string_view LoadedText(const std::string& text) {
-    return text.size() < 4 ? std::string_view(kEmptyScreen) : std::string_view(text);
-}
-
 } // namespace
 
 std::string Shown(std::string_view text) {
@@ -344,46 +338,24 @@ std::vector<LevelFinding> CheckLevel(const LevelFileContent& level) {
         for (ScreenFinding& finding : CheckScreen(level.Screens[line]))
             findings.push_back({line, std::move(finding)});
 
-    for (int screen = 1; screen <= level.LinesStored; ++screen) {
-        const std::string_view text = LoadedText(level.Screens[screen]);
-        for (int position = 1; position <= 4; ++position) {
-            const int neighbour = HexValue(text, position);
-            if (neighbour < 1 || neighbour > ScreenStrings::kScreenCount)
-                continue;
-            const int reverse = ReversePosition(position);
-            const int back = HexValue(LoadedText(level.Screens[neighbour]), reverse);
-            if (back == screen)
-                continue;
-            const std::string link = "screen " + std::to_string(screen) + " links " +
-                                     std::string(kDirections[position - 1]) + " to screen " +
-                                     std::to_string(neighbour) + ", but screen " +
-                                     std::to_string(neighbour) + " ";
-            const std::string direction(kDirections[reverse - 1]);
-            std::string message;
-            if (back == 0)
-                message = link + "has no " + direction + " link";
-            else if (back >= 1 && back <= ScreenStrings::kScreenCount)
-                message = link + "links " + direction + " to screen " + std::to_string(back);
-            else
-                message = link + "has no valid " + direction + " link";
-            findings.push_back(
-                {screen,
-                 {position, Severity::Warning, FindingKind::OneWayLink, std::move(message)}});
-        }
-    }
+    for (const OneWayLink& link : FindOneWayLinks(level.Screens, level.LinesStored))
+        findings.push_back(
+            {link.Screen,
+             {link.Position, Severity::Warning, FindingKind::OneWayLink, OneWayLinkMessage(link)}});
 
     if (level.TooManyLines)
-        findings.push_back(
-            {level.FirstExtraLine,
-             {1, Severity::Error, FindingKind::TooManyLines,
-              "a level holds 20 screens; line " + std::to_string(level.FirstExtraLine) +
-                  " and any after it are not loaded"}});
+        findings.push_back(ExtraLinesFinding(level));
 
     std::stable_sort(
         findings.begin(), findings.end(), [](const LevelFinding& a, const LevelFinding& b) {
             return a.Line != b.Line ? a.Line < b.Line : a.Finding.Column < b.Finding.Column;
         });
     return findings;
+}
+
+LevelFinding ExtraLinesFinding(const LevelFileContent& level) {
+    return {level.FirstExtraLine,
+            {1, Severity::Error, FindingKind::TooManyLines, ExtraLinesMessage(level)}};
 }
 
 std::string FormatFinding(std::string_view fileName, const LevelFinding& finding) {

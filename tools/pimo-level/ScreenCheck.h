@@ -58,6 +58,9 @@ std::vector<ScreenFinding> CheckScreen(std::string_view text);
 // whose reverse link is missing. In order of line, then column.
 std::vector<LevelFinding> CheckLevel(const LevelFileContent& level);
 
+// The error of a file with more than 20 lines, at its line 21.
+LevelFinding ExtraLinesFinding(const LevelFileContent& level);
+
 // "FILE:LINE:COLUMN: error: message"
 std::string FormatFinding(std::string_view fileName, const LevelFinding& finding);
 
