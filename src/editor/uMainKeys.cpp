@@ -5,6 +5,8 @@
 
 #include "controls/HandlerGuard.h"
 
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabBar>
@@ -13,24 +15,57 @@ namespace pimo::ui {
 
 namespace {
 
-// The key a button answers to, named after its caption in its tooltip.
-void GiveKey(QWidget* window, QPushButton* button, const QKeySequence& key) {
+// Lets the window's keys pass a text field that would take them for itself:
+// with some keyboard schemes a field moves to the end of its line on Ctrl+E.
+// The field keeps every other key, its undo and clipboard keys included.
+class WindowKeysPass : public QObject {
+  public:
+    WindowKeysPass(QObject* parent, QList<QKeySequence> keys)
+        : QObject(parent), keys_(std::move(keys)) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ShortcutOverride) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (keys_.contains(QKeySequence(key->keyCombination()))) {
+                event->ignore();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QList<QKeySequence> keys_;
+};
+
+// A window-wide key: it works whichever control has the focus, except where
+// the focused control takes the key itself (a text field's edit keys).
+QShortcut* WindowKey(QWidget* window, const QKeySequence& key, QList<QKeySequence>& keys) {
+    keys << key;
+    return new QShortcut(key, window);
+}
+
+// The key of a command button, named after its caption in its tooltip. A key
+// held down runs the command once, as one click does.
+void GiveKey(QWidget* window, QPushButton* button, const QKeySequence& key,
+             QList<QKeySequence>& keys) {
     button->setToolTip(button->text() + QStringLiteral(" (") +
                        key.toString(QKeySequence::PortableText) + QStringLiteral(")"));
-    // Window-wide: the key works whichever control has the focus, except where
-    // the focused control takes the key itself (a text field's edit keys).
-    auto* shortcut = new QShortcut(key, window);
+    QShortcut* shortcut = WindowKey(window, key, keys);
+    shortcut->setAutoRepeat(false);
     QObject::connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
 }
 
 } // namespace
 
 void TPimoEditor::BuildKeys() {
-    GiveKey(this, BitBtnSave, QKeySequence(Qt::CTRL | Qt::Key_S));
-    GiveKey(this, BitBtnLoad, QKeySequence(Qt::CTRL | Qt::Key_O));
-    GiveKey(this, BitBtnNew, QKeySequence(Qt::CTRL | Qt::Key_N));
-    GiveKey(this, BitBtnAsm, QKeySequence(Qt::CTRL | Qt::Key_E));
-    GiveKey(this, BitBtnShow, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    QList<QKeySequence> keys;
+    GiveKey(this, BitBtnSave, QKeySequence(Qt::CTRL | Qt::Key_S), keys);
+    GiveKey(this, BitBtnLoad, QKeySequence(Qt::CTRL | Qt::Key_O), keys);
+    GiveKey(this, BitBtnNew, QKeySequence(Qt::CTRL | Qt::Key_N), keys);
+    GiveKey(this, BitBtnAsm, QKeySequence(Qt::CTRL | Qt::Key_E), keys);
+    GiveKey(this, BitBtnShow, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), keys);
 
     // The next and previous screen, through the tab control; nothing past
     // screen 1 or screen 20.
@@ -39,9 +74,9 @@ void TPimoEditor::BuildKeys() {
         if (index >= 0 && index < TabScreen->TabCount())
             TabScreen->SetTabIndex(index);
     };
-    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown), this), &QShortcut::activated,
+    connect(WindowKey(this, QKeySequence(Qt::CTRL | Qt::Key_PageDown), keys), &QShortcut::activated,
             this, [stepScreen] { stepScreen(+1); });
-    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp), this), &QShortcut::activated,
+    connect(WindowKey(this, QKeySequence(Qt::CTRL | Qt::Key_PageUp), keys), &QShortcut::activated,
             this, [stepScreen] { stepScreen(-1); });
     TabScreen->TabBar()->setToolTip(
         QStringLiteral("Next screen (Ctrl+PgDown), previous screen (Ctrl+PgUp)"));
@@ -55,9 +90,11 @@ void TPimoEditor::BuildKeys() {
         const QKeySequence sequence(Qt::ALT | key);
         selector->setToolTip(QStringLiteral("Go to this screen: right click or ") +
                              sequence.toString(QKeySequence::PortableText));
-        connect(new QShortcut(sequence, this), &QShortcut::activated, this,
+        connect(WindowKey(this, sequence, keys), &QShortcut::activated, this,
                 [this, selector] { RunGuarded([&] { cbNeigbourMouseDown(selector, mbRight); }); });
     }
+
+    FileNameEdit1->Edit()->installEventFilter(new WindowKeysPass(FileNameEdit1, keys));
 }
 
 } // namespace pimo::ui

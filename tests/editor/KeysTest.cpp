@@ -1,5 +1,7 @@
 // The window's keys, pressed on the real window with whatever control has the
 // focus. Each key must leave the window exactly as the click it stands for.
+// Run under Xvfb with QT_QPA_PLATFORM=xcb, the same table also covers the X11
+// keyboard scheme, in which a text field would take Ctrl+E for itself.
 #include "MouseSessionSupport.h"
 
 #include "level/ItemKind.h"
