@@ -43,14 +43,20 @@ std::string StoredRunList(const std::vector<std::pair<int, int>>& walls) {
     return text.substr(5, next - 5);
 }
 
+// The screen the checker loads into; a base, so it exists before the loader
+// that fills it.
+struct CheckedScreen {
+    ScreenState Screen;
+};
+
 // Rides along the loader's own walk of a screen string (ScreenLoader.cpp) as
 // its target: the loader tells where each colour letter, run and item entry
 // lies and adds the walls and items to this target's slot table, so check
 // reads every string exactly as the editor does. Where the editor would read
 // past the end of the string, check reports that and looks no further.
-class Checker : public ScreenStateLoader {
+class Checker : private CheckedScreen, public ScreenStateLoader {
   public:
-    explicit Checker(std::string_view text) : ScreenStateLoader(screen_), text_(text) {}
+    explicit Checker(std::string_view text) : ScreenStateLoader(Screen), text_(text) {}
 
     std::vector<ScreenFinding> Run() {
         if (text_ == kEmptyScreen)
@@ -298,7 +304,6 @@ class Checker : public ScreenStateLoader {
         return static_cast<unsigned char>(text_[static_cast<std::size_t>(position - 1)]);
     }
 
-    ScreenState screen_;
     std::string_view text_;
     std::vector<ScreenFinding> findings_;
     bool stopped_ = false; // the string ended where the editor reads on
