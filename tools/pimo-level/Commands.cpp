@@ -3,7 +3,6 @@
 #include "LevelJson.h"
 #include "ScreenCheck.h"
 
-#include "level/AutoReturn.h"
 #include "level/ScreenStateLoader.h"
 #include "levelfile/AsmExport.h"
 #include "levelfile/FileAccess.h"
@@ -149,19 +148,8 @@ int Check(const Arguments& args, std::ostream& out) {
 
 int Normalize(const Arguments& args, std::ostream& out, std::ostream& err) {
     ScreenStrings screens = ReadLevel(args.Input).Screens;
-    const auto autoReturn = [&] {
-        for (const std::string& message : AutoReturnPass(screens))
-            err << args.Input << ": " << message << '\n';
-    };
-    if (args.AutoReturn)
-        autoReturn();
-    for (int screen = 1; screen <= ScreenStrings::kScreenCount; ++screen)
-        if (screens[screen] != kEmptyScreen)
-            screens[screen] = NormalizeScreen(screens[screen]);
-    // Stored screens have "0" where a short line or a damaged digit stood;
-    // the editor's next pass fills those too.
-    if (args.AutoReturn)
-        autoReturn();
+    for (const std::string& message : NormalizeLevel(screens, args.AutoReturn))
+        err << args.Input << ": " << message << '\n';
     Emit(args, LevelFileBytes(screens), out);
     return kExitOk;
 }
