@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   clang libclang-rt-dev
-  xvfb xauth xdotool fonts-dejavu-core imagemagick
+  xvfb xauth xdotool openbox fonts-dejavu-core imagemagick
 )
 
 missing=()

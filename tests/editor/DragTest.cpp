@@ -5,6 +5,7 @@
 #include "level/ItemKind.h"
 
 #include <QApplication>
+#include <QPushButton>
 
 using namespace pimo;
 using namespace pimo::test;
@@ -38,7 +39,7 @@ class ContextMenuCounter : public QObject {
     }
 };
 
-enum class Outcome { Stays, Cleared, LeftLevel };
+enum class Outcome { Stays, Cleared };
 
 } // namespace
 
@@ -135,16 +136,23 @@ class DragTest : public QObject {
             << int(ikBat) << QPoint(560, 680)
             << QStringList{"end-drag: Deleted item type 4", "mouse-up: Item 1 deleted."}
             << Outcome::Cleared << QPoint(0, 0) << QString::fromStdString(EmptyScreen("0000"));
-        QTest::newRow("left 1279 snaps to column 33 and stays")
+        QTest::newRow("left 1259 snaps to column 32 and stays")
+            << int(ikSpider) << QPoint(1259, 240)
+            << QStringList{"end-drag: Ok", "mouse-up: Item 1 new Position: (32,7)"}
+            << Outcome::Stays << QPoint(32, 7)
+            << QString::fromStdString(EmptyScreen("0000", "e7W"));
+        QTest::newRow("left 1265 snaps to column 33, out of sight, and is deleted")
+            << int(ikSpider) << QPoint(1265, 240)
+            << QStringList{"end-drag: Ok", "mouse-up: Item 1 deleted."} << Outcome::Cleared
+            << QPoint(0, 0) << QString::fromStdString(EmptyScreen("0000"));
+        QTest::newRow("left 1279 snaps to column 33 and is deleted")
             << int(ikSpider) << QPoint(1279, 240)
-            << QStringList{"end-drag: Ok", "mouse-up: Item 1 new Position: (33,7)"}
-            << Outcome::Stays << QPoint(33, 7)
-            << QString::fromStdString(EmptyScreen("0000", "e7X"));
-        QTest::newRow("left 1280 leaves the level, its slot keeps the cell")
+            << QStringList{"end-drag: Ok", "mouse-up: Item 1 deleted."} << Outcome::Cleared
+            << QPoint(0, 0) << QString::fromStdString(EmptyScreen("0000"));
+        QTest::newRow("left 1280 reports the kind at the end of the drag and is deleted")
             << int(ikScorpion) << QPoint(1280, 240)
-            << QStringList{"end-drag: Deleted item type 18",
-                           "mouse-up: Item 1 new Position: (33,7)"}
-            << Outcome::LeftLevel << QPoint(33, 7) << QString::fromStdString(EmptyScreen("0000"));
+            << QStringList{"end-drag: Deleted item type 18", "mouse-up: Item 1 deleted."}
+            << Outcome::Cleared << QPoint(0, 0) << QString::fromStdString(EmptyScreen("0000"));
         QTest::newRow("left 1300 and top 665 leaves the level and is deleted")
             << int(ikSpider) << QPoint(1300, 665)
             << QStringList{"end-drag: Deleted item type 5", "mouse-up: Item 1 deleted."}
@@ -177,13 +185,6 @@ class DragTest : public QObject {
             QCOMPARE(f.ItemSlots[1].Kind, 0);
             QVERIFY(s->ControlOf(1) == nullptr);
             QVERIFY(item.isNull());
-            break;
-        case Outcome::LeftLevel:
-            // Out of the level at once, but the control stays where it was
-            // dropped until its slot is cleared or taken again.
-            QCOMPARE(f.ItemSlots[1].Kind, 0);
-            QCOMPARE(s->ControlOf(1), item.data());
-            QCOMPARE(item->pos(), QPoint(1280, 240));
             break;
         }
         QCOMPARE(QString::fromStdString(f.EncodeScreen()), encoded);
@@ -256,6 +257,8 @@ class DragTest : public QObject {
         QTest::newRow("150 rounds up to 160") << 150 << 160 << 4;
         QTest::newRow("109 is still the least width") << 109 << 80 << 2;
         QTest::newRow("narrowed to 20 comes back to 80") << 20 << 80 << 2;
+        QTest::newRow("to the panel's edge") << 720 << 720 << 18;
+        QTest::newRow("past the panel's edge is cut at it") << 800 << 720 << 18;
     }
     void rightButtonWidensAndTheReleaseRoundsToCells() {
         QFETCH(int, heldWidth);
@@ -315,13 +318,80 @@ class DragTest : public QObject {
         QCOMPARE(f.ItemSlots[1].Row, 7);
     }
 
-    void itemOffTheRightEdgeIsFreedWhenItsSlotIsTaken_data() {
+    void wallPastTheRightEdge_data() {
+        QTest::addColumn<int>("dropLeft");
+        QTest::addColumn<QRect>("lands"); // empty: deleted
+        QTest::addColumn<QString>("message");
+        QTest::newRow("column 31 keeps both cells")
+            << 1219 << QRect(1200, 280, 80, 198) << "Wall 1 new Position: (31,8), width 2";
+        QTest::newRow("column 32 is cut to one cell")
+            << 1259 << QRect(1240, 280, 40, 198) << "Wall 1 new Position: (32,8), width 1";
+        QTest::newRow("column 33 is out of sight and deleted")
+            << 1260 << QRect() << "Wall 1 deleted.";
+    }
+    void wallPastTheRightEdge() {
+        QFETCH(int, dropLeft);
+        QFETCH(QRect, lands);
+        QFETCH(QString, message);
+        ui::TPimoEditor& f = s->Form();
+        QCOMPARE(s->ClickPalette(ikWall), 1);
+        QPointer<ui::TControl> wall = s->ControlOf(1);
+
+        s->Editor->Drag(PointerFor(kPaletteSpot), PointerFor(QPoint(dropLeft, 240)));
+
+        QCOMPARE(s->Editor->Status(), message);
+        if (lands.isEmpty()) {
+            QVERIFY(wall.isNull());
+            QCOMPARE(f.ItemSlots[1].Kind, 0);
+        } else {
+            QCOMPARE(wall->geometry(), lands);
+            QCOMPARE(f.ItemSlots[1].Col, lands.left() / 40 + 1);
+            QCOMPARE(f.ItemSlots[1].Span, lands.width() / 40);
+        }
+        QCOMPARE(s->OrphansOnPanel(), 0);
+    }
+
+    // What the user saw in the status line is what the saved level holds.
+    void dropsPastTheRightEdgeSaveWhatTheyReport() {
+        ui::TPimoEditor& f = s->Form();
+        QCOMPARE(s->ClickPalette(ikSpider), 1);
+        s->Editor->Drag(PointerFor(kPaletteSpot), PointerFor(QPoint(1265, 240)));
+        QCOMPARE(s->Editor->Status(), QStringLiteral("Item 1 deleted."));
+        QCOMPARE(s->ClickPalette(ikWall), 1);
+        s->Editor->Press(QPoint(570, 300), Qt::RightButton);
+        s->Editor->MoveTo(QPoint(1000, 300));
+        s->Editor->MoveTo(QPoint(1400, 300)); // past the panel, still on the window
+        s->Editor->Release(QPoint(1400, 300), Qt::RightButton);
+        QCOMPARE(s->Editor->Status(), QStringLiteral("Wall 1 new Position: (15,8), width 18"));
+        QCOMPARE(s->ControlOf(1)->geometry(), QRect(560, 280, 720, 198));
+
+        f.FileNameEdit1->SetText(QStringLiteral("LEVEL"));
+        s->Editor->Click(f.BitBtnSave);
+
+        QCOMPARE(s->Editor->Status(), QStringLiteral("File LEVEL saved."));
+        // Wall row 2: a gap of 14 cells ("E"), then the 18 wall cells ("I")
+        // of columns 15 to 32; no item.
+        QCOMPARE(ReadFile(s->Folder->Path(QStringLiteral("LEVEL"))), FileOf({"0000c0Wk0EId0W"}));
+    }
+
+    // Only a release deletes: a file's item in column 33 loads and saves as it is.
+    void itemReadInColumn33StaysAsRead() {
+        ui::TPimoEditor& f = s->Form();
+        const std::string screen = EmptyScreen("0000", "e7X");
+        f.LoadScreen(screen);
+        QCOMPARE(f.ItemSlots[1].Kind, int(ikSpider));
+        QCOMPARE(f.ItemSlots[1].Col, 33);
+        QCOMPARE(s->ControlOf(1)->pos(), QPoint(1280, 240));
+        QCOMPARE(f.EncodeScreen(), screen);
+    }
+
+    void itemOffTheRightEdgeLeavesNoControlBehind_data() {
         QTest::addColumn<int>("retakenBy"); // a palette kind, or 0 for a change of screen
         QTest::newRow("a palette item") << int(ikKeyR);
         QTest::newRow("a palette wall") << int(ikWall);
         QTest::newRow("a change of screen") << 0;
     }
-    void itemOffTheRightEdgeIsFreedWhenItsSlotIsTaken() {
+    void itemOffTheRightEdgeLeavesNoControlBehind() {
         QFETCH(int, retakenBy);
         ui::TPimoEditor& f = s->Form();
         QCOMPARE(s->ClickPalette(ikSpider), 1);
@@ -331,19 +401,17 @@ class DragTest : public QObject {
         s->Editor->Drag(PointerFor(kPaletteSpot), PointerFor(QPoint(120, 400)));
         s->Editor->Drag(PointerFor(kPaletteSpot), PointerFor(QPoint(1320, 200)));
         QCOMPARE(f.ItemSlots[1].Kind, 0);
+        QVERIFY(dropped.isNull());
         QCOMPARE(s->OrphansOnPanel(), 0);
 
         if (retakenBy != 0) {
             QCOMPARE(s->ClickPalette(retakenBy), 1);
-            QVERIFY(s->ControlOf(1) != dropped.data());
             QCOMPARE(s->ControlOf(1)->pos(), kPaletteSpot);
         } else {
             s->ClickTab(2);
             QCOMPARE(f.CurrentScreen, 2);
         }
         EditorUnderTest::FlushDeletes();
-
-        QVERIFY(dropped.isNull());
         QCOMPARE(s->OrphansOnPanel(), 0);
     }
 };

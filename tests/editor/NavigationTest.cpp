@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QToolTip>
 
 using namespace pimo;
 using namespace pimo::test;
@@ -34,6 +36,20 @@ std::string LinkAt(int position, int screen) {
     std::string digits = "0000";
     digits[static_cast<std::size_t>(position - 1)] = HexDigit(screen);
     return digits;
+}
+
+// The tooltip that shows when the pointer rests on a widget of the window;
+// empty when none shows.
+QString ToolTipShownOver(EditorUnderTest& editor, QWidget* widget) {
+    QToolTip::hideText();
+    const QPoint at = widget->mapTo(editor.Form.get(), widget->rect().center());
+    QTest::mouseMove(editor.Window(), at - QPoint(3, 3));
+    QTest::mouseMove(editor.Window(), at);
+    if (!QTest::qWaitFor([] { return QToolTip::isVisible(); }, 3000))
+        return {};
+    const QString text = QToolTip::text();
+    QToolTip::hideText();
+    return text;
 }
 
 QImage PictureFile(const char* name) {
@@ -144,34 +160,40 @@ class NavigationTest : public QObject {
         QTest::addColumn<QStringList>("screens");  // "n:text" before the tab change
         QTest::addColumn<QStringList>("expected"); // the entries that change
         QTest::addColumn<QString>("status");
+        QTest::addColumn<QStringList>("hint"); // the status line's tooltip: every message
         QTest::newRow("self-link")
-            << QStringList{"3:3000"} << QStringList{"3:3030"} << "Auto-Return from 3 to 3 added.";
+            << QStringList{"3:3000"} << QStringList{"3:3030"} << "Auto-Return from 3 to 3 added."
+            << QStringList{"Auto-Return from 3 to 3 added."};
         QTest::newRow("already linked back")
-            << QStringList{"3:5000", "5:0070", "7:5000"} << QStringList{} << "Ok";
+            << QStringList{"3:5000", "5:0070", "7:5000"} << QStringList{} << "Ok" << QStringList{};
         QTest::newRow("competing links: the lower screen wins")
             << QStringList{"2:5000", "3:5000"} << QStringList{"5:0020"}
-            << "Auto-Return from 5 to 2 added.";
+            << "Auto-Return from 5 to 2 added." << QStringList{"Auto-Return from 5 to 2 added."};
         QTest::newRow("screens 10 to 20 are named in decimal")
             << QStringList{"12:F000"} << QStringList{"15:00C0"}
-            << "Auto-Return from 15 to 12 added.";
+            << "Auto-Return from 15 to 12 added."
+            << QStringList{"Auto-Return from 15 to 12 added."};
         QTest::newRow("an empty screen gets the link")
             << QStringList{"3:5000c0Wk0Wd0We4A"} << QStringList{"5:0030"}
-            << "Auto-Return from 5 to 3 added.";
+            << "Auto-Return from 5 to 3 added." << QStringList{"Auto-Return from 5 to 3 added."};
         QTest::newRow("several links: the last message stays")
             << QStringList{"4:0609"} << QStringList{"6:0004", "9:0400"}
-            << "Auto-Return from 9 to 4 added.";
+            << "Auto-Return from 9 to 4 added."
+            << QStringList{"Auto-Return from 6 to 4 added.", "Auto-Return from 9 to 4 added."};
         QTest::newRow("too short to link or to be linked")
-            << QStringList{"4:50", "6:4000"} << QStringList{} << "Ok";
+            << QStringList{"4:50", "6:4000"} << QStringList{} << "Ok" << QStringList{};
         QTest::newRow("a link into the screen just left")
             << QStringList{"5:1000"} << QStringList{"1:0050c0Wk0Wd0W"}
-            << "Auto-Return from 1 to 5 added.";
+            << "Auto-Return from 1 to 5 added." << QStringList{"Auto-Return from 1 to 5 added."};
         QTest::newRow("a link into the screen entered")
-            << QStringList{"3:0K00"} << QStringList{"20:0003"} << "Auto-Return from 20 to 3 added.";
+            << QStringList{"3:0K00"} << QStringList{"20:0003"} << "Auto-Return from 20 to 3 added."
+            << QStringList{"Auto-Return from 20 to 3 added."};
     }
     void autoReturnPass() {
         QFETCH(QStringList, screens);
         QFETCH(QStringList, expected);
         QFETCH(QString, status);
+        QFETCH(QStringList, hint);
         ui::TPimoEditor& f = s->Form();
         PutScreens(f.Screens, screens);
         ScreenStrings want = f.Screens;
@@ -182,8 +204,38 @@ class NavigationTest : public QObject {
 
         QCOMPARE(f.Screens, want);
         QCOMPARE(s->Editor->Status(), status);
+        QCOMPARE(f.StatusBar1->PanelHint(1), hint.join(QLatin1Char('\n')));
         for (int p = 1; p <= 4; ++p)
             QCOMPARE(Selector(f, p)->ItemIndex(), HexValue(f.Screens[20], p));
+    }
+
+    // The line shows the last message of a pass; its tooltip shows them all
+    // until the next message replaces the line.
+    void statusTooltipListsEveryMessageOfThePass() {
+        ui::TPimoEditor& f = s->Form();
+        PutScreens(f.Screens, {"4:3609"});
+
+        s->ClickTab(4);
+
+        QCOMPARE(s->Editor->Status(), QStringLiteral("Auto-Return from 9 to 4 added."));
+        const QString all = QStringLiteral("Auto-Return from 3 to 4 added.\n"
+                                           "Auto-Return from 6 to 4 added.\n"
+                                           "Auto-Return from 9 to 4 added.");
+        QLabel* line = f.StatusBar1->findChildren<QLabel*>().at(1);
+        QCOMPARE(ToolTipShownOver(*s->Editor, line), all);
+
+        // A pass that adds nothing leaves line and tooltip as they were.
+        s->ClickTab(5);
+        QCOMPARE(s->Editor->Status(), QStringLiteral("Auto-Return from 9 to 4 added."));
+        QCOMPARE(f.StatusBar1->PanelHint(1), all);
+
+        // Any other message replaces the line, and the list goes with it.
+        QCOMPARE(s->ClickPalette(ikSpider), 1);
+        s->Editor->Press(QPoint(600, 260));
+        s->Editor->Release(QPoint(600, 260));
+        QCOMPARE(s->Editor->Status(), QStringLiteral("Item 1 new Position: (15,7)"));
+        QCOMPARE(f.StatusBar1->PanelHint(1), QString());
+        QCOMPARE(ToolTipShownOver(*s->Editor, line), QString());
     }
 
     void digitNamingNoScreenIsSkipped_data() {
@@ -345,6 +397,10 @@ class NavigationTest : public QObject {
             const QByteArray where = "on screen " + QByteArray::number(step.Screen);
             s->ClickTab(step.Screen);
             QVERIFY2(f.ImagePlayer->isEnabled() == step.Enabled, where);
+            QVERIFY2(f.ImagePlayer->toolTip() ==
+                         (step.Enabled ? QString()
+                                       : QStringLiteral("The player start goes on screen 1 only.")),
+                     where);
             QVERIFY2(f.ImagePlayer->Picture().toImage().convertToFormat(QImage::Format_ARGB32) ==
                          (step.Enabled ? colour : greyed),
                      where);
@@ -354,6 +410,18 @@ class NavigationTest : public QObject {
             QVERIFY2(f.ItemSlots.OccupiedCount() == placed + (step.Enabled ? 1 : 0), where);
             QVERIFY2(f.ItemSlots.HasKind(ikPlayer) == step.Enabled, where);
         }
+    }
+
+    // The greyed player picture takes no click, but says why when the pointer
+    // rests on it.
+    void disabledPlayerPictureExplainsItself() {
+        ui::TPimoEditor& f = s->Form();
+        s->ClickTab(2);
+        QVERIFY(!f.ImagePlayer->isEnabled());
+        QCOMPARE(ToolTipShownOver(*s->Editor, f.ImagePlayer),
+                 QStringLiteral("The player start goes on screen 1 only."));
+        s->ClickTab(1);
+        QCOMPARE(ToolTipShownOver(*s->Editor, f.ImagePlayer), QString());
     }
 };
 
