@@ -2,7 +2,7 @@
 // focus. Each key must leave the window exactly as the click it stands for.
 // Run under Xvfb with QT_QPA_PLATFORM=xcb, the same table also covers the X11
 // keyboard scheme, in which a text field would take Ctrl+E for itself.
-#include "MouseSessionSupport.h"
+#include "EditorTestSupport.h"
 
 #include "level/ItemKind.h"
 
@@ -21,7 +21,7 @@ using namespace pimo::test;
 
 namespace {
 
-using Step = std::function<void(MouseSession&)>;
+using Step = std::function<void(EditorUnderTest&)>;
 
 // What a user can see or find after a command: the status line, the boxes
 // shown, the level, the screen on view and the files written.
@@ -49,10 +49,10 @@ QString Describe(const Outcome& o) {
              o.Screens.join(QLatin1Char(' ')));
 }
 
-Outcome Observe(MouseSession& s) {
-    const ui::TPimoEditor& f = s.Form();
-    const ScriptedDialogs& d = s.Editor->Dialogs;
-    Outcome o{s.Editor->Status(),
+Outcome Observe(EditorUnderTest& e) {
+    const ui::TPimoEditor& f = *e.Form;
+    const ScriptedDialogs& d = e.Dialogs;
+    Outcome o{e.Status(),
               d.Questions,
               d.Messages,
               d.Errors,
@@ -64,7 +64,7 @@ Outcome Observe(MouseSession& s) {
               {}};
     for (int screen = 1; screen <= ScreenStrings::kScreenCount; ++screen)
         o.Screens << QString::fromStdString(f.Screens[screen]);
-    const QDir root(s.Folder->Path());
+    const QDir root = QDir::current(); // the working folder
     QDirIterator it(root.path(), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
@@ -95,8 +95,8 @@ const FocusPlace kFocusPlaces[] = {
 };
 
 // Presses a key on the focused control of the active window, as the keyboard does.
-void PressKey(MouseSession& s, const FocusOf& focus, Qt::Key key, Qt::KeyboardModifiers mods) {
-    ui::TPimoEditor& f = s.Form();
+void PressKey(EditorUnderTest& e, const FocusOf& focus, Qt::Key key, Qt::KeyboardModifiers mods) {
+    ui::TPimoEditor& f = *e.Form;
     f.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&f));
     QWidget* target = focus(f);
@@ -110,15 +110,11 @@ void PressKey(MouseSession& s, const FocusOf& focus, Qt::Key key, Qt::KeyboardMo
     EditorUnderTest::FlushDeletes();
 }
 
-void ClickTab(MouseSession& s, int screen) {
-    s.ClickTab(screen);
-}
-
 // A level whose screens link to each other, loaded from a file, with the
 // file-name field naming it.
-void LoadLinkedLevel(MouseSession& s) {
-    ui::TPimoEditor& f = s.Form();
-    QVERIFY(WriteFile(s.Folder->Path(QStringLiteral("keys.lvl")),
+void LoadLinkedLevel(EditorUnderTest& e) {
+    ui::TPimoEditor& f = *e.Form;
+    QVERIFY(WriteFile(QStringLiteral("keys.lvl"),
                       FileOf({"5700c0Wk0Wd0W", "0000c0Wk0Wd0W", "0C01c3Tk0Wd0Wf5A",
                               "0000",          "0000c0Wk0Wd0W", "0000",
                               "0000",          "0000",          "0000",
@@ -127,9 +123,9 @@ void LoadLinkedLevel(MouseSession& s) {
                               "0000",          "0000",          "0000",
                               "0000",          "0K30c0Wk0Wd0W"})));
     f.FileNameEdit1->SetText(QStringLiteral("keys.lvl"));
-    s.Editor->Dialogs.Answers.push_back(ui::mrYes);
-    s.Editor->Click(f.BitBtnLoad);
-    s.Editor->Dialogs.Questions.clear();
+    e.Dialogs.Answers.push_back(ui::mrYes);
+    e.Click(f.BitBtnLoad);
+    e.Dialogs.Questions.clear();
 }
 
 struct KeyCase {
@@ -148,30 +144,29 @@ class KeysTest : public QObject {
 
   private slots:
     void eachKeyDoesWhatItsClickDoes() {
-        const auto none = [](MouseSession&) {};
+        const auto none = [](EditorUnderTest&) {};
         const auto clickButton = [](QPushButton* ui::TPimoEditor::*button) {
-            return [button](MouseSession& s) { s.Editor->Click(s.Form().*button); };
+            return [button](EditorUnderTest& e) { e.Click((*e.Form).*button); };
         };
         const auto answer = [](ui::TModalResult result, Step then) {
-            return [result, then](MouseSession& s) {
-                s.Editor->Dialogs.Answers.push_back(result);
-                then(s);
+            return [result, then](EditorUnderTest& e) {
+                e.Dialogs.Answers.push_back(result);
+                then(e);
             };
         };
         const auto onScreen = [&](int screen) {
-            return [screen](MouseSession& s) {
-                LoadLinkedLevel(s);
-                ClickTab(s, screen);
+            return [screen](EditorUnderTest& e) {
+                LoadLinkedLevel(e);
+                e.ClickTab(screen);
             };
         };
         const auto rightClick = [](ui::TComboBox* ui::TPimoEditor::*selector) {
-            return [selector](MouseSession& s) {
-                s.Editor->Click(s.Form().*selector, Qt::RightButton);
-            };
+            return
+                [selector](EditorUnderTest& e) { e.Click((*e.Form).*selector, Qt::RightButton); };
         };
-        const auto spiderOnScreen1 = [](MouseSession& s) {
-            LoadLinkedLevel(s);
-            s.ClickPalette(ikSpider);
+        const auto spiderOnScreen1 = [](EditorUnderTest& e) {
+            LoadLinkedLevel(e);
+            e.ClickPalette(ikSpider);
         };
         const KeyCase cases[] = {
             {"Ctrl+S saves", Qt::Key_S, Qt::ControlModifier, spiderOnScreen1,
@@ -191,10 +186,10 @@ class KeysTest : public QObject {
              spiderOnScreen1, clickButton(&ui::TPimoEditor::BitBtnShow),
              "Screen definition string copied to Clipboard, length 16."},
             {"Ctrl+PgDown goes to the next screen", Qt::Key_PageDown, Qt::ControlModifier,
-             onScreen(3), [](MouseSession& s) { ClickTab(s, 4); },
+             onScreen(3), [](EditorUnderTest& e) { e.ClickTab(4); },
              "Auto-Return from 3 to 20 added."},
             {"Ctrl+PgUp goes to the previous screen", Qt::Key_PageUp, Qt::ControlModifier,
-             onScreen(3), [](MouseSession& s) { ClickTab(s, 2); },
+             onScreen(3), [](EditorUnderTest& e) { e.ClickTab(2); },
              "Auto-Return from 3 to 20 added."},
             {"Ctrl+PgUp stops at screen 1", Qt::Key_PageUp, Qt::ControlModifier, onScreen(1), none,
              "File keys.lvl read."},
@@ -216,21 +211,23 @@ class KeysTest : public QObject {
             Outcome clicked;
             {
                 QGuiApplication::clipboard()->clear();
-                MouseSession s;
-                c.Setup(s);
-                c.Click(s);
-                clicked = Observe(s);
+                WorkFolder folder;
+                EditorUnderTest editor;
+                c.Setup(editor);
+                c.Click(editor);
+                clicked = Observe(editor);
             }
             QCOMPARE(clicked.Status, QString::fromUtf8(c.StatusAfter));
             for (const FocusPlace& place : kFocusPlaces) {
                 const QByteArray where = QByteArray(c.Name) + ", focus on " + place.Name;
                 QGuiApplication::clipboard()->clear();
-                MouseSession s;
-                c.Setup(s);
-                PressKey(s, place.Widget, c.Key, c.Mods);
+                WorkFolder folder;
+                EditorUnderTest editor;
+                c.Setup(editor);
+                PressKey(editor, place.Widget, c.Key, c.Mods);
                 if (QTest::currentTestFailed())
                     QFAIL(where.constData());
-                const Outcome pressed = Observe(s);
+                const Outcome pressed = Observe(editor);
                 QVERIFY2(pressed == clicked, (where + "\n key:   " + Describe(pressed).toUtf8() +
                                               "\n click: " + Describe(clicked).toUtf8())
                                                  .constData());
@@ -239,8 +236,9 @@ class KeysTest : public QObject {
     }
 
     void fileNameFieldKeepsItsEditKeys() {
-        MouseSession s;
-        ui::TPimoEditor& f = s.Form();
+        WorkFolder folder;
+        EditorUnderTest editor;
+        ui::TPimoEditor& f = *editor.Form;
         QLineEdit* field = f.FileNameEdit1->Edit();
         f.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&f));
@@ -256,14 +254,15 @@ class KeysTest : public QObject {
         QCOMPARE(field->selectedText(), QStringLiteral("DSK\\RIRIZE-L01"));
         QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("DSK\\RIRIZE-L01"));
-        QVERIFY(s.Editor->Dialogs.Messages.isEmpty());
-        QCOMPARE(s.Editor->Status(), QStringLiteral("Ok"));
+        QVERIFY(editor.Dialogs.Messages.isEmpty());
+        QCOMPARE(editor.Status(), QStringLiteral("Ok"));
         QCOMPARE(QApplication::focusWidget(), field);
     }
 
     void buttonsNameTheirKeys() {
-        MouseSession s;
-        ui::TPimoEditor& f = s.Form();
+        WorkFolder folder;
+        EditorUnderTest editor;
+        ui::TPimoEditor& f = *editor.Form;
         const std::pair<QPushButton*, const char*> buttons[] = {
             {f.BitBtnLoad, "Load (Ctrl+O)"},      {f.BitBtnSave, "Save (Ctrl+S)"},
             {f.BitBtnNew, "New (Ctrl+N)"},        {f.BitBtnShow, "Show (Ctrl+Shift+C)"},

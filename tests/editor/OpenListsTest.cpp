@@ -1,7 +1,7 @@
 // The open lists of the neighbour selectors and the colour boxes, measured in
 // a grab of the list as it is shown: the height of their rows and the clear
 // space between a colour's swatch and its text.
-#include "MouseSessionSupport.h"
+#include "EditorTestSupport.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -95,12 +95,8 @@ QList<QPair<int, int>> InkRuns(const QImage& image, int top, int bottom) {
 
 class OpenListsTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<MouseSession> s;
 
   private slots:
-    void init() { s = std::make_unique<MouseSession>(); }
-    void cleanup() { s.reset(); }
-
     void rowsHaveTheDesignedHeight_data() {
         QTest::addColumn<QString>("box");
         QTest::addColumn<int>("height");
@@ -111,11 +107,13 @@ class OpenListsTest : public QObject {
             QTest::newRow(name) << name << 20;
     }
     void rowsHaveTheDesignedHeight() {
+        WorkFolder folder;
+        EditorUnderTest editor;
         QFETCH(QString, box);
         QFETCH(int, height);
-        auto* combo = s->Form().findChild<ui::TComboBox*>(box);
+        auto* combo = editor.Form->findChild<ui::TComboBox*>(box);
         QVERIFY(combo != nullptr);
-        QAbstractItemView* view = Open(*s->Editor, combo);
+        QAbstractItemView* view = Open(editor, combo);
         QVERIFY(view != nullptr);
         QTest::qWait(50);
 
@@ -138,10 +136,12 @@ class OpenListsTest : public QObject {
     // Every entry, also a two-digit one without leading blanks, keeps clear
     // space between its swatch and its text: in the open list and in the box.
     void swatchAndTextNeverTouch() {
-        ui::TPimoEditor& f = s->Form();
+        WorkFolder folder;
+        EditorUnderTest editor;
+        ui::TPimoEditor& f = *editor.Form;
         ui::TColorBox* box = f.ColorBox2;
         QCOMPARE(box->currentText(), QStringLiteral("13 Dark Green"));
-        QAbstractItemView* view = Open(*s->Editor, box);
+        QAbstractItemView* view = Open(editor, box);
         QVERIFY(view != nullptr);
         QTest::qWait(50);
         const QImage list = GrabOf(view);
