@@ -50,8 +50,8 @@ QShortcut* WindowKey(QWidget* window, const QKeySequence& key, QList<QKeySequenc
 // held down runs the command once, as one click does.
 void GiveKey(QWidget* window, QPushButton* button, const QKeySequence& key,
              QList<QKeySequence>& keys) {
-    button->setToolTip(button->text() + QStringLiteral(" (") +
-                       key.toString(QKeySequence::PortableText) + QStringLiteral(")"));
+    button->setToolTip(
+        TPimoEditor::tr("%1 (%2)").arg(button->text(), key.toString(QKeySequence::PortableText)));
     QShortcut* shortcut = WindowKey(window, key, keys);
     shortcut->setAutoRepeat(false);
     QObject::connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
@@ -78,8 +78,7 @@ void TPimoEditor::BuildKeys() {
             this, [stepScreen] { stepScreen(+1); });
     connect(WindowKey(this, QKeySequence(Qt::CTRL | Qt::Key_PageUp), keys), &QShortcut::activated,
             this, [stepScreen] { stepScreen(-1); });
-    TabScreen->TabBar()->setToolTip(
-        QStringLiteral("Next screen (Ctrl+PgDown), previous screen (Ctrl+PgUp)"));
+    TabScreen->TabBar()->setToolTip(tr("Next screen (Ctrl+PgDown), previous screen (Ctrl+PgUp)"));
 
     // The jump to a neighbour, as a right click on its selector.
     const std::pair<Qt::Key, TComboBox*> jumps[] = {{Qt::Key_Up, cbNeigbourUp},
@@ -88,8 +87,8 @@ void TPimoEditor::BuildKeys() {
                                                     {Qt::Key_Left, cbNeigbourLeft}};
     for (const auto& [key, selector] : jumps) {
         const QKeySequence sequence(Qt::ALT | key);
-        selector->setToolTip(QStringLiteral("Go to this screen: right click or ") +
-                             sequence.toString(QKeySequence::PortableText));
+        selector->setToolTip(tr("Go to this screen: right click or %1")
+                                 .arg(sequence.toString(QKeySequence::PortableText)));
         connect(WindowKey(this, sequence, keys), &QShortcut::activated, this,
                 [this, selector] { RunGuarded([&] { cbNeigbourMouseDown(selector, mbRight); }); });
     }
