@@ -1,5 +1,6 @@
 #include "Commands.h"
 
+#include "JsonReader.h"
 #include "LevelJson.h"
 #include "ScreenCheck.h"
 
@@ -12,6 +13,7 @@
 #include <optional>
 #include <ostream>
 #include <stdexcept>
+#include <sys/stat.h>
 
 #ifndef PIMO_VERSION
 #define PIMO_VERSION "unknown"
@@ -34,9 +36,11 @@ Works on level files: one screen definition string per line, screen 1 first.
       Reports, as LEVEL:LINE:COLUMN: error|warning: message, what the editor
       would not keep as written when it loads each screen, strings longer
       than the 80 characters the export keeps, and one-way neighbour links.
-  pimo-level normalize LEVEL [-o OUT] [--auto-return]
+  pimo-level normalize LEVEL [-o OUT] [--auto-return] [--force]
       The level file the editor saves after every screen has been entered
       and left. --auto-return first fills in missing reverse neighbour links.
+      Lines after a Ctrl-Z are not read; normalize warns of them and does not
+      replace LEVEL itself with -o unless --force is given.
   pimo-level decode LEVEL [-o OUT]
       The level as JSON: per screen its string, neighbours, colours, water,
       slots, load messages and neighbour previews.
@@ -45,8 +49,10 @@ Works on level files: one screen definition string per line, screen 1 first.
   pimo-level --help | --version
 
 Without -o, normalize, decode and encode write to standard output. Files are
-replaced only once complete. Exit status: 0 done, 1 bad input or errors found
-by check, 2 bad arguments.
+replaced only once complete; devices and FIFOs (/dev/null, /dev/stdout) are
+written in place. Input must be a regular file of at most 1 MiB (a JSON file
+of at most 16 MiB). Exit status: 0 done, 1 bad input or errors found by
+check, 2 bad arguments.
 )";
 
 // A failure already worded as one line.
@@ -65,13 +71,33 @@ struct Arguments {
     std::optional<std::string> Output;
     std::optional<std::string> Name;
     bool AutoReturn = false;
+    bool Force = false;
 };
 
 struct Allowed {
     bool Output = false;
     bool Name = false;
     bool AutoReturn = false;
+    bool Force = false;
 };
+
+// Room for the JSON of any level file the 1 MiB limit lets through, whose
+// bytes above 0x7F take six characters each.
+constexpr std::size_t kMaxJsonBytes = std::size_t{16} << 20;
+
+// A file's name as messages show it: on one line.
+std::string Named(const std::string& name) {
+    return ShownFileName(name);
+}
+
+// True when both names are one existing file.
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat first {};
+    struct stat second {};
+    return ::stat(NativePath(a).c_str(), &first) == 0 &&
+           ::stat(NativePath(b).c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
 
 Arguments Parse(const std::string& command, const std::vector<std::string>& args, Allowed allowed) {
     Arguments parsed;
@@ -97,15 +123,17 @@ Arguments Parse(const std::string& command, const std::vector<std::string>& args
             valueOf(k, parsed.Name, arg);
         } else if (allowed.AutoReturn && arg == "--auto-return") {
             parsed.AutoReturn = true;
+        } else if (allowed.Force && arg == "--force") {
+            parsed.Force = true;
         } else {
-            throw UsageError(command + ": unknown option \"" + arg + "\"");
+            throw UsageError(command + ": unknown option \"" + Named(arg) + "\"");
         }
     }
     if (positional.empty())
         throw UsageError(command + ": missing " + (command == "encode" ? "JSON" : "LEVEL") +
                          " file");
     if (positional.size() > 1)
-        throw UsageError(command + ": one file only, not also \"" + positional[1] + "\"");
+        throw UsageError(command + ": one file only, not also \"" + Named(positional[1]) + "\"");
     parsed.Input = positional[0];
     return parsed;
 }
@@ -131,7 +159,7 @@ int Asm(const Arguments& args, std::ostream& err) {
     const AsmExport exported = BuildAsmExport(level.Screens, field);
     WriteFileAtomically(args.Output.value_or(AsmFileName(field)), exported.Bytes);
     for (const int screen : exported.CutScreens)
-        err << args.Input << ":" << screen << ":81: warning: screen " << screen
+        err << Named(args.Input) << ":" << screen << ":81: warning: screen " << screen
             << " is longer than 80 characters; only 80 were exported\n";
     return kExitOk;
 }
@@ -147,9 +175,16 @@ int Check(const Arguments& args, std::ostream& out) {
 }
 
 int Normalize(const Arguments& args, std::ostream& out, std::ostream& err) {
-    ScreenStrings screens = ReadLevel(args.Input).Screens;
+    const LevelFileContent level = ReadLevel(args.Input);
+    if (const LevelFinding hidden = CtrlZFinding(level); hidden.Line > 0) {
+        err << FormatFinding(args.Input, hidden) << '\n';
+        if (args.Output && !args.Force && SameFile(args.Input, *args.Output))
+            throw InputError("pimo-level: normalize: writing " + Named(*args.Output) +
+                             " would drop the lines after its Ctrl-Z; --force writes it anyway");
+    }
+    ScreenStrings screens = level.Screens;
     for (const std::string& message : NormalizeLevel(screens, args.AutoReturn))
-        err << args.Input << ": " << message << '\n';
+        err << Named(args.Input) << ": " << message << '\n';
     Emit(args, LevelFileBytes(screens), out);
     return kExitOk;
 }
@@ -161,25 +196,21 @@ int Decode(const Arguments& args, std::ostream& out) {
 }
 
 int Encode(const Arguments& args, std::ostream& out, std::ostream& err) {
-    const std::string text = ReadWholeFile(args.Input);
+    const std::string text = ReadWholeFile(args.Input, kMaxJsonBytes);
     Json json;
     try {
-        json = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        std::string what = e.what();
-        if (const auto end = what.find("] ");
-            what.rfind("[json.exception", 0) == 0 && end != std::string::npos)
-            what.erase(0, end + 2);
-        throw InputError("pimo-level: " + args.Input + ": bad JSON: " + what);
+        json = ParseLevelJsonText(text);
+    } catch (const JsonSyntaxError& e) {
+        throw InputError("pimo-level: " + Named(args.Input) + ": bad JSON: " + e.what());
     }
     EncodedLevel level;
     try {
         level = EncodeLevel(json);
     } catch (const JsonInputError& e) {
-        throw InputError("pimo-level: " + args.Input + ": " + e.what());
+        throw InputError("pimo-level: " + Named(args.Input) + ": " + e.what());
     }
     for (const std::string& warning : level.Warnings)
-        err << "pimo-level: " << args.Input << ": " << warning << '\n';
+        err << "pimo-level: " << Named(args.Input) << ": " << warning << '\n';
     Emit(args, LevelFileBytes(level.Screens), out);
     return kExitOk;
 }
@@ -211,12 +242,14 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         if (command == "check")
             return Check(Parse(command, args, {}), out);
         if (command == "normalize")
-            return Normalize(Parse(command, args, {.Output = true, .AutoReturn = true}), out, err);
+            return Normalize(
+                Parse(command, args, {.Output = true, .AutoReturn = true, .Force = true}), out,
+                err);
         if (command == "decode")
             return Decode(Parse(command, args, {.Output = true}), out);
         if (command == "encode")
             return Encode(Parse(command, args, {.Output = true}), out, err);
-        throw UsageError("unknown command \"" + command + "\"");
+        throw UsageError("unknown command \"" + Named(command) + "\"");
     } catch (const UsageError& e) {
         err << "pimo-level: " << e.what() << hint;
         return kExitUsage;
