@@ -124,9 +124,9 @@ void ExpectOneLineError(const ToolResult& r, const std::string& fragment) {
 // The tool's own standard output, named as a file: the bytes go down the pipe
 // or into the file that the descriptor has open, nothing is replaced.
 TEST_F(HostileInputTest, OutputToAnOpenDescriptorGoesThere) {
-    const ToolResult r = Run({"normalize", Fixture("example.lvl"), "-o", "/dev/fd/1"});
+    const ToolResult r = Run({"normalize", Fixture("two-screens.lvl"), "-o", "/dev/fd/1"});
     EXPECT_EQ(r.Code, 0) << r.Err;
-    EXPECT_EQ(r.Out, ReadFile(Fixture("example.lvl")));
+    EXPECT_EQ(r.Out, ReadFile(Fixture("two-screens.lvl")));
     EXPECT_EQ(WorkFiles(), std::vector<std::string>{});
 }
 
@@ -136,22 +136,22 @@ TEST_F(HostileInputTest, OutputToAFifoGoesDownThePipe) {
     ASSERT_EQ(::mkfifo(Work("fifo").c_str(), 0600), 0);
     const int reader = ::open(Work("fifo").c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
-    const ToolResult r = Run({"normalize", Fixture("example.lvl"), "-o", "fifo"});
+    const ToolResult r = Run({"normalize", Fixture("two-screens.lvl"), "-o", "fifo"});
     char buffer[4096] = {};
     const ssize_t got = ::read(reader, buffer, sizeof buffer);
     ::close(reader);
     EXPECT_EQ(r.Code, 0) << r.Err;
     EXPECT_EQ(std::string(buffer, got > 0 ? static_cast<std::size_t>(got) : 0),
-              ReadFile(Fixture("example.lvl")));
+              ReadFile(Fixture("two-screens.lvl")));
     EXPECT_TRUE(fs::is_fifo(work_ / "fifo"));
 }
 
 TEST_F(HostileInputTest, OutputThroughADanglingLinkCreatesItsTarget) {
     fs::create_symlink("made", work_ / "out");
-    const ToolResult r = Run({"normalize", Fixture("example.lvl"), "-o", "out"});
+    const ToolResult r = Run({"normalize", Fixture("two-screens.lvl"), "-o", "out"});
     EXPECT_EQ(r.Code, 0) << r.Err;
     EXPECT_TRUE(fs::is_symlink(work_ / "out"));
-    EXPECT_EQ(ReadFile(work_ / "made"), ReadFile(Fixture("example.lvl")));
+    EXPECT_EQ(ReadFile(work_ / "made"), ReadFile(Fixture("two-screens.lvl")));
 }
 
 // Stopped by SIGINT or SIGTERM at the last moment of a write, the tool's
@@ -185,7 +185,7 @@ TEST_F(HostileInputTest, RenameIsFollowedByASyncOfTheFolder) {
     const std::string command = "cd '" + work_.string() + "' && /usr/bin/strace -o '" + trace +
                                 "' -e trace=fsync,rename,renameat,renameat2 '" PIMO_LEVEL_EXE
                                 "' normalize '" +
-                                Fixture("example.lvl") + "' -o out >/dev/null 2>&1";
+                                Fixture("two-screens.lvl") + "' -o out >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0)
         GTEST_SKIP() << "strace cannot trace here";
     const std::string calls = ReadFile(trace);
@@ -318,7 +318,7 @@ TEST_F(HostileInputTest, EncodeRefusesJsonBeyondItsLimitsInOneLine) {
 TEST_F(HostileInputTest, NamesWithALineBreakStayOnOneLine) {
     ExpectOneLineError(Run({"check", "a\nb.lvl"}), "\"a\\x0Ab.lvl\": No such file or directory");
 
-    fs::copy_file(Fixture("example.lvl"), work_ / "level");
+    fs::copy_file(Fixture("two-screens.lvl"), work_ / "level");
     const ToolResult r = Run({"asm", "level", "--name", "DSK\\a\nb"});
     ExpectOneLineError(r, "the ROOM line cannot hold");
     EXPECT_EQ(WorkFiles(), std::vector<std::string>{"level"});
