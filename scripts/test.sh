@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test. Installs missing Debian packages first.
 #   scripts/test.sh            the format check (clang-format), the
-#                              "default" preset and its tests, the
+#                              "default" preset and its tests, the Debian
+#                              package built from it and checked, the
 #                              "engine-only" preset (no Qt) and its tests, then
 #                              the whole suite under AddressSanitizer and
 #                              UndefinedBehaviorSanitizer ("asan"), then each
 #                              fuzz target for FUZZ_SECONDS (default 60, "fuzz")
-#   scripts/test.sh --quick    the format check, "default" and "engine-only" only
+#   scripts/test.sh --quick    the format check, "default", the package and
+#                              "engine-only" only
 # Warnings fail every build here: PIMO_WERROR=ON unless the environment says
 # PIMO_WERROR=OFF; sanitize.sh and fuzz.sh take it from the environment too.
 # Environment: JOBS (default: number of cores), FUZZ_SECONDS,
@@ -44,6 +46,9 @@ cmake --preset default -DPIMO_WERROR="$PIMO_WERROR" >/dev/null
 cmake --build --preset default -j "$jobs"
 ctest --preset default -j "$jobs" | tee "$logs/tests.log"
 passed=$(count "$logs/tests.log")
+
+echo "== Debian package: build, lintian, and the unpacked editor started from elsewhere"
+scripts/package-check.sh build
 
 echo "== The engine and pimo-level without Qt"
 cmake --preset engine-only -DPIMO_WERROR="$PIMO_WERROR" >/dev/null

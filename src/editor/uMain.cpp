@@ -18,9 +18,14 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
 
 #include <cstring>
 
@@ -148,7 +153,12 @@ int TPimoEditor::AddItem(int Kind, int Col, int Row, int Span) {
 }
 
 QPixmap TPimoEditor::LoadPicture(const QString& FileName) {
-    const QString path = PicturePath(FileName);
+    if (pictureFolder_.isEmpty())
+        return {}; // no folder anywhere: said once at start-up
+    QString path = PicturePath(FileName);
+    const QString relativeFolder = QStringLiteral("Pic/");
+    if (pictureFolder_ != QStringLiteral("Pic") && path.startsWith(relativeFolder))
+        path = pictureFolder_ + QLatin1Char('/') + path.mid(relativeFolder.size());
     const QPixmap picture = Pictures.Load(path);
     if (picture.isNull() && !missingPictures_.contains(path))
         missingPictures_ << path;
@@ -469,6 +479,32 @@ void TPimoEditor::BitBtnLoadClick() {
             QStringLiteral("Are you sure to drop current Level and load from file?"),
             mtConfirmation) != mrYes)
         return;
+    LoadLevelFile(name);
+}
+
+void TPimoEditor::LoadLevelFromCommandLine(const QString& FileName) {
+    FileNameEdit1->SetText(FileName);
+    LoadLevelFile(FileName);
+}
+
+void TPimoEditor::dragEnterEvent(QDragEnterEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (!urls.isEmpty() && urls.first().isLocalFile())
+        event->acceptProposedAction();
+}
+
+void TPimoEditor::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty() || !urls.first().isLocalFile())
+        return;
+    event->acceptProposedAction();
+    FileNameEdit1->SetText(urls.first().toLocalFile());
+    // After the drop has finished: the drag source is not kept waiting while
+    // the question is open.
+    QTimer::singleShot(0, this, [this] { RunGuarded([this] { BitBtnLoadClick(); }); });
+}
+
+void TPimoEditor::LoadLevelFile(const QString& name) {
     if (const QString problem = LoadProblem(name); !problem.isEmpty()) {
         SetStatus(problem);
         return;

@@ -20,6 +20,8 @@
 #include <string>
 
 class QCheckBox;
+class QDragEnterEvent;
+class QDropEvent;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -120,8 +122,21 @@ class TPimoEditor : public QWidget {
     // Decoded picture files, shared by every item of a kind.
     PictureCache Pictures;
 
+    // The folder that "Pic\..." picture names are read from: "Pic" (relative
+    // to the current folder) unless the start-up found it elsewhere; empty
+    // when there is none, and items then show their letter without a message.
+    void SetPictureFolder(const QString& Folder) { pictureFolder_ = Folder; }
+    QString PictureFolder() const { return pictureFolder_; }
+
+    // The level named on the command line: into the file-name field and
+    // loaded without the question.
+    void LoadLevelFromCommandLine(const QString& FileName);
+
   protected:
     bool event(QEvent* event) override;
+    // A file dropped on the window goes into the file-name field and Load runs.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     friend class WidgetScreenLoader;
@@ -138,6 +153,8 @@ class TPimoEditor : public QWidget {
     // reason) as a status message; empty for a regular file.
     QString LoadProblem(const QString& name) const;
     void LoadPlayerPalettePicture(const QString& FileName);
+    // Load once the question is answered: reads the file named in the field.
+    void LoadLevelFile(const QString& name);
 
     void BuildLayout();
     void BuildNeighbourBox();
@@ -149,6 +166,7 @@ class TPimoEditor : public QWidget {
     bool shownOnce_ = false;
     QStringList pendingMessages_;
     QStringList missingPictures_;
+    QString pictureFolder_ = QStringLiteral("Pic");
 };
 
 extern TPimoEditor* PimoEditor;

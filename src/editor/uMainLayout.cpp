@@ -65,7 +65,10 @@ constexpr PaletteEntry kPalette[] = {
 
 TPimoEditor::TPimoEditor(QWidget* parent) : QWidget(parent) {
     PimoEditor = this;
+    setAcceptDrops(true);
     BuildLayout();
+    // A file dropped on the name field loads too, instead of pasting its URL.
+    FileNameEdit1->Edit()->setAcceptDrops(false);
     FormCreate();
 }
 

@@ -799,6 +799,9 @@ struct Picture {
     int width;
     int height;
     std::function<void(PixelCanvas&)> draw;
+    // Drawn at this size and scaled down smoothly (0: drawn at its own size);
+    // small icons keep the shape of the large one instead of a blur of outline.
+    int drawnAt = 0;
 };
 
 // A figure inside a one-pixel margin, ringed with the outline.
@@ -836,7 +839,7 @@ std::vector<Picture> allPictures() {
 
     const QString pic = QStringLiteral("Pic/");
     const QString ui = QStringLiteral("src/editor/pictures/");
-    return {
+    std::vector<Picture> pictures{
         {pic + "Player.png", 80, 139, outlined(drawExplorer)},
         {pic + "victim.png", 80, 80, outlined(drawVictim)},
         {pic + "Lamp.png", 40, 80, outlined(drawLamp)},
@@ -883,6 +886,12 @@ std::vector<Picture> allPictures() {
         {ui + "water-bar.png", 1029, 36, fullBleed(drawWaterBand)},
         {ui + "image-dyn.png", 80, 80, outlined(drawMysteryCrate)},
     };
+    // The application icon at the sizes of the hicolor theme: the player start.
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        pictures.push_back(
+            {QStringLiteral("data/icons/hicolor/%1x%1/apps/pimo-editor.png").arg(size), size, size,
+             fullBleed(drawPlayerTile), size < 48 ? 256 : 0});
+    return pictures;
 }
 
 } // namespace
@@ -902,9 +911,15 @@ int main(int argc, char** argv) {
             ++failures;
             continue;
         }
-        PixelCanvas canvas = PixelCanvas::forPicture(p.width, p.height);
+        const int width = p.drawnAt > 0 ? p.drawnAt : p.width;
+        const int height = p.drawnAt > 0 ? p.drawnAt : p.height;
+        PixelCanvas canvas = PixelCanvas::forPicture(width, height);
         p.draw(canvas);
-        if (!canvas.render(p.width, p.height).save(path, "PNG")) {
+        QImage image = canvas.render(width, height);
+        if (p.drawnAt > 0)
+            image =
+                image.scaled(p.width, p.height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (!image.save(path, "PNG")) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             ++failures;
         }

@@ -1,5 +1,6 @@
 #include "Commands.h"
 
+#include "DiffCommand.h"
 #include "JsonReader.h"
 #include "LevelJson.h"
 #include "ScreenCheck.h"
@@ -46,13 +47,20 @@ Works on level files: one screen definition string per line, screen 1 first.
       slots, load messages and neighbour previews.
   pimo-level encode JSON [-o OUT]
       The level file described by JSON of the shape decode writes.
+  pimo-level diff [--stat] A B
+      What changed from level A to level B, screen by screen: links,
+      colours, water, and walls and items added, removed or moved (paired
+      by kind and nearest place). --stat: one line per changed screen.
+      Exit status as diff's: 0 same, 1 different, 2 trouble.
+      --git PATH OLD OLD-HEX OLD-MODE NEW NEW-HEX NEW-MODE: the form git's
+      diff driver calls (see docs/build-integration.md).
   pimo-level --help | --version
 
 Without -o, normalize, decode and encode write to standard output. Files are
 replaced only once complete; devices and FIFOs (/dev/null, /dev/stdout) are
 written in place. Input must be a regular file of at most 1 MiB (a JSON file
 of at most 16 MiB). Exit status: 0 done, 1 bad input or errors found by
-check, 2 bad arguments.
+check, 2 bad arguments (diff aside).
 )";
 
 // A failure already worded as one line.
@@ -247,6 +255,8 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                 err);
         if (command == "decode")
             return Decode(Parse(command, args, {.Output = true}), out);
+        if (command == "diff")
+            return RunDiff(args, out, err);
         if (command == "encode")
             return Encode(Parse(command, args, {.Output = true}), out, err);
         throw UsageError("unknown command \"" + Named(command) + "\"");

@@ -1,0 +1,164 @@
+#include "StartUp.h"
+
+#include "uMain.h"
+
+#include "controls/DialogService.h"
+#include "controls/HandlerGuard.h"
+#include "level/ItemKind.h"
+#include "startup/PictureFolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <cstdlib>
+#include <iostream>
+
+#ifndef PIMO_VERSION
+#define PIMO_VERSION "unknown"
+#endif
+#ifndef PIMO_BUILD_OUTPUT_DIR
+#define PIMO_BUILD_OUTPUT_DIR ""
+#endif
+#ifndef PIMO_SOURCE_PICTURES
+#define PIMO_SOURCE_PICTURES ""
+#endif
+
+namespace pimo::ui {
+
+namespace {
+
+std::string S(const QString& text) {
+    return text.toUtf8().toStdString();
+}
+
+QString Q(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+PictureFolderChoice FindPictures() {
+    PictureFolderPlaces places;
+    places.CurrentFolder = S(QDir::currentPath());
+    places.ExecutableDir = S(QCoreApplication::applicationDirPath());
+    places.BuildOutputDir = PIMO_BUILD_OUTPUT_DIR;
+    places.SourcePictures = PIMO_SOURCE_PICTURES;
+    return ChoosePictureFolder(places,
+                               [](const std::string& path) { return QFileInfo(Q(path)).isDir(); });
+}
+
+// What an installation check needs to see: where the pictures came from and
+// what the window holds after the start-up load.
+void PrintStartedState(TPimoEditor& window) {
+    int pictures = 0;
+    int letters = 0;
+    for (int slot = 1; slot <= ItemSlotTable::kSlotCount; ++slot) {
+        const int kind = window.ItemSlots[slot].Kind;
+        auto* image = qobject_cast<TImage*>(window.SlotControls[static_cast<std::size_t>(slot)]);
+        if (kind == 0 || image == nullptr || !HasPicture(kind))
+            continue;
+        ++(image->IsPlaceholder() ? letters : pictures);
+    }
+    const QString folder = window.PictureFolder();
+    std::cout << "pictures: "
+              << (folder.isEmpty() ? std::string("none") : S(QFileInfo(folder).absoluteFilePath()))
+              << "\nfield: " << S(window.FileNameEdit1->Text())
+              << "\nstatus: " << S(window.StatusBar1->PanelText(1))
+              << "\nscreen 1: " << window.EncodeScreen()
+              << "\nitems with their picture: " << pictures
+              << "\nitems shown as letters: " << letters << std::endl;
+}
+
+// While the application object is made, Qt's messages are held back: when
+// its platform plugin cannot start (a DISPLAY whose server is gone, a broken
+// plugin) Qt ends with qFatal and abort(), and the user gets instead the same
+// one line as without a display, and exit status 2. Once the window exists
+// the held messages go on to Qt's own handler.
+struct HeldMessage {
+    QtMsgType Type;
+    // Qt keeps these strings for the life of the program.
+    const char* File;
+    int Line;
+    const char* Function;
+    const char* Category;
+    QString Text;
+};
+QtMessageHandler qtHandler = nullptr;
+QList<HeldMessage>* heldMessages = nullptr;
+
+void HoldStartMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg) {
+        std::cerr << NoDisplayMessage() << '\n';
+        std::_Exit(2);
+    }
+    heldMessages->append(
+        {type, context.file, context.line, context.function, context.category, text});
+}
+
+void ReleaseStartMessages() {
+    if (heldMessages == nullptr)
+        return;
+    qInstallMessageHandler(qtHandler);
+    for (const HeldMessage& m : *heldMessages)
+        qt_message_output(m.Type, QMessageLogContext(m.File, m.Line, m.Function, m.Category),
+                          m.Text);
+    delete heldMessages;
+    heldMessages = nullptr;
+}
+
+} // namespace
+
+std::optional<int> HandleCommandLine(int argc, char** argv, EditorCommandLine& line) {
+    std::vector<std::string> args;
+    for (int k = 1; k < argc; ++k)
+        args.emplace_back(argv[k]);
+    line = ParseEditorCommandLine(args);
+    switch (line.What) {
+    case EditorCommandLine::Action::Help:
+        std::cout << EditorUsage();
+        return 0;
+    case EditorCommandLine::Action::Version:
+        std::cout << "pimo-editor " << PIMO_VERSION << '\n';
+        return 0;
+    case EditorCommandLine::Action::Error:
+        std::cerr << line.Error << '\n';
+        return 2;
+    case EditorCommandLine::Action::Run:
+        break;
+    }
+    const std::string problem = MissingDisplay(line.Platform, [](const char* name) {
+        const char* value = std::getenv(name);
+        return std::string(value == nullptr ? "" : value);
+    });
+    if (!problem.empty()) {
+        std::cerr << problem << '\n';
+        return 2;
+    }
+    heldMessages = new QList<HeldMessage>();
+    qtHandler = qInstallMessageHandler(HoldStartMessages);
+    return std::nullopt;
+}
+
+void StartEditor(TPimoEditor& window, const EditorCommandLine& line) {
+    ReleaseStartMessages();
+    const PictureFolderChoice pictures = FindPictures();
+    window.SetPictureFolder(Q(pictures.Folder));
+    const bool exitAfterLoad = qEnvironmentVariableIsSet("PIMO_EDITOR_EXIT_AFTER_LOAD");
+    QTimer::singleShot(0, &window, [&window, pictures, level = Q(line.Level), exitAfterLoad] {
+        if (pictures.Folder.empty()) {
+            const QString message = Q(NoPictureFolderMessage(pictures));
+            if (exitAfterLoad)
+                std::cerr << S(message) << '\n';
+            else
+                Dialogs().ShowMessage(message);
+        }
+        if (!level.isEmpty())
+            RunGuarded([&] { window.LoadLevelFromCommandLine(level); });
+        if (exitAfterLoad) {
+            PrintStartedState(window);
+            QCoreApplication::exit(0);
+        }
+    });
+}
+
+} // namespace pimo::ui

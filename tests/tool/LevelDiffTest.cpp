@@ -1,0 +1,255 @@
+// pimo-level diff: pairs of levels built from screen states, and the command's
+// exit status and forms.
+
+#include "LevelDiff.h"
+#include "Commands.h"
+
+#include "level/ItemKind.h"
+#include "level/ScreenEncoder.h"
+#include "level/ScreenState.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <unistd.h>
+
+namespace pimo::tool {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A screen with a wall in each row, a player, two spiders and a bat.
+ScreenState BaseScreen() {
+    ScreenState screen;
+    screen.Neighbours = {0, 2, 0, 0};
+    screen.Slots.Add(ikWall, 1, 3, 32);
+    screen.Slots.Add(ikWall, 10, 8, 11);
+    screen.Slots.Add(ikWall, 1, 13, 32);
+    screen.Slots.Add(ikPlayer, 2, 3, 2);
+    screen.Slots.Add(ikSpider, 10, 4, 2);
+    screen.Slots.Add(ikSpider, 20, 4, 2);
+    screen.Slots.Add(ikBat, 5, 10, 2);
+    return screen;
+}
+
+// Moves the first slot of a kind found at (col,row).
+void MoveItem(ScreenState& screen, int kind, int col, int row, int toCol, int toRow) {
+    for (int slot = 1; slot <= ItemSlotTable::kSlotCount; ++slot) {
+        TItemSlot& s = screen.Slots[slot];
+        if (s.Kind == kind && s.Col == col && s.Row == row) {
+            s.Col = toCol;
+            s.Row = toRow;
+            return;
+        }
+    }
+    FAIL() << "no item " << kind << " at " << col << "," << row;
+}
+
+// The same items added in the reverse order: other slot numbers, same screen.
+ScreenState Reordered(const ScreenState& screen) {
+    ScreenState copy = screen;
+    copy.Slots.ClearAll();
+    for (int slot = ItemSlotTable::kSlotCount; slot >= 1; --slot) {
+        const TItemSlot& s = screen.Slots[slot];
+        if (s.Kind != 0)
+            copy.Slots.Add(s.Kind, s.Col, s.Row, s.Span);
+    }
+    return copy;
+}
+
+struct DiffCase {
+    const char* Name;
+    int Screen;
+    std::function<void(ScreenState&)> Change;
+    std::string Expected; // FormatDiff's text
+    std::string Stat;     // FormatDiffStat's first line
+};
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const DiffCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class LevelDiffTest : public testing::TestWithParam<DiffCase> {};
+
+TEST_P(LevelDiffTest, SaysWhatChanged) {
+    const DiffCase& c = GetParam();
+    ScreenStrings before;
+    before[1] = EncodeScreen(BaseScreen());
+    before[2] = EncodeScreen(BaseScreen());
+    ScreenStrings after = before;
+    ScreenState changed = BaseScreen();
+    c.Change(changed);
+    after[c.Screen] = EncodeScreen(changed);
+
+    const std::vector<ScreenDiff> diffs = DiffLevels(before, after);
+    EXPECT_EQ(FormatDiff(diffs), c.Expected);
+    const std::string stat = FormatDiffStat(diffs);
+    EXPECT_EQ(stat.substr(0, stat.find('\n') + 1), c.Stat);
+    EXPECT_TRUE(DiffLevels(before, before).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, LevelDiffTest,
+    testing::Values(
+        DiffCase{"Link", 2, [](ScreenState& s) { s.Neighbours[1] = 4; }, "screen 2: Right 2 -> 4\n",
+                 "screen 2: 1 link\n"},
+        DiffCase{"TwoLinks", 1,
+                 [](ScreenState& s) {
+                     s.Neighbours[0] = 3;
+                     s.Neighbours[3] = 20;
+                 },
+                 "screen 1: Up 0 -> 3\nscreen 1: Left 0 -> 20\n", "screen 1: 2 links\n"},
+        DiffCase{"Colour", 1, [](ScreenState& s) { s.Colours[1] = 9; },
+                 "screen 1: wall row 2: 13 Dark Green -> 12 Light Yellow\n",
+                 "screen 1: 1 colour\n"},
+        DiffCase{"Water", 1, [](ScreenState& s) { s.Water = true; }, "screen 1: water off -> on\n",
+                 "screen 1: water\n"},
+        DiffCase{"ItemMoved", 1, [](ScreenState& s) { MoveItem(s, ikBat, 5, 10, 12, 5); },
+                 "screen 1: bat (5,10) -> (12,5)\n", "screen 1: 1 moved\n"},
+        // The spider at (10,4) moves next to the one at (20,4): the nearest
+        // pairing says one spider moved a little, not that both swapped.
+        DiffCase{"NearestOfTwoSpiders", 1,
+                 [](ScreenState& s) { MoveItem(s, ikSpider, 10, 4, 18, 5); },
+                 "screen 1: spider (10,4) -> (18,5)\n", "screen 1: 1 moved\n"},
+        DiffCase{"SlotOrderIgnored", 1, [](ScreenState& s) { s = Reordered(s); },
+                 "screen 1: written differently, same screen\n", "screen 1: written differently\n"},
+        DiffCase{"ItemAdded", 2, [](ScreenState& s) { s.Slots.Add(ikKeyR, 7, 6, 2); },
+                 "screen 2: added red key (7,6)\n", "screen 2: 1 added\n"},
+        DiffCase{"ItemRemoved", 1,
+                 [](ScreenState& s) {
+                     for (int slot = 1; slot <= ItemSlotTable::kSlotCount; ++slot)
+                         if (s.Slots[slot].Kind == ikPlayer)
+                             s.Slots.Clear(slot);
+                 },
+                 "screen 1: removed player start (2,3)\n", "screen 1: 1 removed\n"},
+        DiffCase{"WallWidened", 1,
+                 [](ScreenState& s) {
+                     for (int slot = 1; slot <= ItemSlotTable::kSlotCount; ++slot)
+                         if (s.Slots[slot].Kind == ikWall && s.Slots[slot].Row == 8)
+                             s.Slots[slot].Span = 14;
+                 },
+                 "screen 1: wall (10,8) width 11 -> (10,8) width 14\n", "screen 1: 1 moved\n"},
+        DiffCase{"WallAdded", 1, [](ScreenState& s) { s.Slots.Add(ikWall, 25, 8, 3); },
+                 "screen 1: added wall (25,8) width 3\n", "screen 1: 1 added\n"},
+        DiffCase{"ScreenEmptied", 2, [](ScreenState& s) { s = ScreenState(); },
+                 "screen 2: Right 2 -> 0\n"
+                 "screen 2: removed player start (2,3)\n"
+                 "screen 2: removed bat (5,10)\n"
+                 "screen 2: removed spider (10,4)\n"
+                 "screen 2: removed spider (20,4)\n"
+                 "screen 2: removed wall (1,3) width 32\n"
+                 "screen 2: removed wall (10,8) width 11\n"
+                 "screen 2: removed wall (1,13) width 32\n",
+                 "screen 2: 1 link, 7 removed\n"},
+        DiffCase{"Everything", 1,
+                 [](ScreenState& s) {
+                     s.Neighbours[2] = 5;
+                     s.Colours[0] = 4;
+                     s.Water = true;
+                     MoveItem(s, ikSpider, 20, 4, 21, 4);
+                     s.Slots.Add(ikMoth, 3, 15, 2);
+                 },
+                 "screen 1: Down 0 -> 5\n"
+                 "screen 1: wall row 1: 5 Blue -> 7 Dark Red\n"
+                 "screen 1: water off -> on\n"
+                 "screen 1: spider (20,4) -> (21,4)\n"
+                 "screen 1: added moth (3,15)\n",
+                 "screen 1: 1 link, 1 colour, water, 1 moved, 1 added\n"}),
+    [](const testing::TestParamInfo<DiffCase>& info) { return info.param.Name; });
+
+TEST(LevelDiffStat, EndsWithTheNumberOfScreensChanged) {
+    ScreenStrings before;
+    ScreenStrings after;
+    after[3] = EncodeScreen(BaseScreen());
+    after[7] = "1000";
+    EXPECT_EQ(FormatDiffStat(DiffLevels(before, after)),
+              "screen 3: 1 link, 7 added\nscreen 7: 1 link\n2 screens changed\n");
+    EXPECT_EQ(FormatDiffStat({}), "0 screens changed\n");
+}
+
+// ---- The command ----------------------------------------------------------
+
+class DiffCommandTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "pimo-diff-test-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        Write("a.lvl", EncodeScreen(BaseScreen()) + "\r\n");
+        ScreenState moved = BaseScreen();
+        MoveItem(moved, ikBat, 5, 10, 6, 10);
+        Write("b.lvl", EncodeScreen(moved) + "\r\n");
+        Write("a-lf.lvl", EncodeScreen(BaseScreen()) + "\n");
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    void Write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(dir_ / name, std::ios::binary) << bytes;
+    }
+    int Run(const std::vector<std::string>& args) {
+        std::ostringstream out, err;
+        const int code = RunTool(args, out, err);
+        Out = out.str();
+        Err = err.str();
+        return code;
+    }
+
+    fs::path dir_;
+    std::string Out;
+    std::string Err;
+};
+
+TEST_F(DiffCommandTest, ExitStatusAsDiffHasIt) {
+    EXPECT_EQ(Run({"diff", Path("a.lvl"), Path("a-lf.lvl")}), 0) << Err;
+    EXPECT_EQ(Out, "");
+    EXPECT_EQ(Run({"diff", Path("a.lvl"), Path("b.lvl")}), 1) << Err;
+    EXPECT_EQ(Out, "screen 1: bat (5,10) -> (6,10)\n");
+    EXPECT_EQ(Run({"diff", "--stat", Path("a.lvl"), Path("b.lvl")}), 1);
+    EXPECT_EQ(Out, "screen 1: 1 moved\n1 screen changed\n");
+}
+
+TEST_F(DiffCommandTest, TroubleIsTwo) {
+    std::string lines;
+    for (int k = 0; k < 21; ++k)
+        lines += "0000\r\n";
+    Write("long.lvl", lines);
+    const std::vector<std::vector<std::string>> troubles{
+        {"diff", Path("a.lvl")},
+        {"diff", Path("a.lvl"), Path("missing.lvl")},
+        {"diff", Path("a.lvl"), Path("long.lvl")},
+        {"diff", "--bogus", Path("a.lvl"), Path("b.lvl")},
+        {"diff", "--git", Path("a.lvl"), Path("b.lvl")},
+    };
+    for (const auto& args : troubles) {
+        EXPECT_EQ(Run(args), 2) << args.back();
+        EXPECT_EQ(Out, "");
+        EXPECT_EQ(std::count(Err.begin(), Err.end(), '\n'), 1) << Err;
+    }
+}
+
+// git calls a diff driver with path, old file, hex, mode, new file, hex, mode,
+// and /dev/null for the side where the file does not exist.
+TEST_F(DiffCommandTest, GitDriverForm) {
+    EXPECT_EQ(Run({"diff", "--git", "levels/a.lvl", Path("a.lvl"), "1111", "100644", Path("b.lvl"),
+                   "2222", "100644"}),
+              0)
+        << Err;
+    EXPECT_EQ(Out, "pimo-level diff a/levels/a.lvl b/levels/a.lvl\n"
+                   "screen 1: bat (5,10) -> (6,10)\n");
+    EXPECT_EQ(
+        Run({"diff", "--git", "new.lvl", "/dev/null", ".", ".", Path("a.lvl"), "2222", "100644"}),
+        0)
+        << Err;
+    EXPECT_NE(Out.find("screen 1: added bat (5,10)\n"), std::string::npos) << Out;
+}
+
+} // namespace
+} // namespace pimo::tool

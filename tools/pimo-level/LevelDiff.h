@@ -1,0 +1,36 @@
+#pragma once
+
+#include "level/ScreenStrings.h"
+
+#include <string>
+#include <vector>
+
+namespace pimo::tool {
+
+// What changed on one screen between two levels, in a level designer's words.
+struct ScreenDiff {
+    int Screen = 0;
+    std::vector<std::string> Changes; // "Right 0 -> 4", "spider (10,4) -> (12,5)", ...
+    int Links = 0;
+    int Colours = 0;
+    bool Water = false;
+    int Moved = 0;
+    int Added = 0;
+    int Removed = 0;
+    // The strings differ but both load as the same screen.
+    bool OnlyWrittenDifferently = false;
+};
+
+// Screen by screen, the changes from `before` to `after`; screens without a
+// change are left out. Each screen is decoded as the editor loads it; items
+// are paired by kind and nearest place, not by slot number, so a screen
+// saved in another order shows only what really moved.
+std::vector<ScreenDiff> DiffLevels(const ScreenStrings& before, const ScreenStrings& after);
+
+// One line per change: "screen 3: Right 0 -> 4".
+std::string FormatDiff(const std::vector<ScreenDiff>& diffs);
+
+// One line per changed screen with its counts, then the number of screens changed.
+std::string FormatDiffStat(const std::vector<ScreenDiff>& diffs);
+
+} // namespace pimo::tool
