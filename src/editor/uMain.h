@@ -177,6 +177,7 @@ class TPimoEditor : public QWidget {
     void BuildColourBox();
     void BuildButtons();
     void BuildUndoKeys();
+    void BuildKeys();
 
     std::array<int, ItemSlotTable::kSlotCount + 1> controlKinds_{}; // kind each control shows
     bool showingDocument_ = false; // a tab set by an undo runs no tab change

@@ -141,6 +141,8 @@ void TPimoEditor::BuildLayout() {
     StatusBar1 =
         new TStatusBar(this, {{QStringLiteral("Status"), 60}, {QStringLiteral("Ok"), 800}});
     StatusBar1->setGeometry(0, 1044, 1920, 36);
+
+    BuildKeys();
 }
 
 void TPimoEditor::BuildNeighbourBox() {

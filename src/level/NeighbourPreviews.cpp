@@ -1,6 +1,6 @@
 #include "NeighbourPreviews.h"
 
-#include "HexDigit.h"
+#include "RunList.h"
 
 #include <string_view>
 
@@ -8,19 +8,13 @@ namespace pimo {
 
 namespace {
 
-// Walks a run list that starts at a 1-based position, as the loader reads it.
+// The wall runs of the run list that starts at a 1-based position, read by
+// the loader's own walk.
 void AddRunPreviews(std::string_view text, int position, int row, std::vector<PreviewShape>& out) {
-    int column = 1;
-    do {
-        const int wall = HexValue(text, position++);
-        if (wall > 0) {
-            if (out.size() < static_cast<std::size_t>(kMaxPreviewShapes))
-                out.push_back({row, column, wall});
-            column += wall;
-        }
-        if (column < 32)
-            column += HexValue(text, position++);
-    } while (column < 32);
+    WalkRunList(text, position, [&](const RunStep& step) {
+        if (step.Wall && step.Value > 0 && out.size() < static_cast<std::size_t>(kMaxPreviewShapes))
+            out.push_back({row, step.ColumnBefore, step.Value});
+    });
 }
 
 // The position after the colour letter that ends a stretch of run digits,

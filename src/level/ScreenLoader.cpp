@@ -18,6 +18,7 @@ class Loader {
         target_.SetWaterVisible(false);
         if (text_.size() < 4)
             text_ = "0000";
+        target_.WalkBegins(text_);
         for (int position = 1; position <= 4; ++position)
             target_.SetNeighbourIndex(position, HexValue(text_, position));
         if (text_.size() > 5) {
@@ -38,30 +39,31 @@ class Loader {
     // the damaged rest is not read, and that selector keeps its colour.
     bool ReadWallRows() {
         for (int wallRow = 0; wallRow < kWallRowCount; ++wallRow) {
-            if (position_ > Length())
+            if (position_ > Length()) {
+                target_.WallRowsCut(wallRow);
                 return false;
+            }
+            target_.ColourLetter(wallRow, position_);
             const auto letter = static_cast<unsigned char>(text_[Index(position_)]);
             target_.SetColourIndex(wallRow, static_cast<int>(letter) - 97);
             ++position_;
             const int row = kWallRowCellRows[static_cast<std::size_t>(wallRow)];
-            int column = 1;
-            do {
-                const int wall = HexValue(text_, position_++);
-                if (wall > 0) {
-                    const AddResult added = Add(ikWall, column, row, wall);
-                    if (added)
-                        target_.ColourLoadedWall(added.Slot, wallRow);
-                    column += wall;
-                }
-                if (column < 32)
-                    column += HexValue(text_, position_++);
-            } while (column < 32);
+            position_ = WalkRunList(text_, position_, [&](const RunStep& step) {
+                target_.Run(wallRow, step);
+                if (!step.Wall || step.Value <= 0)
+                    return;
+                const AddResult added = Add(ikWall, step.ColumnBefore, row, step.Value);
+                if (added)
+                    target_.ColourLoadedWall(added.Slot, wallRow);
+            });
+            target_.RowEnds(wallRow, position_);
         }
         return true;
     }
 
     void ReadItems() {
         while (position_ < Length()) {
+            target_.ItemEntry(position_);
             const auto letter = static_cast<unsigned char>(text_[Index(position_)]);
             if (letter == 's') {
                 target_.SetWaterVisible(true);
@@ -73,6 +75,7 @@ class Loader {
             }
             position_ += 3;
         }
+        target_.ItemsEnd(position_);
     }
 
     AddResult Add(int kind, int col, int row, int span) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ItemSlotTable.h"
+#include "RunList.h"
 
 #include <string>
 #include <string_view>
@@ -26,6 +27,25 @@ class ScreenLoadTarget {
     virtual void ShowNeighbourRows(int up, int down) = 0;
     // A message the load shows the user (a duplicate item, entries that did not fit).
     virtual void Report(const std::string& message) = 0;
+
+    // Where the walk is in the string, for a target that reads the string
+    // itself (the level file checker). Each comes before the step it names
+    // acts on the screen; positions count from 1 in the text that is read.
+    //
+    // The text read: the string, or "0000" in place of one shorter than 4.
+    virtual void WalkBegins(std::string_view /*text*/) {}
+    // The colour letter of a wall row (0..2), at a position inside the text.
+    virtual void ColourLetter(int /*wallRow*/, int /*position*/) {}
+    // The colour letter of this wall row would lie past the end: nothing more is read.
+    virtual void WallRowsCut(int /*wallRow*/) {}
+    // One run of the wall row's run list; a wall run above 0 is added next.
+    virtual void Run(int /*wallRow*/, const RunStep& /*step*/) {}
+    // The wall row's run list ends; `position` is the one after it.
+    virtual void RowEnds(int /*wallRow*/, int /*position*/) {}
+    // An item entry begins at `position`; its item, if any, is added next.
+    virtual void ItemEntry(int /*position*/) {}
+    // The item part ends: `position` is where the next entry would begin.
+    virtual void ItemsEnd(int /*position*/) {}
 };
 
 // Rebuilds the screen being edited from a screen definition string. Never

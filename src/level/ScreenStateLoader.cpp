@@ -1,5 +1,6 @@
 #include "ScreenStateLoader.h"
 
+#include "AutoReturn.h"
 #include "ScreenEncoder.h"
 #include "Selector.h"
 
@@ -45,6 +46,22 @@ std::string NormalizeScreen(std::string_view text) {
     ScreenState screen;
     LoadScreenInto(screen, text);
     return EncodeScreen(screen);
+}
+
+std::vector<std::string> NormalizeLevel(ScreenStrings& screens, bool autoReturn) {
+    std::vector<std::string> messages;
+    const auto pass = [&] {
+        for (std::string& message : AutoReturnPass(screens))
+            messages.push_back(std::move(message));
+    };
+    if (autoReturn)
+        pass();
+    for (int screen = 1; screen <= ScreenStrings::kScreenCount; ++screen)
+        if (screens[screen] != kEmptyScreen)
+            screens[screen] = NormalizeScreen(screens[screen]);
+    if (autoReturn)
+        pass();
+    return messages;
 }
 
 } // namespace pimo

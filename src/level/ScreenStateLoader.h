@@ -3,6 +3,7 @@
 #include "NeighbourPreviews.h"
 #include "ScreenLoader.h"
 #include "ScreenState.h"
+#include "ScreenStrings.h"
 
 #include <string>
 #include <vector>
@@ -44,5 +45,12 @@ ScreenLoadReport LoadScreenInto(ScreenState& screen, std::string_view text);
 // Loads `text` into a screen in its start-up state and encodes it again: what
 // the editor stores after a screen has been entered and left.
 std::string NormalizeScreen(std::string_view text);
+
+// The level as the editor stores it once every screen has been entered and
+// left; screens still "0000" were never entered. With autoReturn, the pass
+// runs before (for the links as read) and after (for the "0" a damaged digit
+// or a short string became) as on the changes of screen. Returns the pass's
+// messages in order.
+std::vector<std::string> NormalizeLevel(ScreenStrings& screens, bool autoReturn);
 
 } // namespace pimo

@@ -73,6 +73,13 @@ LevelFileContent ParseLevelFile(std::string_view bytes) {
     return content;
 }
 
+std::string ExtraLinesMessage(const LevelFileContent& content) {
+    if (!content.TooManyLines)
+        return {};
+    return "a level holds 20 screens; line " + std::to_string(content.FirstExtraLine) +
+           " and any after it are not loaded";
+}
+
 LevelFileContent ReadLevelFile(std::string_view typedName) {
     return ParseLevelFile(ReadWholeFile(typedName));
 }

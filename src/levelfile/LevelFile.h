@@ -25,6 +25,10 @@ struct LevelFileContent {
     int CtrlZColumn = 0;
 };
 
+// A level holds 20 screens, so line 21 and any after it are not loaded: the
+// words for that, or an empty text when the file has 20 lines or fewer.
+std::string ExtraLinesMessage(const LevelFileContent& content);
+
 // Reads level file bytes: a line ends at LF, CR LF or a lone CR; a last line
 // without a line end is still a line; a Ctrl-Z ends the data; every other byte
 // is part of the line. The place of a Ctrl-Z that hides data is recorded.

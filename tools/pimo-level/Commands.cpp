@@ -5,7 +5,6 @@
 #include "LevelJson.h"
 #include "ScreenCheck.h"
 
-#include "level/AutoReturn.h"
 #include "level/ScreenStateLoader.h"
 #include "levelfile/AsmExport.h"
 #include "levelfile/FileAccess.h"
@@ -151,9 +150,7 @@ Arguments Parse(const std::string& command, const std::vector<std::string>& args
 LevelFileContent ReadLevel(const std::string& name) {
     LevelFileContent level = ReadLevelFile(name);
     if (level.TooManyLines)
-        for (const LevelFinding& finding : CheckLevel(level))
-            if (finding.Finding.Kind == FindingKind::TooManyLines)
-                throw InputError(FormatFinding(name, finding));
+        throw InputError(FormatFinding(name, ExtraLinesFinding(level)));
     return level;
 }
 
@@ -194,19 +191,8 @@ int Normalize(const Arguments& args, std::ostream& out, std::ostream& err) {
                              " would drop the lines after its Ctrl-Z; --force writes it anyway");
     }
     ScreenStrings screens = level.Screens;
-    const auto autoReturn = [&] {
-        for (const std::string& message : AutoReturnPass(screens))
-            err << Named(args.Input) << ": " << message << '\n';
-    };
-    if (args.AutoReturn)
-        autoReturn();
-    for (int screen = 1; screen <= ScreenStrings::kScreenCount; ++screen)
-        if (screens[screen] != kEmptyScreen)
-            screens[screen] = NormalizeScreen(screens[screen]);
-    // Stored screens have "0" where a short line or a damaged digit stood;
-    // the editor's next pass fills those too.
-    if (args.AutoReturn)
-        autoReturn();
+    for (const std::string& message : NormalizeLevel(screens, args.AutoReturn))
+        err << Named(args.Input) << ": " << message << '\n';
     Emit(args, LevelFileBytes(screens), out);
     return kExitOk;
 }

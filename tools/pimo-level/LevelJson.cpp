@@ -4,10 +4,9 @@
 
 #include "level/HexDigit.h"
 #include "level/ItemKind.h"
+#include "level/LevelDecoder.h"
 #include "level/Messages.h"
-#include "level/NeighbourPreviews.h"
 #include "level/ScreenEncoder.h"
-#include "level/ScreenStateLoader.h"
 
 #include <array>
 #include <cstdint>
@@ -46,10 +45,9 @@ Json Slots(const ScreenState& screen) {
     return slots;
 }
 
-Json Previews(const ScreenStrings& screens, const ScreenLoadReport& report) {
+Json Previews(const std::vector<PreviewShape>& shapes) {
     Json previews = Json::array();
-    for (const PreviewShape& shape :
-         NeighbourRowPreviews(screens, report.PreviewUp, report.PreviewDown))
+    for (const PreviewShape& shape : shapes)
         previews.push_back({{"left", shape.Left()},
                             {"top", shape.Top()},
                             {"width", shape.PixelWidth()},
@@ -61,12 +59,6 @@ constexpr const char* kLineBreakInString = "a screen string cannot hold CR, LF o
 
 bool HoldsLineBreak(std::string_view text) {
     return text.find_first_of(std::string_view("\r\n\x1A", 3)) != std::string_view::npos;
-}
-
-bool IsStartUpState(const ScreenState& screen) {
-    const ScreenState startUp;
-    return screen.Neighbours == startUp.Neighbours && screen.Colours == startUp.Colours &&
-           screen.Water == startUp.Water && screen.Slots.OccupiedCount() == 0;
 }
 
 std::string Pointer(const std::string& base, std::string_view key) {
@@ -239,18 +231,16 @@ std::optional<std::string> JsonTextToBytes(std::string_view utf8) {
 
 Json DecodeLevel(const ScreenStrings& screens) {
     Json list = Json::array();
-    for (int number = 1; number <= ScreenStrings::kScreenCount; ++number) {
-        ScreenState screen;
-        const ScreenLoadReport report = LoadScreenInto(screen, screens[number]);
+    for (const ShownScreen& shown : ShowLevel(screens)) {
         Json entry = Json::object();
-        entry["screen"] = number;
-        entry["string"] = BytesToJsonText(screens[number]);
-        entry["neighbours"] = Neighbours(screen);
-        entry["colours"] = screen.Colours;
-        entry["water"] = screen.Water;
-        entry["slots"] = Slots(screen);
-        entry["messages"] = report.Messages;
-        entry["previews"] = Previews(screens, report);
+        entry["screen"] = shown.Number;
+        entry["string"] = BytesToJsonText(screens[shown.Number]);
+        entry["neighbours"] = Neighbours(shown.State);
+        entry["colours"] = shown.State.Colours;
+        entry["water"] = shown.State.Water;
+        entry["slots"] = Slots(shown.State);
+        entry["messages"] = shown.Messages;
+        entry["previews"] = Previews(shown.Previews);
         list.push_back(std::move(entry));
     }
     Json level = Json::object();
@@ -318,7 +308,7 @@ EncodedLevel EncodeLevel(const Json& level) {
             ReadSlots(entry["slots"], Pointer(at, "slots"), number, screen, result.Warnings);
 
         // A screen that was never visited stays "0000".
-        if (text == kEmptyScreen && IsStartUpState(screen)) {
+        if (text == kEmptyScreen && IsStartUpScreen(screen)) {
             result.Screens[number] = kEmptyScreen;
             continue;
         }

@@ -65,6 +65,9 @@ std::vector<ScreenFinding> CheckScreen(std::string_view text);
 // the rest (an error when any of them is).
 std::vector<LevelFinding> CheckLevel(const LevelFileContent& level);
 
+// The error of a file with more than 20 lines, at its line 21.
+LevelFinding ExtraLinesFinding(const LevelFileContent& level);
+
 // The warning for lines hidden by a Ctrl-Z; Line 0 when the file has none.
 LevelFinding CtrlZFinding(const LevelFileContent& level);
 

@@ -1,0 +1,99 @@
+// The window's keys. Each key runs the very road its button or click runs:
+// a button key clicks the button, a screen key sets the tab index as a tab
+// click does, and a neighbour key runs the right-click handler of its selector.
+#include "uMain.h"
+
+#include "controls/HandlerGuard.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTabBar>
+
+namespace pimo::ui {
+
+namespace {
+
+// Lets the window's keys pass a text field that would take them for itself:
+// with some keyboard schemes a field moves to the end of its line on Ctrl+E.
+// The field keeps every other key, its undo and clipboard keys included.
+class WindowKeysPass : public QObject {
+  public:
+    WindowKeysPass(QObject* parent, QList<QKeySequence> keys)
+        : QObject(parent), keys_(std::move(keys)) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ShortcutOverride) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (keys_.contains(QKeySequence(key->keyCombination()))) {
+                event->ignore();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QList<QKeySequence> keys_;
+};
+
+// A window-wide key: it works whichever control has the focus, except where
+// the focused control takes the key itself (a text field's edit keys).
+QShortcut* WindowKey(QWidget* window, const QKeySequence& key, QList<QKeySequence>& keys) {
+    keys << key;
+    return new QShortcut(key, window);
+}
+
+// The key of a command button, named after its caption in its tooltip. A key
+// held down runs the command once, as one click does.
+void GiveKey(QWidget* window, QPushButton* button, const QKeySequence& key,
+             QList<QKeySequence>& keys) {
+    button->setToolTip(
+        TPimoEditor::tr("%1 (%2)").arg(button->text(), key.toString(QKeySequence::PortableText)));
+    QShortcut* shortcut = WindowKey(window, key, keys);
+    shortcut->setAutoRepeat(false);
+    QObject::connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
+}
+
+} // namespace
+
+void TPimoEditor::BuildKeys() {
+    QList<QKeySequence> keys;
+    GiveKey(this, BitBtnSave, QKeySequence(Qt::CTRL | Qt::Key_S), keys);
+    GiveKey(this, BitBtnLoad, QKeySequence(Qt::CTRL | Qt::Key_O), keys);
+    GiveKey(this, BitBtnNew, QKeySequence(Qt::CTRL | Qt::Key_N), keys);
+    GiveKey(this, BitBtnAsm, QKeySequence(Qt::CTRL | Qt::Key_E), keys);
+    GiveKey(this, BitBtnShow, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), keys);
+
+    // The next and previous screen, through the tab control; nothing past
+    // screen 1 or screen 20.
+    const auto stepScreen = [this](int step) {
+        const int index = TabScreen->TabIndex() + step;
+        if (index >= 0 && index < TabScreen->TabCount())
+            TabScreen->SetTabIndex(index);
+    };
+    connect(WindowKey(this, QKeySequence(Qt::CTRL | Qt::Key_PageDown), keys), &QShortcut::activated,
+            this, [stepScreen] { stepScreen(+1); });
+    connect(WindowKey(this, QKeySequence(Qt::CTRL | Qt::Key_PageUp), keys), &QShortcut::activated,
+            this, [stepScreen] { stepScreen(-1); });
+    TabScreen->TabBar()->setToolTip(tr("Next screen (Ctrl+PgDown), previous screen (Ctrl+PgUp)"));
+
+    // The jump to a neighbour, as a right click on its selector.
+    const std::pair<Qt::Key, TComboBox*> jumps[] = {{Qt::Key_Up, cbNeigbourUp},
+                                                    {Qt::Key_Right, cbNeigbourRight},
+                                                    {Qt::Key_Down, cbNeigbourDown},
+                                                    {Qt::Key_Left, cbNeigbourLeft}};
+    for (const auto& [key, selector] : jumps) {
+        const QKeySequence sequence(Qt::ALT | key);
+        selector->setToolTip(tr("Go to this screen: right click or %1")
+                                 .arg(sequence.toString(QKeySequence::PortableText)));
+        connect(WindowKey(this, sequence, keys), &QShortcut::activated, this,
+                [this, selector] { RunGuarded([&] { cbNeigbourMouseDown(selector, mbRight); }); });
+    }
+
+    FileNameEdit1->Edit()->installEventFilter(new WindowKeysPass(FileNameEdit1, keys));
+}
+
+} // namespace pimo::ui
