@@ -262,7 +262,7 @@ int Render(const Arguments& args, std::ostream& err) {
     request.Scale = args.Scale ? ScaleOf(*args.Scale) : 0;
     request.Pictures = args.Pictures.value_or("Pic");
     if (args.Pictures && !IsFolder(*args.Pictures))
-        throw InputError("pimo-level: " + *args.Pictures + ": no such picture folder");
+        throw InputError("pimo-level: Picture folder \"" + *args.Pictures + "\": No such folder");
     const LevelFileContent level = ReadLevel(args.Input);
     if (request.Screen == 0)
         for (const LevelFinding& finding : CheckLevel(level))
