@@ -27,6 +27,11 @@ class QLineEdit;
 class QPushButton;
 
 namespace pimo::ui {
+class LevelMapView;
+class WindowMapSource;
+} // namespace pimo::ui
+
+namespace pimo::ui {
 
 // The editor's one window. It owns every control and all level state: the
 // slots of the screen being edited (with the control each one holds), the 20
@@ -74,6 +79,7 @@ class TPimoEditor : public QWidget {
     QPushButton* BitBtnNew = nullptr;
     QPushButton* BitBtnShow = nullptr;
     QPushButton* BitBtnAsm = nullptr;
+    QPushButton* BitBtnMap = nullptr; // opens the level map
     TStatusBar* StatusBar1 = nullptr;
     TFileNameEdit* FileNameEdit1 = nullptr;
     std::map<int, TImage*> PaletteImages; // by kind code
@@ -103,6 +109,9 @@ class TPimoEditor : public QWidget {
     void BitBtnLoadClick();
     void BitBtnAsmClick();
     void BitBtnShowClick();
+    // Shows the "Level map" window (Ctrl+M, the button "Map").
+    void ShowLevelMap();
+    LevelMapView* LevelMap() const { return levelMap_; }
     void ImageItemClick(TControl* Sender);
     void ColorBox1GetColors(TColorBox* Sender);
     void ColorBoxChange();
@@ -145,6 +154,8 @@ class TPimoEditor : public QWidget {
     bool shownOnce_ = false;
     QStringList pendingMessages_;
     QStringList missingPictures_;
+    WindowMapSource* mapSource_ = nullptr;
+    LevelMapView* levelMap_ = nullptr;
 };
 
 extern TPimoEditor* PimoEditor;

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace pimo::ui {
 
@@ -244,6 +245,18 @@ void TPimoEditor::BuildButtons() {
     FileNameEdit1->SetText(QStringLiteral("DSK\\RIRIZE-L01"));
 
     BitBtnAsm = button("ASM-Export", 320, &TPimoEditor::BitBtnAsmClick);
+
+    // The level map: a small button in the free space between the file name
+    // and the box "Neighbours", and Ctrl+M.
+    BitBtnMap = new QPushButton(QStringLiteral("Map"), this);
+    BitBtnMap->setObjectName(QStringLiteral("BitBtnMap"));
+    BitBtnMap->setGeometry(1352, 32, 64, 40);
+    BitBtnMap->setToolTip(QStringLiteral("Level map (Ctrl+M)"));
+    connect(BitBtnMap, &QPushButton::clicked, this,
+            [this] { RunGuarded([this] { ShowLevelMap(); }); });
+    auto* mapShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+M")), this);
+    connect(mapShortcut, &QShortcut::activated, this,
+            [this] { RunGuarded([this] { ShowLevelMap(); }); });
 }
 
 } // namespace pimo::ui
