@@ -131,7 +131,7 @@ void PaintLegend(QPainter& painter, const MapGeometry& geometry, const MapMarks&
     sample(MapPainter::kTwoWay, false, false, QStringLiteral("two-way"));
     sample(MapPainter::kOneWay, true, false, QStringLiteral("one-way"));
     sample(MapPainter::kCrossed, true, false, QStringLiteral("crossed"));
-    sample(MapPainter::kTwoWay, false, true, QStringLiteral("off the grid"));
+    sample(MapPainter::kTwoWay, false, true, QStringLiteral("not side by side"));
     if (!marks.WithFindings.empty()) {
         PaintFindingMark(painter, QRect(x - 6, y - 14, 20, 40));
         painter.setFont(MapFont(12));
