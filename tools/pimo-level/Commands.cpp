@@ -252,8 +252,10 @@ double ScaleOf(const std::string& text) {
     return value;
 }
 
+LevelRenderer renderer = nullptr;
+
 int Render(const Arguments& args, std::ostream& err) {
-    if (!RenderAvailable())
+    if (renderer == nullptr)
         throw UsageError("render is not available in this build (built without Qt)");
     if (!args.Output)
         throw UsageError("render: missing -o OUT.png");
@@ -267,7 +269,7 @@ int Render(const Arguments& args, std::ostream& err) {
     if (request.Screen == 0)
         for (const LevelFinding& finding : CheckLevel(level))
             request.WithFindings.insert(finding.Line);
-    const RenderedImage image = RenderLevel(level.Screens, request);
+    const RenderedImage image = renderer(level.Screens, request);
     WriteFileAtomically(*args.Output, image.Png);
     if (!image.MissingPictures.empty()) {
         err << "pimo-level: " << request.Pictures << ": picture files missing or unreadable, "
@@ -280,6 +282,10 @@ int Render(const Arguments& args, std::ostream& err) {
 }
 
 } // namespace
+
+void SetLevelRenderer(LevelRenderer newRenderer) {
+    renderer = newRenderer;
+}
 
 int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const std::string hint = " (see pimo-level --help)\n";

@@ -54,10 +54,6 @@ std::string PngBytes(const QImage& image) {
 
 } // namespace
 
-bool RenderAvailable() {
-    return true;
-}
-
 RenderedImage RenderLevel(const ScreenStrings& screens, const RenderRequest& request) {
     const std::unique_ptr<QGuiApplication> app = GuiApplication();
     render::ScreenPainter painter(QString::fromStdString(request.Pictures));

@@ -3,7 +3,6 @@
 #include "level/ScreenStrings.h"
 
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,18 +21,15 @@ struct RenderedImage {
     std::vector<std::string> MissingPictures;
 };
 
-// Thrown when this build has no renderer (built without Qt).
-class RenderUnavailable : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
 // Draws one screen or the level's map into PNG bytes; the same level, request
 // and pictures give the same bytes. Runs Qt on its offscreen platform, so no
-// display is needed.
+// display is needed. Built only where Qt is found, into the helper program
+// pimo-level-render, so that pimo-level itself loads no Qt.
 RenderedImage RenderLevel(const ScreenStrings& screens, const RenderRequest& request);
 
-// Whether this build can render.
-bool RenderAvailable();
+// The renderer RunTool's render command uses; without one (the default),
+// render says it is not available in this build.
+using LevelRenderer = RenderedImage (*)(const ScreenStrings&, const RenderRequest&);
+void SetLevelRenderer(LevelRenderer renderer);
 
 } // namespace pimo::tool
