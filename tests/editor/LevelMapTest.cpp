@@ -175,6 +175,35 @@ class LevelMapTest : public QObject {
         QVERIFY(map.HoverText(5).contains(QStringLiteral("Check: nothing to report")));
     }
 
+    void loadAndNewReplaceTheMap() {
+        WorkFolder folder;
+        EditorUnderTest editor;
+        ui::TPimoEditor& f = *editor.Form;
+        f.ShowLevelMap();
+        ui::LevelMapView& map = *f.LevelMap();
+        Settle();
+        QCOMPARE(map.Layout().Places().size(), std::size_t(1));
+        f.FileNameEdit1->SetText(QStringLiteral(PIMO_SOURCE_DIR "/examples/river-temple.lvl"));
+        editor.Dialogs.Answers.push_back(ui::mrYes);
+        f.BitBtnLoadClick();
+        Settle();
+        QCOMPARE(map.Layout().Places().size(), std::size_t(6));
+        QCOMPARE(map.ScreenAt(map.CentreOf(6)), 6);
+        editor.Dialogs.Answers.push_back(ui::mrYes);
+        f.BitBtnNewClick();
+        Settle();
+        QCOMPARE(map.Layout().Places().size(), std::size_t(1));
+        // Hidden, the map looks at nothing; shown again, it is current.
+        map.hide();
+        f.FileNameEdit1->SetText(QStringLiteral(PIMO_SOURCE_DIR "/examples/first-steps.lvl"));
+        editor.Dialogs.Answers.push_back(ui::mrYes);
+        f.BitBtnLoadClick();
+        Settle();
+        QCOMPARE(map.Layout().Places().size(), std::size_t(1));
+        f.ShowLevelMap();
+        QCOMPARE(map.Layout().Places().size(), std::size_t(4));
+    }
+
     void theMapScalesToFitTheWindow() {
         WorkFolder folder;
         EditorUnderTest editor;
