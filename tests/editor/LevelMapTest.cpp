@@ -8,9 +8,11 @@
 
 #include <QCheckBox>
 #include <QEventLoop>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolTip>
 
 using namespace pimo;
 using namespace pimo::test;
@@ -173,6 +175,12 @@ class LevelMapTest : public QObject {
         QVERIFY2(two.contains(QStringLiteral("Down: 4 (crossed: screen 4 links back elsewhere)")),
                  qPrintable(two));
         QVERIFY(map.HoverText(5).contains(QStringLiteral("Check: nothing to report")));
+        // Hovering shows that text as the tooltip.
+        QVERIFY(QTest::qWaitForWindowExposed(&map));
+        const QPoint at = map.CentreOf(2);
+        QHelpEvent help(QEvent::ToolTip, at, map.mapToGlobal(at));
+        QCoreApplication::sendEvent(&map, &help);
+        QCOMPARE(QToolTip::text(), two);
     }
 
     void loadAndNewReplaceTheMap() {
