@@ -2,6 +2,8 @@
 # Start-up to the window shown and idle memory, under Xvfb, against a plain
 # empty Qt window of the same size measured in the same run.
 #   bench/startup.sh [BUILD_DIR] [RUNS]
+# BUILD_DIR defaults to build-release, the "release" preset's
+# (cmake --preset release && cmake --build --preset release --target startup_probe).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-release}

@@ -5,9 +5,11 @@
 #   scripts/fuzz.sh                       every target, 60 seconds each
 #   FUZZ_SECONDS=1800 scripts/fuzz.sh     half an hour each
 #   scripts/fuzz.sh fuzz_screen           the named targets only
-# Environment: BUILD_DIR (default build-fuzz), FUZZ_SECONDS (default 60),
+# The build is the "fuzz" preset, in build-fuzz.
+# Environment: FUZZ_SECONDS (default 60),
 #   JOBS (build jobs, default: number of cores), FUZZ_ARGS (more libFuzzer
-#   options, e.g. "-max_len=20000").
+#   options, e.g. "-max_len=20000"), PIMO_WERROR (ON: warnings fail the build;
+#   scripts/test.sh sets it).
 # What a target finds goes to <build dir>/fuzz-artifacts/<target>/, its log to
 # <build dir>/fuzz-logs/<target>.log. The committed corpus is never changed.
 set -euo pipefail
@@ -15,16 +17,13 @@ cd "$(dirname "$0")/.."
 
 scripts/setup-deps.sh
 
-build_dir=${BUILD_DIR:-build-fuzz}
+build_dir=build-fuzz
 seconds=${FUZZ_SECONDS:-60}
 jobs=${JOBS:-$(nproc)}
 read -r -a extra_args <<<"${FUZZ_ARGS:-}"
 
-cmake -S . -B "$build_dir" -G Ninja \
-  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DPIMO_BUILD_FUZZ=ON -DPIMO_SANITIZE=ON \
-  -DPIMO_BUILD_EDITOR=OFF -DPIMO_BUILD_TESTS=OFF -DPIMO_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build_dir" -j "$jobs" --target fuzz_all
+cmake --preset fuzz ${PIMO_WERROR:+-DPIMO_WERROR="$PIMO_WERROR"} >/dev/null
+cmake --build --preset fuzz -j "$jobs"
 
 if [ $# -gt 0 ]; then
   targets=("$@")

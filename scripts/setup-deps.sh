@@ -7,8 +7,8 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-  clang libclang-rt-dev
-  xvfb xauth xdotool fonts-dejavu-core imagemagick
+  clang libclang-rt-dev clang-format git
+  xvfb xauth xdotool openbox fonts-dejavu-core imagemagick
 )
 
 missing=()

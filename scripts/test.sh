@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test. Installs missing Debian packages first.
-#   scripts/test.sh            the normal build and its tests, then the whole
-#                              suite under AddressSanitizer and
-#                              UndefinedBehaviorSanitizer, then each fuzz target
-#                              for FUZZ_SECONDS (default 60)
-#   scripts/test.sh --quick    the normal build and its tests only
-# Environment: BUILD_DIR (default build), JOBS (default: number of cores),
-#   FUZZ_SECONDS, PIMO_SOAK_ACTIONS (the soak test's length, default 5000).
+#   scripts/test.sh            the format check (clang-format), the
+#                              "default" preset and its tests, the
+#                              "engine-only" preset (no Qt) and its tests, then
+#                              the whole suite under AddressSanitizer and
+#                              UndefinedBehaviorSanitizer ("asan"), then each
+#                              fuzz target for FUZZ_SECONDS (default 60, "fuzz")
+#   scripts/test.sh --quick    the format check, "default" and "engine-only" only
+# Warnings fail every build here: PIMO_WERROR=ON unless the environment says
+# PIMO_WERROR=OFF; sanitize.sh and fuzz.sh take it from the environment too.
+# Environment: JOBS (default: number of cores), FUZZ_SECONDS,
+#   PIMO_SOAK_ACTIONS (the soak test's length, default 5000).
+# Add ccache with CMAKE_CXX_COMPILER_LAUNCHER=ccache in the environment.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,22 +20,36 @@ quick=false
 
 scripts/setup-deps.sh
 
-build_dir=${BUILD_DIR:-build}
 jobs=${JOBS:-$(nproc)}
-export QT_QPA_PLATFORM=offscreen
+export PIMO_WERROR=${PIMO_WERROR:-ON}
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 chmod 700 "$XDG_RUNTIME_DIR"
 
-echo "== Build and tests"
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build_dir" -j "$jobs"
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
-ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" | tee "$logs/tests.log"
-
 # "... tests passed, N tests failed out of M" -> M
 count() { grep -o 'tests failed out of [0-9]*' "$1" | tail -1 | grep -o '[0-9]*$'; }
+
+echo "== Format (.clang-format)"
+# Every tracked C++ file as clang-format writes it; "clang-format -i FILE" mends one.
+# Outside a git checkout, every C++ file outside the build folders.
+sources() {
+  git ls-files -- '*.cpp' '*.h' 2>/dev/null ||
+    find . -path './build*' -prune -o \( -name '*.cpp' -o -name '*.h' \) -print
+}
+sources | xargs clang-format --dry-run -Werror
+
+echo "== Build and tests"
+cmake --preset default -DPIMO_WERROR="$PIMO_WERROR" >/dev/null
+cmake --build --preset default -j "$jobs"
+ctest --preset default -j "$jobs" | tee "$logs/tests.log"
 passed=$(count "$logs/tests.log")
+
+echo "== The engine and pimo-level without Qt"
+cmake --preset engine-only -DPIMO_WERROR="$PIMO_WERROR" >/dev/null
+cmake --build --preset engine-only -j "$jobs"
+ctest --preset engine-only -j "$jobs" | tee "$logs/engine-only.log"
+passed=$((passed + $(count "$logs/engine-only.log")))
 
 if [ "$quick" = false ]; then
   echo "== The same tests under AddressSanitizer and UndefinedBehaviorSanitizer"

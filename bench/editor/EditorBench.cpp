@@ -62,7 +62,9 @@ std::unique_ptr<ui::TPimoEditor> ShownEditor() {
     ui::SetDialogs(&silent);
     auto form = std::make_unique<ui::TPimoEditor>();
     form->show();
-    QTest::qWaitForWindowExposed(form.get());
+    // A window that is never shown paints nothing: its figures would mean nothing.
+    if (!QTest::qWaitForWindowExposed(form.get()))
+        qFatal("the editor window was not shown");
     form->FormActivate();
     QCoreApplication::processEvents();
     return form;
@@ -171,7 +173,8 @@ void BM_Baseline100Widgets(benchmark::State& state) {
     QWidget host;
     host.resize(1280, 720);
     host.show();
-    QTest::qWaitForWindowExposed(&host);
+    if (!QTest::qWaitForWindowExposed(&host))
+        qFatal("the baseline window was not shown");
     for (auto _ : state) {
         std::vector<QWidget*> widgets;
         for (int i = 0; i < 100; ++i) {

@@ -33,6 +33,7 @@ constexpr int kCell = 40;
 constexpr int kPaletteCol = 15;
 constexpr int kPaletteRow = 7;
 constexpr int kWaterBarTop = 680;
+constexpr int kPanelColumns = 32;
 constexpr const char* kPlayerSquare = "Pic\\Player-Square.png";
 constexpr const char* kPlayerSquareBw = "Pic\\Player-Square-bw.png";
 
@@ -70,7 +71,7 @@ AddResult TPimoEditor::PlaceItem(int Kind, int Col, int Row, int Span) {
     if (!added)
         return added;
     auto& control = SlotControls[static_cast<std::size_t>(added.Slot)];
-    // A slot freed by a drop off the right edge may still hold its control.
+    // A freed slot whose control is still there is cleared here.
     if (control != nullptr)
         control->Free();
     control = MakeItemControl(Kind, Col, Row, Span, added.Slot);
@@ -219,6 +220,7 @@ void TPimoEditor::AddPreviewShape(int Row, int Col, int Width) {
 
 void TPimoEditor::SetStatus(const QString& Message) {
     StatusBar1->SetPanelText(1, Message);
+    StatusBar1->SetPanelHint(1, QString());
 }
 
 void TPimoEditor::FormCreate() {
@@ -323,7 +325,9 @@ void TPimoEditor::ImageDynMouseUp(TControl* Sender) {
     slot.Col = Trunc(Sender->Left(), kCell) + 1;
     slot.Row = Trunc(Sender->Top(), kCell) + 1;
     SetStatus(QStringLiteral("Item %1 new Position: (%2,%3)").arg(n).arg(slot.Col).arg(slot.Row));
-    if (slot.Row > 17) {
+    // Below the last row, or right of the last column where nobody could see
+    // or reach it again: the item leaves the level.
+    if (slot.Row > 17 || slot.Col > kPanelColumns) {
         // The control is freed after this event; it is not touched again.
         ClearItem(n);
         SetStatus(QStringLiteral("Item %1 deleted.").arg(n));
@@ -343,6 +347,17 @@ void TPimoEditor::ShapeWallMouseUp(TControl* Sender) {
     TItemSlot& slot = ItemSlots[n];
     slot.Col = Trunc(wall->Left(), kCell) + 1;
     slot.Row = Trunc(wall->Top(), kCell) + 1;
+    if (slot.Col > kPanelColumns) {
+        // Wholly right of the panel: gone, as an item dropped there.
+        ClearItem(n);
+        SetStatus(QStringLiteral("Wall %1 deleted.").arg(n));
+        return;
+    }
+    // Only the cells up to the panel's right edge are stored, so the wall is
+    // cut to them and reports that span.
+    const int fits = kPanelColumns + 1 - slot.Col;
+    if (wall->Width() > fits * kCell)
+        wall->SetWidth(fits * kCell);
     slot.Span = Trunc(wall->Width(), kCell);
     SetStatus(QStringLiteral("Wall %1 new Position: (%2,%3), width %4")
                   .arg(n)
@@ -361,12 +376,20 @@ void TPimoEditor::TabScreenChange() {
     Screens[CurrentScreen] = EncodeScreen();
     CurrentScreen = TabScreen->TabIndex() + 1;
     EdCurr->setText(QString::number(CurrentScreen));
-    if (cbAutoReturn->isChecked())
-        for (const std::string& message : AutoReturnPass(Screens))
+    if (cbAutoReturn->isChecked()) {
+        QStringList added;
+        for (const std::string& message : AutoReturnPass(Screens)) {
             SetStatus(Q(message));
+            added << Q(message);
+        }
+        // The line shows the last one; its tooltip keeps them all.
+        if (!added.isEmpty())
+            StatusBar1->SetPanelHint(1, added.join(QLatin1Char('\n')));
+    }
     LoadScreen(Screens[CurrentScreen]);
     const bool first = CurrentScreen == 1;
     ImagePlayer->setEnabled(first);
+    ImagePlayer->setToolTip(first ? QString() : tr("The player start goes on screen 1 only."));
     LoadPlayerPalettePicture(QString::fromUtf8(first ? kPlayerSquare : kPlayerSquareBw));
 }
 

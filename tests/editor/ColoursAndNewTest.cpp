@@ -43,11 +43,6 @@ void Activate(ui::TPimoEditor& f) {
     QCoreApplication::sendEvent(&f, &activate);
 }
 
-void ClickTab(EditorUnderTest& editor, int screen) {
-    QTabBar* bar = editor.Form->TabScreen->TabBar();
-    editor.Click(bar, Qt::LeftButton, bar->tabRect(screen - 1).center());
-}
-
 // Counts the runs of the tab-change handler while it is installed.
 class TabChangeCounter {
   public:
@@ -65,24 +60,11 @@ class TabChangeCounter {
     std::function<void()> original_;
 };
 
-// Releases every button QTest still holds.
-void LetGoOfButtons() {
-    if (QTestPrivate::qtestMouseButtons == Qt::NoButton)
-        return;
-    QWidget probe;
-    probe.show();
-    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
-        if (QTestPrivate::qtestMouseButtons.testFlag(button))
-            QTest::mouseRelease(&probe, button);
-}
-
 } // namespace
 
 class ColoursAndNewTest : public QObject {
     Q_OBJECT
   private slots:
-    void cleanup() { LetGoOfButtons(); }
-
     // ---- Colour selectors ---------------------------------------------------
 
     void everySelectorListsTheFifteenWallColours() {
@@ -323,7 +305,7 @@ class ColoursAndNewTest : public QObject {
         EditorUnderTest editor;
         ui::TPimoEditor& f = *editor.Form;
         f.ColorBox3->UserSelect(7);
-        ClickTab(editor, 5);
+        editor.ClickTab(5);
         QCOMPARE(f.CurrentScreen, 5);
         QVERIFY(!f.ImagePlayer->isEnabled());
         editor.Click(f.PaletteImages.at(ikSpider));

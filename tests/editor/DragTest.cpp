@@ -1,10 +1,11 @@
 // Moving, snapping, widening and deleting walls and items with the mouse,
 // through events sent to the real window at screen-panel coordinates.
-#include "MouseSessionSupport.h"
+#include "EditorTestSupport.h"
 
 #include "level/ItemKind.h"
 
 #include <QApplication>
+#include <QPushButton>
 
 using namespace pimo;
 using namespace pimo::test;
@@ -38,7 +39,7 @@ class ContextMenuCounter : public QObject {
     }
 };
 
-enum class Outcome { Stays, Cleared, LeftLevel };
+enum class Outcome { Stays, Cleared };
 
 } // namespace
 
@@ -46,28 +47,26 @@ Q_DECLARE_METATYPE(Outcome)
 
 class DragTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<MouseSession> s;
 
   private slots:
-    void init() { s = std::make_unique<MouseSession>(); }
-    void cleanup() { s.reset(); }
-
     void pressAndReleaseWithoutMovingKeepsTheItemAndReportsIt() {
-        ui::TPimoEditor& f = s->Form();
-        QCOMPARE(s->ClickPalette(ikKeyM), 1);
-        QCOMPARE(s->ClickPalette(ikSpider), 2);
-        ui::TControl* spider = s->ControlOf(2);
+        WorkFolder folder;
+        EditorUnderTest editor;
+        ui::TPimoEditor& f = *editor.Form;
+        QCOMPARE(editor.ClickPalette(ikKeyM), 1);
+        QCOMPARE(editor.ClickPalette(ikSpider), 2);
+        ui::TControl* spider = editor.ControlOf(2);
 
-        s->Editor->Press(QPoint(600, 280));
+        editor.Press(QPoint(600, 280));
         QVERIFY(ui::Mouse.IsDragging);
-        s->Editor->Release(QPoint(600, 280));
+        editor.Release(QPoint(600, 280));
 
         QVERIFY(!ui::Mouse.IsDragging);
         QCOMPARE(spider->geometry(), QRect(560, 240, 80, 80));
         QCOMPARE(f.ItemSlots[2].Col, 15);
         QCOMPARE(f.ItemSlots[2].Row, 7);
         QCOMPARE(f.ItemSlots[2].Kind, int(ikSpider));
-        QCOMPARE(s->Editor->Status(), QStringLiteral("Item 2 new Position: (15,7)"));
+        QCOMPARE(editor.Status(), QStringLiteral("Item 2 new Position: (15,7)"));
     }
 
     void itemSnapsToTheNearestCell_data() {
@@ -93,25 +92,27 @@ class DragTest : public QObject {
             << "Item 1 new Position: (31,16)";
     }
     void itemSnapsToTheNearestCell() {
+        WorkFolder folder;
+        EditorUnderTest editor;
         QFETCH(QPoint, dragTo);
         QFETCH(QPoint, whileHeld);
         QFETCH(QPoint, snapped);
         QFETCH(QString, message);
-        ui::TPimoEditor& f = s->Form();
-        QCOMPARE(s->ClickPalette(ikSpider), 1);
-        ui::TControl* spider = s->ControlOf(1);
+        ui::TPimoEditor& f = *editor.Form;
+        QCOMPARE(editor.ClickPalette(ikSpider), 1);
+        ui::TControl* spider = editor.ControlOf(1);
 
-        s->Editor->Press(PointerFor(kPaletteSpot));
-        s->Editor->MoveTo(PointerFor((kPaletteSpot + dragTo) / 2));
-        s->Editor->MoveTo(PointerFor(dragTo));
+        editor.Press(PointerFor(kPaletteSpot));
+        editor.MoveTo(PointerFor((kPaletteSpot + dragTo) / 2));
+        editor.MoveTo(PointerFor(dragTo));
         QCOMPARE(spider->pos(), whileHeld);
-        s->Editor->Release(PointerFor(dragTo));
+        editor.Release(PointerFor(dragTo));
 
         QCOMPARE(spider->pos(), snapped);
         QCOMPARE(spider->size(), QSize(80, 80));
         QCOMPARE(f.ItemSlots[1].Col, snapped.x() / 40 + 1);
         QCOMPARE(f.ItemSlots[1].Row, snapped.y() / 40 + 1);
-        QCOMPARE(s->Editor->Status(), message);
+        QCOMPARE(editor.Status(), message);
     }
 
     void itemDropLimits_data() {
@@ -135,34 +136,43 @@ class DragTest : public QObject {
             << int(ikBat) << QPoint(560, 680)
             << QStringList{"end-drag: Deleted item type 4", "mouse-up: Item 1 deleted."}
             << Outcome::Cleared << QPoint(0, 0) << QString::fromStdString(EmptyScreen("0000"));
-        QTest::newRow("left 1279 snaps to column 33 and stays")
+        QTest::newRow("left 1259 snaps to column 32 and stays")
+            << int(ikSpider) << QPoint(1259, 240)
+            << QStringList{"end-drag: Ok", "mouse-up: Item 1 new Position: (32,7)"}
+            << Outcome::Stays << QPoint(32, 7)
+            << QString::fromStdString(EmptyScreen("0000", "e7W"));
+        QTest::newRow("left 1265 snaps to column 33, out of sight, and is deleted")
+            << int(ikSpider) << QPoint(1265, 240)
+            << QStringList{"end-drag: Ok", "mouse-up: Item 1 deleted."} << Outcome::Cleared
+            << QPoint(0, 0) << QString::fromStdString(EmptyScreen("0000"));
+        QTest::newRow("left 1279 snaps to column 33 and is deleted")
             << int(ikSpider) << QPoint(1279, 240)
-            << QStringList{"end-drag: Ok", "mouse-up: Item 1 new Position: (33,7)"}
-            << Outcome::Stays << QPoint(33, 7)
-            << QString::fromStdString(EmptyScreen("0000", "e7X"));
-        QTest::newRow("left 1280 leaves the level, its slot keeps the cell")
+            << QStringList{"end-drag: Ok", "mouse-up: Item 1 deleted."} << Outcome::Cleared
+            << QPoint(0, 0) << QString::fromStdString(EmptyScreen("0000"));
+        QTest::newRow("left 1280 reports the kind at the end of the drag and is deleted")
             << int(ikScorpion) << QPoint(1280, 240)
-            << QStringList{"end-drag: Deleted item type 18",
-                           "mouse-up: Item 1 new Position: (33,7)"}
-            << Outcome::LeftLevel << QPoint(33, 7) << QString::fromStdString(EmptyScreen("0000"));
+            << QStringList{"end-drag: Deleted item type 18", "mouse-up: Item 1 deleted."}
+            << Outcome::Cleared << QPoint(0, 0) << QString::fromStdString(EmptyScreen("0000"));
         QTest::newRow("left 1300 and top 665 leaves the level and is deleted")
             << int(ikSpider) << QPoint(1300, 665)
             << QStringList{"end-drag: Deleted item type 5", "mouse-up: Item 1 deleted."}
             << Outcome::Cleared << QPoint(0, 0) << QString::fromStdString(EmptyScreen("0000"));
     }
     void itemDropLimits() {
+        WorkFolder folder;
+        EditorUnderTest editor;
         QFETCH(int, kind);
         QFETCH(QPoint, dropAt);
         QFETCH(QStringList, trail);
         QFETCH(Outcome, outcome);
         QFETCH(QPoint, cell);
         QFETCH(QString, encoded);
-        ui::TPimoEditor& f = s->Form();
-        QCOMPARE(s->ClickPalette(kind), 1);
-        QPointer<ui::TControl> item = s->ControlOf(1);
-        StatusTrail messages(*s->Editor, item);
+        ui::TPimoEditor& f = *editor.Form;
+        QCOMPARE(editor.ClickPalette(kind), 1);
+        QPointer<ui::TControl> item = editor.ControlOf(1);
+        StatusTrail messages(editor, item);
 
-        s->Editor->Drag(PointerFor(kPaletteSpot), PointerFor(dropAt));
+        editor.Drag(PointerFor(kPaletteSpot), PointerFor(dropAt));
 
         QCOMPARE(messages.Seen, trail);
         QCOMPARE(f.ItemSlots[1].Col, cell.x());
@@ -170,24 +180,17 @@ class DragTest : public QObject {
         switch (outcome) {
         case Outcome::Stays:
             QCOMPARE(f.ItemSlots[1].Kind, kind);
-            QCOMPARE(s->ControlOf(1), item.data());
+            QCOMPARE(editor.ControlOf(1), item.data());
             QCOMPARE(item->pos(), QPoint((cell.x() - 1) * 40, (cell.y() - 1) * 40));
             break;
         case Outcome::Cleared:
             QCOMPARE(f.ItemSlots[1].Kind, 0);
-            QVERIFY(s->ControlOf(1) == nullptr);
+            QVERIFY(editor.ControlOf(1) == nullptr);
             QVERIFY(item.isNull());
-            break;
-        case Outcome::LeftLevel:
-            // Out of the level at once, but the control stays where it was
-            // dropped until its slot is cleared or taken again.
-            QCOMPARE(f.ItemSlots[1].Kind, 0);
-            QCOMPARE(s->ControlOf(1), item.data());
-            QCOMPARE(item->pos(), QPoint(1280, 240));
             break;
         }
         QCOMPARE(QString::fromStdString(f.EncodeScreen()), encoded);
-        QCOMPARE(s->OrphansOnPanel(), 0);
+        QCOMPARE(editor.OrphansOnPanel(), 0);
     }
 
     void wallLandsInTheRowOfItsTop_data() {
@@ -204,17 +207,19 @@ class DragTest : public QObject {
         QTest::newRow("top 500 is deleted") << 500 << 0 << 0 << "Wall 1 deleted.";
     }
     void wallLandsInTheRowOfItsTop() {
+        WorkFolder folder;
+        EditorUnderTest editor;
         QFETCH(int, dropTop);
         QFETCH(int, landsAt);
         QFETCH(int, colourBox);
         QFETCH(QString, message);
-        ui::TPimoEditor& f = s->Form();
-        QCOMPARE(s->ClickPalette(ikWall), 1);
-        QPointer<ui::TControl> wall = s->ControlOf(1);
+        ui::TPimoEditor& f = *editor.Form;
+        QCOMPARE(editor.ClickPalette(ikWall), 1);
+        QPointer<ui::TControl> wall = editor.ControlOf(1);
 
-        s->Editor->Drag(PointerFor(kPaletteSpot), PointerFor(QPoint(560, dropTop)));
+        editor.Drag(PointerFor(kPaletteSpot), PointerFor(QPoint(560, dropTop)));
 
-        QCOMPARE(s->Editor->Status(), message);
+        QCOMPARE(editor.Status(), message);
         if (landsAt == 0) {
             QVERIFY(wall.isNull());
             QCOMPARE(f.ItemSlots[1].Kind, 0);
@@ -232,19 +237,21 @@ class DragTest : public QObject {
     }
 
     void freshPaletteWallReleasedWithoutMovingTakesRowEight() {
-        ui::TPimoEditor& f = s->Form();
-        QCOMPARE(s->ClickPalette(ikWall), 1);
-        auto* wall = static_cast<ui::TShape*>(s->ControlOf(1));
+        WorkFolder folder;
+        EditorUnderTest editor;
+        ui::TPimoEditor& f = *editor.Form;
+        QCOMPARE(editor.ClickPalette(ikWall), 1);
+        auto* wall = static_cast<ui::TShape*>(editor.ControlOf(1));
         QCOMPARE(wall->geometry(), QRect(560, 240, 80, 200));
         QCOMPARE(wall->BrushColor(), QColor(Qt::white));
 
-        s->Editor->Press(QPoint(600, 300));
-        s->Editor->Release(QPoint(600, 300));
+        editor.Press(QPoint(600, 300));
+        editor.Release(QPoint(600, 300));
 
         QCOMPARE(wall->geometry(), QRect(560, 280, 80, 198));
         QCOMPARE(wall->BrushColor(), f.ColorBox2->Selected());
         QVERIFY(wall->BrushColor() != f.ColorBox1->Selected());
-        QCOMPARE(s->Editor->Status(), QStringLiteral("Wall 1 new Position: (15,8), width 2"));
+        QCOMPARE(editor.Status(), QStringLiteral("Wall 1 new Position: (15,8), width 2"));
         QCOMPARE(f.ItemSlots[1].Row, 8);
     }
 
@@ -256,34 +263,38 @@ class DragTest : public QObject {
         QTest::newRow("150 rounds up to 160") << 150 << 160 << 4;
         QTest::newRow("109 is still the least width") << 109 << 80 << 2;
         QTest::newRow("narrowed to 20 comes back to 80") << 20 << 80 << 2;
+        QTest::newRow("to the panel's edge") << 720 << 720 << 18;
+        QTest::newRow("past the panel's edge is cut at it") << 800 << 720 << 18;
     }
     void rightButtonWidensAndTheReleaseRoundsToCells() {
+        WorkFolder folder;
+        EditorUnderTest editor;
         QFETCH(int, heldWidth);
         QFETCH(int, width);
         QFETCH(int, span);
-        ui::TPimoEditor& f = s->Form();
-        QCOMPARE(s->ClickPalette(ikWall), 1);
-        auto* wall = static_cast<ui::TShape*>(s->ControlOf(1));
+        ui::TPimoEditor& f = *editor.Form;
+        QCOMPARE(editor.ClickPalette(ikWall), 1);
+        auto* wall = static_cast<ui::TShape*>(editor.ControlOf(1));
         ContextMenuCounter menus(f);
 
-        s->Editor->Press(QPoint(570, 300), Qt::RightButton);
+        editor.Press(QPoint(570, 300), Qt::RightButton);
         QVERIFY(!ui::Mouse.IsDragging);
         // The right edge follows 20 pixels right of the pointer.
-        s->Editor->MoveTo(QPoint(560 + 200, 330));
-        s->Editor->MoveTo(QPoint(560 + heldWidth - 20, 330));
+        editor.MoveTo(QPoint(560 + 200, 330));
+        editor.MoveTo(QPoint(560 + heldWidth - 20, 330));
         QCOMPARE(wall->geometry(), QRect(560, 240, heldWidth, 200));
         QVERIFY(QApplication::activePopupWidget() == nullptr);
-        s->Editor->Release(QPoint(560 + heldWidth - 20, 330), Qt::RightButton);
+        editor.Release(QPoint(560 + heldWidth - 20, 330), Qt::RightButton);
 
         QCOMPARE(wall->geometry(), QRect(560, 280, width, 198));
         QCOMPARE(f.ItemSlots[1].Span, span);
-        QCOMPARE(s->Editor->Status(),
+        QCOMPARE(editor.Status(),
                  QStringLiteral("Wall 1 new Position: (15,8), width %1").arg(span));
         QCOMPARE(menus.Count, 0);
         QVERIFY(QApplication::activePopupWidget() == nullptr);
 
         // The next left drag moves the wall and leaves its width alone.
-        s->Editor->Drag(QPoint(570, 290), QPoint(570, 90));
+        editor.Drag(QPoint(570, 290), QPoint(570, 90));
         QCOMPARE(wall->geometry(), QRect(560, 80, width, 198));
         QCOMPARE(f.ItemSlots[1].Span, span);
     }
@@ -294,19 +305,21 @@ class DragTest : public QObject {
         QTest::newRow("right") << Qt::RightButton;
     }
     void otherButtonsSnapAndReportWithoutMoving() {
+        WorkFolder folder;
+        EditorUnderTest editor;
         QFETCH(Qt::MouseButton, button);
-        ui::TPimoEditor& f = s->Form();
-        QCOMPARE(s->ClickPalette(ikSnake), 1);
-        ui::TControl* snake = s->ControlOf(1);
+        ui::TPimoEditor& f = *editor.Form;
+        QCOMPARE(editor.ClickPalette(ikSnake), 1);
+        ui::TControl* snake = editor.ControlOf(1);
         // Left between cells, as a control is in the middle of a drag.
         snake->move(571, 253);
-        StatusTrail messages(*s->Editor, snake);
+        StatusTrail messages(editor, snake);
 
-        s->Editor->Press(QPoint(600, 270), button);
+        editor.Press(QPoint(600, 270), button);
         QVERIFY(!ui::Mouse.IsDragging);
-        s->Editor->MoveTo(QPoint(900, 500));
+        editor.MoveTo(QPoint(900, 500));
         QCOMPARE(snake->pos(), QPoint(571, 253));
-        s->Editor->Release(QPoint(900, 500), button);
+        editor.Release(QPoint(900, 500), button);
 
         QCOMPARE(snake->geometry(), QRect(560, 240, 80, 40));
         QCOMPARE(messages.Seen, QStringList{"mouse-up: Item 1 new Position: (15,7)"});
@@ -315,36 +328,109 @@ class DragTest : public QObject {
         QCOMPARE(f.ItemSlots[1].Row, 7);
     }
 
-    void itemOffTheRightEdgeIsFreedWhenItsSlotIsTaken_data() {
+    void wallPastTheRightEdge_data() {
+        QTest::addColumn<int>("dropLeft");
+        QTest::addColumn<QRect>("lands"); // empty: deleted
+        QTest::addColumn<QString>("message");
+        QTest::newRow("column 31 keeps both cells")
+            << 1219 << QRect(1200, 280, 80, 198) << "Wall 1 new Position: (31,8), width 2";
+        QTest::newRow("column 32 is cut to one cell")
+            << 1259 << QRect(1240, 280, 40, 198) << "Wall 1 new Position: (32,8), width 1";
+        QTest::newRow("column 33 is out of sight and deleted")
+            << 1260 << QRect() << "Wall 1 deleted.";
+    }
+    void wallPastTheRightEdge() {
+        WorkFolder folder;
+        EditorUnderTest editor;
+        QFETCH(int, dropLeft);
+        QFETCH(QRect, lands);
+        QFETCH(QString, message);
+        ui::TPimoEditor& f = *editor.Form;
+        QCOMPARE(editor.ClickPalette(ikWall), 1);
+        QPointer<ui::TControl> wall = editor.ControlOf(1);
+
+        editor.Drag(PointerFor(kPaletteSpot), PointerFor(QPoint(dropLeft, 240)));
+
+        QCOMPARE(editor.Status(), message);
+        if (lands.isEmpty()) {
+            QVERIFY(wall.isNull());
+            QCOMPARE(f.ItemSlots[1].Kind, 0);
+        } else {
+            QCOMPARE(wall->geometry(), lands);
+            QCOMPARE(f.ItemSlots[1].Col, lands.left() / 40 + 1);
+            QCOMPARE(f.ItemSlots[1].Span, lands.width() / 40);
+        }
+        QCOMPARE(editor.OrphansOnPanel(), 0);
+    }
+
+    // What the user saw in the status line is what the saved level holds.
+    void dropsPastTheRightEdgeSaveWhatTheyReport() {
+        WorkFolder folder;
+        EditorUnderTest editor;
+        ui::TPimoEditor& f = *editor.Form;
+        QCOMPARE(editor.ClickPalette(ikSpider), 1);
+        editor.Drag(PointerFor(kPaletteSpot), PointerFor(QPoint(1265, 240)));
+        QCOMPARE(editor.Status(), QStringLiteral("Item 1 deleted."));
+        QCOMPARE(editor.ClickPalette(ikWall), 1);
+        editor.Press(QPoint(570, 300), Qt::RightButton);
+        editor.MoveTo(QPoint(1000, 300));
+        editor.MoveTo(QPoint(1400, 300)); // past the panel, still on the window
+        editor.Release(QPoint(1400, 300), Qt::RightButton);
+        QCOMPARE(editor.Status(), QStringLiteral("Wall 1 new Position: (15,8), width 18"));
+        QCOMPARE(editor.ControlOf(1)->geometry(), QRect(560, 280, 720, 198));
+
+        f.FileNameEdit1->SetText(QStringLiteral("LEVEL"));
+        editor.Click(f.BitBtnSave);
+
+        QCOMPARE(editor.Status(), QStringLiteral("File LEVEL saved."));
+        // Wall row 2: a gap of 14 cells ("E"), then the 18 wall cells ("I")
+        // of columns 15 to 32; no item.
+        QCOMPARE(ReadFile(folder.Path(QStringLiteral("LEVEL"))), FileOf({"0000c0Wk0EId0W"}));
+    }
+
+    // Only a release deletes: a file's item in column 33 loads and saves as it is.
+    void itemReadInColumn33StaysAsRead() {
+        WorkFolder folder;
+        EditorUnderTest editor;
+        ui::TPimoEditor& f = *editor.Form;
+        const std::string screen = EmptyScreen("0000", "e7X");
+        f.LoadScreen(screen);
+        QCOMPARE(f.ItemSlots[1].Kind, int(ikSpider));
+        QCOMPARE(f.ItemSlots[1].Col, 33);
+        QCOMPARE(editor.ControlOf(1)->pos(), QPoint(1280, 240));
+        QCOMPARE(f.EncodeScreen(), screen);
+    }
+
+    void itemOffTheRightEdgeLeavesNoControlBehind_data() {
         QTest::addColumn<int>("retakenBy"); // a palette kind, or 0 for a change of screen
         QTest::newRow("a palette item") << int(ikKeyR);
         QTest::newRow("a palette wall") << int(ikWall);
         QTest::newRow("a change of screen") << 0;
     }
-    void itemOffTheRightEdgeIsFreedWhenItsSlotIsTaken() {
+    void itemOffTheRightEdgeLeavesNoControlBehind() {
+        WorkFolder folder;
+        EditorUnderTest editor;
         QFETCH(int, retakenBy);
-        ui::TPimoEditor& f = s->Form();
-        QCOMPARE(s->ClickPalette(ikSpider), 1);
-        QCOMPARE(s->ClickPalette(ikBat), 2);
-        QPointer<ui::TControl> dropped = s->ControlOf(1);
+        ui::TPimoEditor& f = *editor.Form;
+        QCOMPARE(editor.ClickPalette(ikSpider), 1);
+        QCOMPARE(editor.ClickPalette(ikBat), 2);
+        QPointer<ui::TControl> dropped = editor.ControlOf(1);
         // The bat lies on the spider at the palette spot: move it away first.
-        s->Editor->Drag(PointerFor(kPaletteSpot), PointerFor(QPoint(120, 400)));
-        s->Editor->Drag(PointerFor(kPaletteSpot), PointerFor(QPoint(1320, 200)));
+        editor.Drag(PointerFor(kPaletteSpot), PointerFor(QPoint(120, 400)));
+        editor.Drag(PointerFor(kPaletteSpot), PointerFor(QPoint(1320, 200)));
         QCOMPARE(f.ItemSlots[1].Kind, 0);
-        QCOMPARE(s->OrphansOnPanel(), 0);
+        QVERIFY(dropped.isNull());
+        QCOMPARE(editor.OrphansOnPanel(), 0);
 
         if (retakenBy != 0) {
-            QCOMPARE(s->ClickPalette(retakenBy), 1);
-            QVERIFY(s->ControlOf(1) != dropped.data());
-            QCOMPARE(s->ControlOf(1)->pos(), kPaletteSpot);
+            QCOMPARE(editor.ClickPalette(retakenBy), 1);
+            QCOMPARE(editor.ControlOf(1)->pos(), kPaletteSpot);
         } else {
-            s->ClickTab(2);
+            editor.ClickTab(2);
             QCOMPARE(f.CurrentScreen, 2);
         }
         EditorUnderTest::FlushDeletes();
-
-        QVERIFY(dropped.isNull());
-        QCOMPARE(s->OrphansOnPanel(), 0);
+        QCOMPARE(editor.OrphansOnPanel(), 0);
     }
 };
 

@@ -2,7 +2,7 @@
 // the palette, drags, a right-button widening, a deletion by a low drop,
 // neighbours picked from the open lists, and tab clicks back and forth. It
 // ends with every edit in the stored screen strings.
-#include "MouseSessionSupport.h"
+#include "EditorTestSupport.h"
 
 #include "level/ItemKind.h"
 
@@ -13,68 +13,64 @@ using namespace pimo::test;
 
 class EditingSessionTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<MouseSession> s;
-
   private slots:
-    void init() { s = std::make_unique<MouseSession>(); }
-    void cleanup() { s.reset(); }
-
     void aSessionWithTheMouseEndsWithEveryEditStored() {
-        ui::TPimoEditor& f = s->Form();
-        EditorUnderTest& mouse = *s->Editor;
+        WorkFolder folder;
+        EditorUnderTest editor;
+        ui::TPimoEditor& f = *editor.Form;
 
         // Screen 1. A spider, held 20 right and 10 down of its corner, to column 5, row 10.
-        QCOMPARE(s->ClickPalette(ikSpider), 1);
-        mouse.Drag(QPoint(580, 250), QPoint(180, 370));
-        QCOMPARE(mouse.Status(), QStringLiteral("Item 1 new Position: (5,10)"));
+        QCOMPARE(editor.ClickPalette(ikSpider), 1);
+        editor.Drag(QPoint(580, 250), QPoint(180, 370));
+        QCOMPARE(editor.Status(), QStringLiteral("Item 1 new Position: (5,10)"));
 
         // A wall, widened to 140 with the right button (three cells at the
         // release), then dragged up into the first wall row at column 3.
-        QCOMPARE(s->ClickPalette(ikWall), 2);
-        mouse.Press(QPoint(570, 250), Qt::RightButton);
-        mouse.MoveTo(QPoint(620, 260));
-        mouse.MoveTo(QPoint(680, 250));
-        mouse.Release(QPoint(680, 250), Qt::RightButton);
-        QCOMPARE(mouse.Status(), QStringLiteral("Wall 2 new Position: (15,8), width 3"));
-        mouse.Drag(QPoint(570, 290), QPoint(90, 90));
-        QCOMPARE(mouse.Status(), QStringLiteral("Wall 2 new Position: (3,3), width 3"));
+        QCOMPARE(editor.ClickPalette(ikWall), 2);
+        editor.Press(QPoint(570, 250), Qt::RightButton);
+        editor.MoveTo(QPoint(620, 260));
+        editor.MoveTo(QPoint(680, 250));
+        editor.Release(QPoint(680, 250), Qt::RightButton);
+        QCOMPARE(editor.Status(), QStringLiteral("Wall 2 new Position: (15,8), width 3"));
+        editor.Drag(QPoint(570, 290), QPoint(90, 90));
+        QCOMPARE(editor.Status(), QStringLiteral("Wall 2 new Position: (3,3), width 3"));
 
         // A bat dropped into the bottom row is deleted; its slot is taken by a red key.
-        QCOMPARE(s->ClickPalette(ikBat), 3);
-        mouse.Drag(QPoint(580, 250), QPoint(580, 680));
-        QCOMPARE(mouse.Status(), QStringLiteral("Item 3 deleted."));
-        QCOMPARE(s->ClickPalette(ikKeyR), 3);
-        mouse.Drag(QPoint(570, 250), QPoint(770, 570));
-        QCOMPARE(mouse.Status(), QStringLiteral("Item 3 new Position: (20,15)"));
+        QCOMPARE(editor.ClickPalette(ikBat), 3);
+        editor.Drag(QPoint(580, 250), QPoint(580, 680));
+        QCOMPARE(editor.Status(), QStringLiteral("Item 3 deleted."));
+        QCOMPARE(editor.ClickPalette(ikKeyR), 3);
+        editor.Drag(QPoint(570, 250), QPoint(770, 570));
+        QCOMPARE(editor.Status(), QStringLiteral("Item 3 new Position: (20,15)"));
 
         // The water bar, and screen 2 as the right neighbour.
-        mouse.Click(f.ImageWater);
-        s->PickFromList(f.cbNeigbourRight, 2);
+        editor.Click(f.ImageWater);
+        editor.PickFromList(f.cbNeigbourRight, 2);
         QCOMPARE(f.cbNeigbourRight->Text(), QStringLiteral("2"));
 
         // Screen 2 gets its way back to screen 1 from the auto-return pass.
-        s->ClickTab(2);
+        editor.ClickTab(2);
         QCOMPARE(f.EdCurr->text(), QStringLiteral("2"));
-        QCOMPARE(mouse.Status(), QStringLiteral("Auto-Return from 2 to 1 added."));
+        QCOMPARE(editor.Status(), QStringLiteral("Auto-Return from 2 to 1 added."));
         QCOMPARE(f.cbNeigbourLeft->Text(), QStringLiteral("1"));
 
         // A raft in the lowest row that stays, and screen 3 below.
-        QCOMPARE(s->ClickPalette(ikRaft), 1);
-        mouse.Drag(QPoint(580, 250), QPoint(380, 650));
-        QCOMPARE(mouse.Status(), QStringLiteral("Item 1 new Position: (10,17)"));
-        s->PickFromList(f.cbNeigbourDown, 3);
+        QCOMPARE(editor.ClickPalette(ikRaft), 1);
+        editor.Drag(QPoint(580, 250), QPoint(380, 650));
+        QCOMPARE(editor.Status(), QStringLiteral("Item 1 new Position: (10,17)"));
+        editor.PickFromList(f.cbNeigbourDown, 3);
         QCOMPARE(f.Screens[2], std::string("0031c0Wk0Wd0WhHA"));
 
         // Back and forth: the edits of both screens survive every switch.
-        s->ClickTab(1);
-        QCOMPARE(mouse.Status(), QStringLiteral("Auto-Return from 3 to 2 added."));
+        editor.ClickTab(1);
+        QCOMPARE(editor.Status(), QStringLiteral("Auto-Return from 3 to 2 added."));
         QCOMPARE(f.ItemSlots.OccupiedCount(), 3);
         QVERIFY(f.ImageWaterBar->Visible());
-        s->ClickTab(2);
+        editor.ClickTab(2);
         QCOMPARE(f.ItemSlots.OccupiedCount(), 1);
-        s->ClickTab(3);
+        editor.ClickTab(3);
         QCOMPARE(f.cbNeigbourUp->Text(), QStringLiteral("2"));
-        s->ClickTab(1);
+        editor.ClickTab(1);
         QCOMPARE(f.TabScreen->TabIndex(), 0);
         QCOMPARE(f.EdCurr->text(), QStringLiteral("1"));
 
@@ -84,7 +80,7 @@ class EditingSessionTest : public QObject {
         for (int k = 4; k <= 20; ++k)
             QCOMPARE(f.Screens[k], std::string("0000"));
         QCOMPARE(f.EncodeScreen(), f.Screens[1]);
-        QCOMPARE(s->OrphansOnPanel(), 0);
+        QCOMPARE(editor.OrphansOnPanel(), 0);
     }
 };
 

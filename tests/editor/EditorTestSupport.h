@@ -1,23 +1,30 @@
 #pragma once
 
-// Shared pieces of the window tests: a dialog service the test answers, a
-// working folder with the item pictures, and a mouse that acts on the real
-// window so hit-testing is as a user's.
+// The one home of the window tests' helpers. Every test builds its own
+// `WorkFolder folder; EditorUnderTest editor;` in its body (the working folder
+// first, so the window goes before it); the window's destructor lets go of any
+// button a failed test left held, so no test needs an init() or cleanup().
+// The mouse acts on the real window so hit-testing is as a user's.
 
 #include "controls/DialogService.h"
 #include "controls/Mouse.h"
 #include "uMain.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QStringList>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 
+#include <algorithm>
 #include <deque>
 #include <memory>
+#include <string>
 
 namespace pimo::test {
 
@@ -103,20 +110,29 @@ class EditorUnderTest {
         Form->FormActivate();
     }
     ~EditorUnderTest() {
+        LetGo();
         Form.reset();
         ui::SetDialogs(nullptr);
         ui::Mouse.IsDragging = false;
     }
 
+    EditorUnderTest(const EditorUnderTest&) = delete;
+    EditorUnderTest& operator=(const EditorUnderTest&) = delete;
+
     // Panel coordinates to the window's, where QTest delivers the events.
     QPoint OnWindow(QPoint panelPoint) const { return Form->Panel1->mapTo(Form.get(), panelPoint); }
     QWindow* Window() const { return Form->windowHandle(); }
 
+    // Presses a button at a panel point and holds it until Release.
     void Press(QPoint panelPoint, Qt::MouseButton button = Qt::LeftButton) {
+        held_.setFlag(button);
         QTest::mousePress(Window(), button, Qt::NoModifier, OnWindow(panelPoint));
     }
+    // Moves the pointer to a panel point; the move carries the held buttons.
     void MoveTo(QPoint panelPoint) { QTest::mouseMove(Window(), OnWindow(panelPoint)); }
+    // Lets go of a held button at a panel point.
     void Release(QPoint panelPoint, Qt::MouseButton button = Qt::LeftButton) {
+        held_.setFlag(button, false);
         QTest::mouseRelease(Window(), button, Qt::NoModifier, OnWindow(panelPoint));
     }
     // Press at `from`, move in a few steps to `to`, release there.
@@ -138,10 +154,101 @@ class EditorUnderTest {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // Clicks the palette picture of a kind; returns the slot it filled, 0 when none.
+    int ClickPalette(int kind) {
+        const int before = Form->ItemSlots.OccupiedCount();
+        const int slot = Form->ItemSlots.FirstFreeSlot();
+        Click(Form->PaletteImages.at(kind));
+        return Form->ItemSlots.OccupiedCount() > before ? slot : 0;
+    }
+
+    // Clicks the tab of a screen (1..20) on the tab bar.
+    void ClickTab(int screen) {
+        QTabBar* bar = Form->TabScreen->TabBar();
+        Click(bar, Qt::LeftButton, bar->tabRect(screen - 1).center());
+    }
+
+    // Opens a neighbour list with a left click and picks an entry with the
+    // mouse, as a user does.
+    void PickFromList(ui::TComboBox* box, int index) {
+        Click(box);
+        QAbstractItemView* view = box->view();
+        QTRY_VERIFY(view->isVisible());
+        // The list ignores a release that comes right after it opened.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        const QPoint at = view->visualRect(view->model()->index(index, 0)).center();
+        QTest::mouseMove(view->viewport(), at);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTRY_VERIFY(!view->isVisible());
+    }
+
+    // The control of a slot on the panel.
+    ui::TControl* ControlOf(int slot) const {
+        return Form->SlotControls.at(static_cast<std::size_t>(slot));
+    }
+
+    // Widgets on the panel that nothing owns any more: not a template, not
+    // the water bar, not a preview, and held by no slot.
+    int OrphansOnPanel() const {
+        const ui::TPimoEditor& f = *Form;
+        int orphans = 0;
+        for (ui::TControl* c : f.Panel1->findChildren<ui::TControl*>(Qt::FindDirectChildrenOnly)) {
+            if (c == f.ShapeWall || c == f.ImageDyn || c == f.ImageWaterBar)
+                continue;
+            if (std::find(f.PreviewShapes.begin(), f.PreviewShapes.end(), c) !=
+                f.PreviewShapes.end())
+                continue;
+            if (std::find(f.SlotControls.begin(), f.SlotControls.end(), c) != f.SlotControls.end())
+                continue;
+            ++orphans;
+        }
+        return orphans;
+    }
+
     QString Status() const { return Form->StatusBar1->PanelText(1); }
 
     ScriptedDialogs Dialogs;
     std::unique_ptr<ui::TPimoEditor> Form;
+
+  private:
+    // Closes an open list and releases every button still held, so a test
+    // that failed half way through a drag leaves no pressed button behind.
+    void LetGo() {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+            if (held_.testFlag(button))
+                Release(QPoint(5, 5), button);
+        FlushDeletes();
+    }
+
+    Qt::MouseButtons held_;
 };
+
+// Records the status line right after a control's end-drag and mouse-up
+// handlers, so the messages of one release can be read in their order.
+class StatusTrail {
+  public:
+    StatusTrail(EditorUnderTest& editor, ui::TControl* control) {
+        if (auto endDrag = control->OnEndDrag)
+            control->OnEndDrag = [this, &editor, endDrag](ui::TControl* sender) {
+                endDrag(sender);
+                Seen << QStringLiteral("end-drag: ") + editor.Status();
+            };
+        auto mouseUp = control->OnMouseUp;
+        control->OnMouseUp = [this, &editor, mouseUp](ui::TControl* sender, ui::TMouseButton button,
+                                                      int x, int y) {
+            mouseUp(sender, button, x, y);
+            Seen << QStringLiteral("mouse-up: ") + editor.Status();
+        };
+    }
+    QStringList Seen;
+};
+
+// The exact string of an empty screen with the start-up colours, followed by
+// its item part.
+inline std::string EmptyScreen(const char* neighbours, const char* items = "") {
+    return std::string(neighbours) + "c0Wk0Wd0W" + items;
+}
 
 } // namespace pimo::test

@@ -6,7 +6,6 @@
 
 #include <QProcess>
 #include <QPushButton>
-#include <QTabBar>
 
 using namespace pimo;
 using namespace pimo::test;
@@ -15,15 +14,6 @@ namespace {
 
 QString OnDisk(const QString& typedName) {
     return QString(typedName).replace(QLatin1Char('\\'), QLatin1Char('/'));
-}
-
-void ClickTab(EditorUnderTest& e, int screen) {
-    QTabBar* bar = e.Form->TabScreen->TabBar();
-    e.Click(bar, Qt::LeftButton, bar->tabRect(screen - 1).center());
-}
-
-void ClickPalette(EditorUnderTest& e, int kind) {
-    e.Click(e.Form->PaletteImages.at(kind));
 }
 
 } // namespace
@@ -58,19 +48,19 @@ class ExportMatchesToolTest : public QObject {
         f.FileNameEdit1->SetText(field);
         if (startFile.isNull()) {
             // Edits by hand on three screens, the last one still on view.
-            ClickPalette(editor, ikSpider);
-            ClickPalette(editor, ikWater);
-            ClickTab(editor, 2);
-            ClickPalette(editor, ikWall);
+            editor.ClickPalette(ikSpider);
+            editor.ClickPalette(ikWater);
+            editor.ClickTab(2);
+            editor.ClickPalette(ikWall);
             f.ColorBox2->UserSelect(7);
             f.cbNeigbourDown->UserSelect(3);
-            ClickTab(editor, 3);
-            ClickPalette(editor, ikBat);
+            editor.ClickTab(3);
+            editor.ClickPalette(ikBat);
         } else {
             QVERIFY(WriteFile(folder.Path(OnDisk(field)), startFile));
             editor.Dialogs.Answers.push_back(ui::mrYes);
             editor.Click(f.BitBtnLoad);
-            ClickPalette(editor, ikSpider);
+            editor.ClickPalette(ikSpider);
         }
         editor.Click(f.BitBtnSave);
         editor.Click(f.BitBtnAsm);

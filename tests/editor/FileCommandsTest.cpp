@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
-#include <QTabBar>
 
 #include <unistd.h>
 
@@ -87,18 +86,9 @@ void ClickLoad(EditorUnderTest& e, ui::TModalResult answer = ui::mrYes) {
     e.Click(e.Form->BitBtnLoad);
 }
 
-void ClickTab(EditorUnderTest& e, int screen) {
-    QTabBar* bar = e.Form->TabScreen->TabBar();
-    e.Click(bar, Qt::LeftButton, bar->tabRect(screen - 1).center());
-}
-
-void ClickPalette(EditorUnderTest& e, int kind) {
-    e.Click(e.Form->PaletteImages.at(kind));
-}
-
 // Takes a spider from the palette (it lands at column 15, row 7) and drags it to the cell.
 void PlaceSpiderAt(EditorUnderTest& e, int col, int row) {
-    ClickPalette(e, ikSpider);
+    e.ClickPalette(ikSpider);
     const QPoint grip(14 * 40 + 40, 6 * 40 + 40);
     e.Drag(grip, grip + QPoint((col - 15) * 40, (row - 7) * 40));
 }
@@ -126,7 +116,7 @@ std::vector<SpiderPlace> EditTwentyScreens(EditorUnderTest& e) {
     ui::TPimoEditor& f = *e.Form;
     std::vector<SpiderPlace> spiders;
     for (int k = 1; k <= 20; ++k) {
-        ClickTab(e, k);
+        e.ClickTab(k);
         if (k % 2 == 0) {
             QByteArray text = "0" + Digit(k < 20 ? k + 1 : 0) + "00" + "c" + Digit(k) +
                               Digit(32 - k) + "k0Wd0W" + "d" + Digit(2 + k % 10) + Digit(k);
@@ -139,9 +129,9 @@ std::vector<SpiderPlace> EditTwentyScreens(EditorUnderTest& e) {
         PlaceSpiderAt(e, place.Col, place.Row);
         spiders.push_back(place);
         if (k % 3 == 1)
-            ClickPalette(e, ikWall);
+            e.ClickPalette(ikWall);
         if (k % 4 == 1)
-            ClickPalette(e, ikWater);
+            e.ClickPalette(ikWater);
         if (k % 3 == 0)
             f.ColorBox3->UserSelect(k % 15);
         if (k == 3 || k == 11)
@@ -149,8 +139,8 @@ std::vector<SpiderPlace> EditTwentyScreens(EditorUnderTest& e) {
         if (k == 7)
             f.cbNeigbourRight->UserSelect(k + 1);
     }
-    ClickTab(e, 1);
-    ClickPalette(e, ikBat);
+    e.ClickTab(1);
+    e.ClickPalette(ikBat);
     return spiders;
 }
 
@@ -195,20 +185,20 @@ class FileCommandsTest : public QObject {
         QVERIFY(f.Screens == saved);
         QVERIFY(HasItemAt(f, ikBat, 15, 7));
         for (int k = 1; k <= 20; ++k) {
-            ClickTab(editor, k);
+            editor.ClickTab(k);
             QCOMPARE(f.CurrentScreen, k);
             QCOMPARE(Bytes(f.EncodeScreen()), Bytes(saved[k]));
             QCOMPARE(f.ImageWaterBar->Visible(), k % 4 == 1 || k % 4 == 0);
         }
         for (const SpiderPlace& place : spiders) {
-            ClickTab(editor, place.Screen);
+            editor.ClickTab(place.Screen);
             QVERIFY2(HasItemAt(f, ikSpider, place.Col, place.Row),
                      qPrintable(QStringLiteral("spider of screen %1").arg(place.Screen)));
         }
-        ClickTab(editor, 3);
+        editor.ClickTab(3);
         QCOMPARE(f.cbNeigbourDown->ItemIndex(), 4);
         QCOMPARE(f.ColorBox3->ItemIndex(), 3);
-        ClickTab(editor, 4);
+        editor.ClickTab(4);
         QCOMPARE(f.cbNeigbourUp->ItemIndex(), 3); // the reverse link, saved with the level
         // Visiting every screen changed nothing: the level is as it was saved.
         QVERIFY(f.Screens == saved);
@@ -235,9 +225,9 @@ class FileCommandsTest : public QObject {
         folder.MakeFolder(QStringLiteral("DSK"));
         EditorUnderTest editor;
         ui::TPimoEditor& f = *editor.Form;
-        ClickTab(editor, screen);
+        editor.ClickTab(screen);
         if (withSpider)
-            ClickPalette(editor, ikSpider);
+            editor.ClickPalette(ikSpider);
         ClickSave(editor);
         QCOMPARE(editor.Dialogs.Errors, QStringList());
         QCOMPARE(editor.Status(), QStringLiteral("File DSK\\RIRIZE-L01 saved."));
@@ -254,7 +244,7 @@ class FileCommandsTest : public QObject {
     void saveWithAnEmptyNameWritesNothing() {
         WorkFolder folder;
         EditorUnderTest editor;
-        ClickPalette(editor, ikSpider);
+        editor.ClickPalette(ikSpider);
         editor.Form->FileNameEdit1->SetText(QString());
         const auto before = Snapshot(folder);
         ClickSave(editor);
@@ -324,8 +314,8 @@ class FileCommandsTest : public QObject {
         }
         EditorUnderTest editor;
         ui::TPimoEditor& f = *editor.Form;
-        ClickTab(editor, 2);
-        ClickPalette(editor, ikSpider);
+        editor.ClickTab(2);
+        editor.ClickPalette(ikSpider);
         f.FileNameEdit1->SetText(field);
         f.SetStatus(QStringLiteral("before"));
         const auto before = Snapshot(folder);
@@ -404,7 +394,7 @@ class FileCommandsTest : public QObject {
         QVERIFY(WriteFile(folder.Path(kDefaultPath), file));
         EditorUnderTest editor;
         ui::TPimoEditor& f = *editor.Form;
-        ClickPalette(editor, ikSpider);
+        editor.ClickPalette(ikSpider);
         ClickLoad(editor);
         QCOMPARE(editor.Dialogs.Errors, QStringList());
         QCOMPARE(editor.Dialogs.Messages, QStringList());
@@ -463,8 +453,8 @@ class FileCommandsTest : public QObject {
         QVERIFY(WriteFile(folder.Path(kDefaultPath), file));
         EditorUnderTest editor;
         ui::TPimoEditor& f = *editor.Form;
-        ClickTab(editor, 4);
-        ClickPalette(editor, ikSpider);
+        editor.ClickTab(4);
+        editor.ClickPalette(ikSpider);
         ClickLoad(editor);
         QCOMPARE(editor.Dialogs.Errors.size(), 1);
         QVERIFY2(editor.Dialogs.Errors[0].contains(kDefaultName),
@@ -481,7 +471,7 @@ class FileCommandsTest : public QObject {
         QCOMPARE(f.EdCurr->text(), QStringLiteral("1"));
         QCOMPARE(Bytes(f.EncodeScreen()), NumberedScreen(1));
 
-        ClickTab(editor, 2);
+        editor.ClickTab(2);
         QCOMPARE(Bytes(f.Screens[1]), NumberedScreen(1));
         QCOMPARE(Bytes(f.EncodeScreen()), NumberedScreen(2));
     }
@@ -499,9 +489,9 @@ class FileCommandsTest : public QObject {
         QVERIFY(WriteFile(folder.Path(kDefaultPath), FileOf({kExample1, kExample2})));
         EditorUnderTest editor;
         ui::TPimoEditor& f = *editor.Form;
-        ClickPalette(editor, ikBat);
-        ClickTab(editor, 3);
-        ClickPalette(editor, ikSpider);
+        editor.ClickPalette(ikBat);
+        editor.ClickTab(3);
+        editor.ClickPalette(ikSpider);
         f.SetStatus(QStringLiteral("before"));
         const ScreenStrings level = f.Screens;
         const std::string shown = f.EncodeScreen();
@@ -538,9 +528,9 @@ class FileCommandsTest : public QObject {
             folder.MakeFolder(QStringLiteral("DSK"));
         EditorUnderTest editor;
         ui::TPimoEditor& f = *editor.Form;
-        ClickPalette(editor, ikBat);
-        ClickTab(editor, 3);
-        ClickPalette(editor, ikSpider);
+        editor.ClickPalette(ikBat);
+        editor.ClickTab(3);
+        editor.ClickPalette(ikSpider);
         f.FileNameEdit1->SetText(field);
         const ScreenStrings level = f.Screens;
         const std::string shown = f.EncodeScreen();
@@ -566,9 +556,9 @@ class FileCommandsTest : public QObject {
         WorkFolder folder;
         EditorUnderTest editor;
         ui::TPimoEditor& f = *editor.Form;
-        ClickPalette(editor, ikBat);
-        ClickTab(editor, 3);
-        ClickPalette(editor, ikSpider);
+        editor.ClickPalette(ikBat);
+        editor.ClickTab(3);
+        editor.ClickPalette(ikSpider);
         f.FileNameEdit1->SetText(unreadable);
         f.SetStatus(QStringLiteral("before"));
         const ScreenStrings level = f.Screens;
@@ -600,10 +590,10 @@ class FileCommandsTest : public QObject {
         QVERIFY(WriteFile(folder.Path(kDefaultPath), FileOf({linked, kExample2, "", "0000"})));
         EditorUnderTest editor;
         ui::TPimoEditor& f = *editor.Form;
-        ClickPalette(editor, ikBat);
-        ClickTab(editor, 6);
-        ClickPalette(editor, ikSpider);
-        ClickPalette(editor, ikWater);
+        editor.ClickPalette(ikBat);
+        editor.ClickTab(6);
+        editor.ClickPalette(ikSpider);
+        editor.ClickPalette(ikWater);
         QVERIFY(!f.ImagePlayer->isEnabled());
 
         ClickLoad(editor);
@@ -633,16 +623,16 @@ class FileCommandsTest : public QObject {
         EditorUnderTest editor;
         ui::TPimoEditor& f = *editor.Form;
         f.LoadScreen(kExample1.toStdString());
-        ClickTab(editor, 2);
+        editor.ClickTab(2);
         QCOMPARE(Bytes(f.Screens[1]), kExample1);
         QCOMPARE(f.cbNeigbourLeft->ItemIndex(), 1); // the reverse link to screen 1
         // A wall from the palette, dragged into wall row 3 and widened to the full row.
-        ClickPalette(editor, ikWall);
+        editor.ClickPalette(ikWall);
         editor.Drag(QPoint(600, 340), QPoint(40, 500));
         editor.Drag(QPoint(40, 580), QPoint(1260, 580), Qt::RightButton);
         QCOMPARE(editor.Status(), QStringLiteral("Wall 1 new Position: (1,13), width 32"));
         // A snake, dragged to column 20, row 9.
-        ClickPalette(editor, ikSnake);
+        editor.ClickPalette(ikSnake);
         editor.Drag(QPoint(580, 260), QPoint(780, 340));
         QCOMPARE(Bytes(f.EncodeScreen()), kExample2);
         QCOMPARE(f.Screens[2], std::string("0001"));
@@ -786,14 +776,14 @@ class FileCommandsTest : public QObject {
         EditorUnderTest editor;
         ui::TPimoEditor& f = *editor.Form;
         f.FileNameEdit1->SetText(QStringLiteral("LEVEL.TXT"));
-        ClickPalette(editor, ikSpider);
+        editor.ClickPalette(ikSpider);
         auto expected = Snapshot(folder);
         expected[QStringLiteral("LEVEL.TXT")] = FileOf({kEmptyEncoded + "e7F"});
         ClickSave(editor);
         QCOMPARE(editor.Status(), QStringLiteral("File LEVEL.TXT saved."));
         QCOMPARE(Snapshot(folder), expected);
 
-        ClickPalette(editor, ikBat);
+        editor.ClickPalette(ikBat);
         ClickLoad(editor);
         QCOMPARE(editor.Dialogs.Errors, QStringList());
         QCOMPARE(editor.Status(), QStringLiteral("File LEVEL.TXT read."));
@@ -819,8 +809,8 @@ class FileCommandsTest : public QObject {
                  QStringList{QStringLiteral("0000c0Wk0Wd0W copied to Clipboard")});
         QCOMPARE(f.Screens[1], std::string("0000"));
 
-        ClickTab(editor, 3);
-        ClickPalette(editor, ikSpider);
+        editor.ClickTab(3);
+        editor.ClickPalette(ikSpider);
         const QString shown = QStringLiteral("0000c0Wk0Wd0We7F");
         for (int time = 1; time <= 2; ++time) {
             editor.Dialogs.Messages.clear();

@@ -1,6 +1,6 @@
 // Moving between screens: tab clicks, the neighbour selectors, the jump with
 // the right button, the auto-return pass and the player palette picture.
-#include "MouseSessionSupport.h"
+#include "EditorTestSupport.h"
 
 #include "level/HexDigit.h"
 #include "level/ItemKind.h"
@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QToolTip>
 
 using namespace pimo;
 using namespace pimo::test;
@@ -36,6 +38,20 @@ std::string LinkAt(int position, int screen) {
     return digits;
 }
 
+// The tooltip that shows when the pointer rests on a widget of the window;
+// empty when none shows.
+QString ToolTipShownOver(EditorUnderTest& editor, QWidget* widget) {
+    QToolTip::hideText();
+    const QPoint at = widget->mapTo(editor.Form.get(), widget->rect().center());
+    QTest::mouseMove(editor.Window(), at - QPoint(3, 3));
+    QTest::mouseMove(editor.Window(), at);
+    if (!QTest::qWaitFor([] { return QToolTip::isVisible(); }, 3000))
+        return {};
+    const QString text = QToolTip::text();
+    QToolTip::hideText();
+    return text;
+}
+
 QImage PictureFile(const char* name) {
     return QImage(QString::fromUtf8(name)).convertToFormat(QImage::Format_ARGB32);
 }
@@ -44,45 +60,43 @@ QImage PictureFile(const char* name) {
 
 class NavigationTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<MouseSession> s;
-
   private slots:
-    void init() { s = std::make_unique<MouseSession>(); }
-    void cleanup() { s.reset(); }
-
     void switchingScreensKeepsEveryEdit() {
-        ui::TPimoEditor& f = s->Form();
+        WorkFolder folder;
+        EditorUnderTest editor;
+        ui::TPimoEditor& f = *editor.Form;
         // Screen 1: a spider at (5,10), a wall widened to three cells in
         // row 8, the water bar, and a left neighbour that only a tab change stores.
-        QCOMPARE(s->ClickPalette(ikSpider), 1);
-        s->Editor->Drag(QPoint(580, 250), QPoint(180, 370));
-        QCOMPARE(s->ClickPalette(ikWall), 2);
-        s->Editor->Press(QPoint(570, 300), Qt::RightButton);
-        s->Editor->MoveTo(QPoint(680, 300));
-        s->Editor->Release(QPoint(680, 300), Qt::RightButton);
-        s->Editor->Click(f.ImageWater);
+        QCOMPARE(editor.ClickPalette(ikSpider), 1);
+        editor.Drag(QPoint(580, 250), QPoint(180, 370));
+        QCOMPARE(editor.ClickPalette(ikWall), 2);
+        editor.Press(QPoint(570, 300), Qt::RightButton);
+        editor.MoveTo(QPoint(680, 300));
+        editor.Release(QPoint(680, 300), Qt::RightButton);
+        editor.Click(f.ImageWater);
         f.cbNeigbourLeft->UserSelect(7);
         QCOMPARE(f.Screens[1], std::string("0000"));
 
-        s->ClickTab(2);
+        editor.ClickTab(2);
         QCOMPARE(f.Screens[1], std::string("0007c0Wk0E3Fd0WeA5s00"));
         QCOMPARE(f.ItemSlots.OccupiedCount(), 0);
         QVERIFY(!f.ImageWaterBar->Visible());
 
         // Screen 2: a green key in the top-left corner and an upper neighbour.
-        QCOMPARE(s->ClickPalette(ikKeyG), 1);
-        s->Editor->Drag(QPoint(570, 250), QPoint(-30, -30));
+        QCOMPARE(editor.ClickPalette(ikKeyG), 1);
+        editor.Drag(QPoint(570, 250), QPoint(-30, -30));
         f.cbNeigbourUp->UserSelect(3);
 
-        s->ClickTab(1);
+        editor.ClickTab(1);
         QCOMPARE(f.CurrentScreen, 1);
         QCOMPARE(f.EdCurr->text(), QStringLiteral("1"));
         // The loader fills the walls first, then the items in string order.
         QCOMPARE(f.ItemSlots[1].Kind, int(ikWall));
-        QCOMPARE(s->ControlOf(1)->geometry(), QRect(560, 280, 120, 200));
-        QCOMPARE(static_cast<ui::TShape*>(s->ControlOf(1))->BrushColor(), f.ColorBox2->Selected());
+        QCOMPARE(editor.ControlOf(1)->geometry(), QRect(560, 280, 120, 200));
+        QCOMPARE(static_cast<ui::TShape*>(editor.ControlOf(1))->BrushColor(),
+                 f.ColorBox2->Selected());
         QCOMPARE(f.ItemSlots[2].Kind, int(ikSpider));
-        QCOMPARE(s->ControlOf(2)->pos(), QPoint(160, 360));
+        QCOMPARE(editor.ControlOf(2)->pos(), QPoint(160, 360));
         QCOMPARE(f.ItemSlots.OccupiedCount(), 2);
         QVERIFY(f.ImageWaterBar->Visible());
         QCOMPARE(f.cbNeigbourLeft->ItemIndex(), 7);
@@ -94,7 +108,7 @@ class NavigationTest : public QObject {
         QCOMPARE(f.Screens[7], std::string("0100"));
         for (int k : {4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20})
             QCOMPARE(f.Screens[k], std::string("0000"));
-        QCOMPARE(s->OrphansOnPanel(), 0);
+        QCOMPARE(editor.OrphansOnPanel(), 0);
     }
 
     void tabChangeStoresSwitchesAndFillsReverseLinks_data() {
@@ -103,15 +117,17 @@ class NavigationTest : public QObject {
         QTest::newRow("AutoReturn unchecked") << false;
     }
     void tabChangeStoresSwitchesAndFillsReverseLinks() {
+        WorkFolder folder;
+        EditorUnderTest editor;
         QFETCH(bool, autoReturn);
-        ui::TPimoEditor& f = s->Form();
-        QCOMPARE(s->ClickPalette(ikSpider), 1);
+        ui::TPimoEditor& f = *editor.Form;
+        QCOMPARE(editor.ClickPalette(ikSpider), 1);
         f.cbNeigbourUp->UserSelect(2);
         if (!autoReturn)
-            s->Editor->Click(f.cbAutoReturn);
+            editor.Click(f.cbAutoReturn);
         QCOMPARE(f.cbAutoReturn->isChecked(), autoReturn);
 
-        s->ClickTab(2);
+        editor.ClickTab(2);
 
         QCOMPARE(f.Screens[1], EmptyScreen("2000", "e7F"));
         QCOMPARE(f.CurrentScreen, 2);
@@ -122,21 +138,21 @@ class NavigationTest : public QObject {
             // The screen entered shows the link written in the same pass.
             QCOMPARE(f.Screens[2], std::string("0010"));
             QCOMPARE(f.cbNeigbourDown->ItemIndex(), 1);
-            QCOMPARE(s->Editor->Status(), QStringLiteral("Auto-Return from 2 to 1 added."));
+            QCOMPARE(editor.Status(), QStringLiteral("Auto-Return from 2 to 1 added."));
         } else {
             QCOMPARE(f.Screens[2], std::string("0000"));
             QCOMPARE(f.cbNeigbourDown->ItemIndex(), 0);
-            QCOMPARE(s->Editor->Status(), QStringLiteral("Ok"));
+            QCOMPARE(editor.Status(), QStringLiteral("Ok"));
         }
 
         // A link made while the box was clear gets its reverse at the first
         // tab change after it is checked again.
         if (!autoReturn)
-            s->Editor->Click(f.cbAutoReturn);
-        s->ClickTab(3);
+            editor.Click(f.cbAutoReturn);
+        editor.ClickTab(3);
         QCOMPARE(f.Screens[2], EmptyScreen("0010"));
         QCOMPARE(f.Screens[1], EmptyScreen("2000", "e7F"));
-        QCOMPARE(s->Editor->Status(), QStringLiteral("Auto-Return from 2 to 1 added."));
+        QCOMPARE(editor.Status(), QStringLiteral("Auto-Return from 2 to 1 added."));
         QCOMPARE(f.EdCurr->text(), QStringLiteral("3"));
     }
 
@@ -144,46 +160,86 @@ class NavigationTest : public QObject {
         QTest::addColumn<QStringList>("screens");  // "n:text" before the tab change
         QTest::addColumn<QStringList>("expected"); // the entries that change
         QTest::addColumn<QString>("status");
+        QTest::addColumn<QStringList>("hint"); // the status line's tooltip: every message
         QTest::newRow("self-link")
-            << QStringList{"3:3000"} << QStringList{"3:3030"} << "Auto-Return from 3 to 3 added.";
+            << QStringList{"3:3000"} << QStringList{"3:3030"} << "Auto-Return from 3 to 3 added."
+            << QStringList{"Auto-Return from 3 to 3 added."};
         QTest::newRow("already linked back")
-            << QStringList{"3:5000", "5:0070", "7:5000"} << QStringList{} << "Ok";
+            << QStringList{"3:5000", "5:0070", "7:5000"} << QStringList{} << "Ok" << QStringList{};
         QTest::newRow("competing links: the lower screen wins")
             << QStringList{"2:5000", "3:5000"} << QStringList{"5:0020"}
-            << "Auto-Return from 5 to 2 added.";
+            << "Auto-Return from 5 to 2 added." << QStringList{"Auto-Return from 5 to 2 added."};
         QTest::newRow("screens 10 to 20 are named in decimal")
             << QStringList{"12:F000"} << QStringList{"15:00C0"}
-            << "Auto-Return from 15 to 12 added.";
+            << "Auto-Return from 15 to 12 added."
+            << QStringList{"Auto-Return from 15 to 12 added."};
         QTest::newRow("an empty screen gets the link")
             << QStringList{"3:5000c0Wk0Wd0We4A"} << QStringList{"5:0030"}
-            << "Auto-Return from 5 to 3 added.";
+            << "Auto-Return from 5 to 3 added." << QStringList{"Auto-Return from 5 to 3 added."};
         QTest::newRow("several links: the last message stays")
             << QStringList{"4:0609"} << QStringList{"6:0004", "9:0400"}
-            << "Auto-Return from 9 to 4 added.";
+            << "Auto-Return from 9 to 4 added."
+            << QStringList{"Auto-Return from 6 to 4 added.", "Auto-Return from 9 to 4 added."};
         QTest::newRow("too short to link or to be linked")
-            << QStringList{"4:50", "6:4000"} << QStringList{} << "Ok";
+            << QStringList{"4:50", "6:4000"} << QStringList{} << "Ok" << QStringList{};
         QTest::newRow("a link into the screen just left")
             << QStringList{"5:1000"} << QStringList{"1:0050c0Wk0Wd0W"}
-            << "Auto-Return from 1 to 5 added.";
+            << "Auto-Return from 1 to 5 added." << QStringList{"Auto-Return from 1 to 5 added."};
         QTest::newRow("a link into the screen entered")
-            << QStringList{"3:0K00"} << QStringList{"20:0003"} << "Auto-Return from 20 to 3 added.";
+            << QStringList{"3:0K00"} << QStringList{"20:0003"} << "Auto-Return from 20 to 3 added."
+            << QStringList{"Auto-Return from 20 to 3 added."};
     }
     void autoReturnPass() {
+        WorkFolder folder;
+        EditorUnderTest editor;
         QFETCH(QStringList, screens);
         QFETCH(QStringList, expected);
         QFETCH(QString, status);
-        ui::TPimoEditor& f = s->Form();
+        QFETCH(QStringList, hint);
+        ui::TPimoEditor& f = *editor.Form;
         PutScreens(f.Screens, screens);
         ScreenStrings want = f.Screens;
         want[1] = EmptyScreen("0000"); // stored as it is left
         PutScreens(want, expected);
 
-        s->ClickTab(20);
+        editor.ClickTab(20);
 
         QCOMPARE(f.Screens, want);
-        QCOMPARE(s->Editor->Status(), status);
+        QCOMPARE(editor.Status(), status);
+        QCOMPARE(f.StatusBar1->PanelHint(1), hint.join(QLatin1Char('\n')));
         for (int p = 1; p <= 4; ++p)
             QCOMPARE(Selector(f, p)->ItemIndex(), HexValue(f.Screens[20], p));
+    }
+
+    // The line shows the last message of a pass; its tooltip shows them all
+    // until the next message replaces the line.
+    void statusTooltipListsEveryMessageOfThePass() {
+        WorkFolder folder;
+        EditorUnderTest editor;
+        ui::TPimoEditor& f = *editor.Form;
+        PutScreens(f.Screens, {"4:3609"});
+
+        editor.ClickTab(4);
+
+        QCOMPARE(editor.Status(), QStringLiteral("Auto-Return from 9 to 4 added."));
+        const QString all = QStringLiteral("Auto-Return from 3 to 4 added.\n"
+                                           "Auto-Return from 6 to 4 added.\n"
+                                           "Auto-Return from 9 to 4 added.");
+        QLabel* line = f.StatusBar1->findChildren<QLabel*>().at(1);
+        QCOMPARE(ToolTipShownOver(editor, line), all);
+
+        // A pass that adds nothing leaves line and tooltip as they were.
+        editor.ClickTab(5);
+        QCOMPARE(editor.Status(), QStringLiteral("Auto-Return from 9 to 4 added."));
+        QCOMPARE(f.StatusBar1->PanelHint(1), all);
+
+        // Any other message replaces the line, and the list goes with it.
+        QCOMPARE(editor.ClickPalette(ikSpider), 1);
+        editor.Press(QPoint(600, 260));
+        editor.Release(QPoint(600, 260));
+        QCOMPARE(editor.Status(), QStringLiteral("Item 1 new Position: (15,7)"));
+        QCOMPARE(f.StatusBar1->PanelHint(1), QString());
+        QCOMPARE(ToolTipShownOver(editor, line), QString());
     }
 
     void digitNamingNoScreenIsSkipped_data() {
@@ -197,29 +253,31 @@ class NavigationTest : public QObject {
                                            << "0Z0~";
     }
     void digitNamingNoScreenIsSkipped() {
+        WorkFolder folder;
+        EditorUnderTest editor;
         QFETCH(QString, screen4);
         QFETCH(QString, screen9);
-        ui::TPimoEditor& f = s->Form();
+        ui::TPimoEditor& f = *editor.Form;
         f.Screens[4] = screen4.toStdString();
         f.Screens[9] = screen9.toStdString();
         f.Screens[11] = "4000"; // visited after the bad digit
 
-        s->ClickTab(4);
+        editor.ClickTab(4);
 
         QCOMPARE(f.CurrentScreen, 4);
         QCOMPARE(f.TabScreen->TabIndex(), 3);
         QCOMPARE(f.EdCurr->text(), QStringLiteral("4"));
         QCOMPARE(f.ItemSlots[1].Kind, int(ikSpider));
-        QCOMPARE(s->ControlOf(1)->pos(), QPoint(360, 120));
+        QCOMPARE(editor.ControlOf(1)->pos(), QPoint(360, 120));
         QCOMPARE(f.cbNeigbourDown->ItemIndex(), 11);
-        QCOMPARE(s->Editor->Status(), QStringLiteral("Auto-Return from 4 to 11 added."));
+        QCOMPARE(editor.Status(), QStringLiteral("Auto-Return from 4 to 11 added."));
         std::string linked = screen4.toStdString();
         linked[2] = 'B';
         QCOMPARE(f.Screens[4], linked);
         QCOMPARE(f.Screens[9], screen9.toStdString());
 
         // The next storing writes screen 4's controls into screen 4's string.
-        s->ClickTab(1);
+        editor.ClickTab(1);
         QCOMPARE(f.CurrentScreen, 1);
         QCOMPARE(f.Screens[1], EmptyScreen("0000"));
         QCOMPARE(f.Screens[4].substr(2), std::string("B0c0Wk0Wd0We4A"));
@@ -239,12 +297,14 @@ class NavigationTest : public QObject {
         QTest::newRow("Left does neither") << 4 << "0000" << QList<QRect>{};
     }
     void pickingANeighbour() {
+        WorkFolder folder;
+        EditorUnderTest editor;
         QFETCH(int, position);
         QFETCH(QString, stored);
         QFETCH(QList<QRect>, previews);
-        ui::TPimoEditor& f = s->Form();
+        ui::TPimoEditor& f = *editor.Form;
         f.Screens[2] = "0000aWk0Wh0J2A";
-        QCOMPARE(s->ClickPalette(ikSpider), 1);
+        QCOMPARE(editor.ClickPalette(ikSpider), 1);
 
         Selector(f, position)->UserSelect(2);
 
@@ -256,7 +316,7 @@ class NavigationTest : public QObject {
         QCOMPARE(shown, previews);
         // No auto-return here and no message.
         QCOMPARE(f.Screens[2], std::string("0000aWk0Wh0J2A"));
-        QCOMPARE(s->Editor->Status(), QStringLiteral("Ok"));
+        QCOMPARE(editor.Status(), QStringLiteral("Ok"));
         QCOMPARE(f.CurrentScreen, 1);
     }
 
@@ -268,13 +328,15 @@ class NavigationTest : public QObject {
         QTest::newRow("Left") << 4;
     }
     void rightClickJumpsToTheNeighbour() {
+        WorkFolder folder;
+        EditorUnderTest editor;
         QFETCH(int, position);
-        ui::TPimoEditor& f = s->Form();
-        QCOMPARE(s->ClickPalette(ikSpider), 1);
+        ui::TPimoEditor& f = *editor.Form;
+        QCOMPARE(editor.ClickPalette(ikSpider), 1);
         ui::TComboBox* box = Selector(f, position);
         box->UserSelect(5);
 
-        s->Editor->Click(box, Qt::RightButton);
+        editor.Click(box, Qt::RightButton);
 
         const int back = position <= 2 ? position + 2 : position - 2;
         QCOMPARE(f.Screens[1], EmptyScreen(LinkAt(position, 5).c_str(), "e7F"));
@@ -284,7 +346,7 @@ class NavigationTest : public QObject {
         QCOMPARE(f.EdCurr->text(), QStringLiteral("5"));
         QCOMPARE(Selector(f, back)->ItemIndex(), 1);
         QCOMPARE(f.ItemSlots.OccupiedCount(), 0);
-        QCOMPARE(s->Editor->Status(), QStringLiteral("Auto-Return from 5 to 1 added."));
+        QCOMPARE(editor.Status(), QStringLiteral("Auto-Return from 5 to 1 added."));
         QVERIFY(QApplication::activePopupWidget() == nullptr);
     }
 
@@ -296,33 +358,37 @@ class NavigationTest : public QObject {
         QTest::newRow("a selector without a selection") << 1 << -1;
     }
     void rightClicksThatDoNothing() {
+        WorkFolder folder;
+        EditorUnderTest editor;
         QFETCH(int, position);
         QFETCH(int, shows);
-        ui::TPimoEditor& f = s->Form();
-        QCOMPARE(s->ClickPalette(ikSpider), 1);
+        ui::TPimoEditor& f = *editor.Form;
+        QCOMPARE(editor.ClickPalette(ikSpider), 1);
         f.Screens[5] = "0100";
         ui::TComboBox* box = Selector(f, position);
         box->SetItemIndex(shows);
         const ScreenStrings before = f.Screens;
-        ui::TControl* spider = s->ControlOf(1);
+        ui::TControl* spider = editor.ControlOf(1);
 
-        s->Editor->Click(box, Qt::RightButton);
+        editor.Click(box, Qt::RightButton);
 
         QCOMPARE(f.TabScreen->TabIndex(), 0);
         QCOMPARE(f.CurrentScreen, 1);
         QVERIFY(f.Screens == before);
-        QCOMPARE(s->ControlOf(1), spider);
+        QCOMPARE(editor.ControlOf(1), spider);
         QCOMPARE(box->ItemIndex(), shows);
-        QCOMPARE(s->Editor->Status(), QStringLiteral("Ok"));
+        QCOMPARE(editor.Status(), QStringLiteral("Ok"));
         QVERIFY(QApplication::activePopupWidget() == nullptr);
     }
 
     void leftPressOpensTheListWithoutJumping() {
-        ui::TPimoEditor& f = s->Form();
+        WorkFolder folder;
+        EditorUnderTest editor;
+        ui::TPimoEditor& f = *editor.Form;
         f.cbNeigbourRight->SetItemIndex(5);
         const ScreenStrings before = f.Screens;
 
-        s->Editor->Click(f.cbNeigbourRight);
+        editor.Click(f.cbNeigbourRight);
 
         QTRY_VERIFY(f.cbNeigbourRight->view()->isVisible());
         QCOMPARE(f.TabScreen->TabIndex(), 0);
@@ -332,7 +398,9 @@ class NavigationTest : public QObject {
     }
 
     void playerPictureFollowsTheScreen() {
-        ui::TPimoEditor& f = s->Form();
+        WorkFolder folder;
+        EditorUnderTest editor;
+        ui::TPimoEditor& f = *editor.Form;
         const QImage colour = PictureFile("Pic/Player-Square.png");
         const QImage greyed = PictureFile("Pic/Player-Square-bw.png");
         QVERIFY(!colour.isNull() && !greyed.isNull() && colour != greyed);
@@ -343,17 +411,35 @@ class NavigationTest : public QObject {
         for (const Step step :
              {Step{2, false}, Step{3, false}, Step{1, true}, Step{20, false}, Step{1, true}}) {
             const QByteArray where = "on screen " + QByteArray::number(step.Screen);
-            s->ClickTab(step.Screen);
+            editor.ClickTab(step.Screen);
             QVERIFY2(f.ImagePlayer->isEnabled() == step.Enabled, where);
+            QVERIFY2(f.ImagePlayer->toolTip() ==
+                         (step.Enabled ? QString()
+                                       : QStringLiteral("The player start goes on screen 1 only.")),
+                     where);
             QVERIFY2(f.ImagePlayer->Picture().toImage().convertToFormat(QImage::Format_ARGB32) ==
                          (step.Enabled ? colour : greyed),
                      where);
             // The click places the player start on screen 1 only.
             const int placed = f.ItemSlots.OccupiedCount();
-            s->Editor->Click(f.ImagePlayer);
+            editor.Click(f.ImagePlayer);
             QVERIFY2(f.ItemSlots.OccupiedCount() == placed + (step.Enabled ? 1 : 0), where);
             QVERIFY2(f.ItemSlots.HasKind(ikPlayer) == step.Enabled, where);
         }
+    }
+
+    // The greyed player picture takes no click, but says why when the pointer
+    // rests on it.
+    void disabledPlayerPictureExplainsItself() {
+        WorkFolder folder;
+        EditorUnderTest editor;
+        ui::TPimoEditor& f = *editor.Form;
+        editor.ClickTab(2);
+        QVERIFY(!f.ImagePlayer->isEnabled());
+        QCOMPARE(ToolTipShownOver(editor, f.ImagePlayer),
+                 QStringLiteral("The player start goes on screen 1 only."));
+        editor.ClickTab(1);
+        QCOMPARE(ToolTipShownOver(editor, f.ImagePlayer), QString());
     }
 };
 

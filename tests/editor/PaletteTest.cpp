@@ -5,8 +5,6 @@
 #include "level/ItemKind.h"
 #include "level/Messages.h"
 
-#include <QTabBar>
-
 using namespace pimo;
 using namespace pimo::test;
 
@@ -14,17 +12,6 @@ namespace {
 
 // Where every palette click puts the new control's top-left corner.
 const QPoint kSpot(560, 240);
-
-int ClickPalette(EditorUnderTest& editor, int kind) {
-    const int before = editor.Form->ItemSlots.OccupiedCount();
-    editor.Click(editor.Form->PaletteImages.at(kind));
-    return editor.Form->ItemSlots.OccupiedCount() - before;
-}
-
-void ClickTab(EditorUnderTest& editor, int screen) {
-    QTabBar* bar = editor.Form->TabScreen->TabBar();
-    editor.Click(bar, Qt::LeftButton, bar->tabRect(screen - 1).center());
-}
 
 // Fills every free slot with spiders straight through AddItem.
 void FillAllSlots(ui::TPimoEditor& f) {
@@ -73,7 +60,7 @@ class PaletteTest : public QObject {
         EditorUnderTest editor;
         ui::TPimoEditor& f = *editor.Form;
 
-        QCOMPARE(ClickPalette(editor, kind), 1);
+        QCOMPARE(editor.ClickPalette(kind), 1);
         const TItemSlot& slot = f.ItemSlots[1];
         QCOMPARE(slot.Kind, kind);
         QCOMPARE(slot.Col, 15);
@@ -97,7 +84,7 @@ class PaletteTest : public QObject {
         WorkFolder folder;
         EditorUnderTest editor;
         ui::TPimoEditor& f = *editor.Form;
-        QCOMPARE(ClickPalette(editor, ikWall), 1);
+        QCOMPARE(editor.ClickPalette(ikWall), 1);
         auto* wall = qobject_cast<ui::TShape*>(f.SlotControls[1]);
         QVERIFY(wall != nullptr);
         QCOMPARE(wall->geometry(), QRect(kSpot, QSize(80, 200)));
@@ -117,7 +104,7 @@ class PaletteTest : public QObject {
         EditorUnderTest editor;
         ui::TPimoEditor& f = *editor.Form;
         for (int n = 1; n <= 4; ++n) {
-            QCOMPARE(ClickPalette(editor, ikSpider), 1);
+            QCOMPARE(editor.ClickPalette(ikSpider), n);
             QCOMPARE(f.ItemSlots[n].Kind, int(ikSpider));
             QCOMPARE(f.SlotControls[static_cast<std::size_t>(n)]->Tag, n);
             QCOMPARE(f.SlotControls[static_cast<std::size_t>(n)]->pos(), kSpot);
@@ -134,7 +121,7 @@ class PaletteTest : public QObject {
         EditorUnderTest editor;
         ui::TPimoEditor& f = *editor.Form;
         for (int n = 1; n <= 5; ++n)
-            QCOMPARE(ClickPalette(editor, ikKeyM), 1);
+            QCOMPARE(editor.ClickPalette(ikKeyM), n);
         // Take the two top keys off the pile, then drop the third into the
         // water row, which deletes it.
         editor.Drag(kSpot + QPoint(10, 10), QPoint(50, 50));
@@ -146,11 +133,11 @@ class PaletteTest : public QObject {
         QCOMPARE(f.ItemSlots[3].Kind, 0);
         QVERIFY(f.SlotControls[3] == nullptr);
 
-        QCOMPARE(ClickPalette(editor, ikBat), 1);
+        QCOMPARE(editor.ClickPalette(ikBat), 3);
         QCOMPARE(f.ItemSlots[3].Kind, int(ikBat));
         QCOMPARE(f.SlotControls[3]->Tag, 3);
         QCOMPARE(f.SlotControls[3]->geometry(), QRect(kSpot, QSize(80, 120)));
-        QCOMPARE(ClickPalette(editor, ikBat), 1);
+        QCOMPARE(editor.ClickPalette(ikBat), 6);
         QCOMPARE(f.ItemSlots[6].Kind, int(ikBat));
         // Slot order is the order of the triples.
         QCOMPARE(f.EncodeScreen(), std::string("0000c0Wk0Wd0Wk7Fk7Fd7Fk24k22d7F"));
@@ -167,17 +154,17 @@ class PaletteTest : public QObject {
         WorkFolder folder;
         EditorUnderTest editor;
         ui::TPimoEditor& f = *editor.Form;
-        QCOMPARE(ClickPalette(editor, kind), 1);
+        QCOMPARE(editor.ClickPalette(kind), 1);
         // Moved away, the first one still counts.
         editor.Drag(kSpot + QPoint(10, 10), QPoint(50, 50));
         const int childrenBefore = f.Panel1->children().size();
-        QCOMPARE(ClickPalette(editor, kind), 0);
+        QCOMPARE(editor.ClickPalette(kind), 0);
         QCOMPARE(editor.Dialogs.Messages, QStringList{QString::fromUtf8(kItemAlreadyOnScreen)});
         QCOMPARE(f.Panel1->children().size(), childrenBefore);
         QCOMPARE(f.ItemSlots[2].Kind, 0);
         // Other kinds are still placed.
-        QCOMPARE(ClickPalette(editor, ikSpider), 1);
-        QCOMPARE(ClickPalette(editor, ikSpider), 1);
+        QCOMPARE(editor.ClickPalette(ikSpider), 2);
+        QCOMPARE(editor.ClickPalette(ikSpider), 3);
         QCOMPARE(editor.Dialogs.Messages.size(), 1);
     }
 
@@ -192,7 +179,7 @@ class PaletteTest : public QObject {
 
         for (int kind : {int(ikSpider), int(ikWall), int(ikVictim)}) {
             editor.Dialogs.Messages.clear();
-            QCOMPARE(ClickPalette(editor, kind), 0);
+            QCOMPARE(editor.ClickPalette(kind), 0);
             QCOMPARE(editor.Dialogs.Messages, QStringList{QString::fromUtf8(kScreenFull)});
         }
         QCOMPARE(f.Panel1->children().size(), childrenBefore);
@@ -203,9 +190,9 @@ class PaletteTest : public QObject {
         WorkFolder folder;
         EditorUnderTest editor;
         ui::TPimoEditor& f = *editor.Form;
-        QCOMPARE(ClickPalette(editor, ikRaft), 1);
+        QCOMPARE(editor.ClickPalette(ikRaft), 1);
         FillAllSlots(f);
-        QCOMPARE(ClickPalette(editor, ikRaft), 0);
+        QCOMPARE(editor.ClickPalette(ikRaft), 0);
         QCOMPARE(editor.Dialogs.Messages, QStringList{QString::fromUtf8(kItemAlreadyOnScreen)});
     }
 
@@ -242,30 +229,19 @@ class PaletteTest : public QObject {
         EditorUnderTest editor;
         ui::TPimoEditor& f = *editor.Form;
         for (int screen = 2; screen <= 20; ++screen) {
-            ClickTab(editor, screen);
+            editor.ClickTab(screen);
             QCOMPARE(f.CurrentScreen, screen);
             QVERIFY(!f.ImagePlayer->isEnabled());
-            QCOMPARE(ClickPalette(editor, ikPlayer), 0);
+            QCOMPARE(editor.ClickPalette(ikPlayer), 0);
             QCOMPARE(f.ItemSlots.OccupiedCount(), 0);
             // The other pictures still work there.
-            QCOMPARE(ClickPalette(editor, ikLight), 1);
+            QCOMPARE(editor.ClickPalette(ikLight), 1);
         }
         QVERIFY(editor.Dialogs.Messages.isEmpty());
-        ClickTab(editor, 1);
+        editor.ClickTab(1);
         QVERIFY(f.ImagePlayer->isEnabled());
-        QCOMPARE(ClickPalette(editor, ikPlayer), 1);
+        QCOMPARE(editor.ClickPalette(ikPlayer), 1);
         QCOMPARE(f.ItemSlots[1].Kind, int(ikPlayer));
-    }
-
-    void cleanup() {
-        // Each test owns its window; nothing is shared but QTest's buttons.
-        if (QTestPrivate::qtestMouseButtons != Qt::NoButton) {
-            QWidget probe;
-            probe.show();
-            for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
-                if (QTestPrivate::qtestMouseButtons.testFlag(button))
-                    QTest::mouseRelease(&probe, button);
-        }
     }
 };
 

@@ -11,7 +11,6 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabBar>
 
 #include <random>
 #include <set>
@@ -54,11 +53,6 @@ ScreenFacts FactsOf(const std::string& text) {
 class SoakTest : public QObject {
     Q_OBJECT
   private slots:
-    void cleanup() {
-        // A failing step must not leave a button held for the next test.
-        ui::Mouse.IsDragging = false;
-    }
-
     void randomActionsKeepTheLevelIntact() {
         const int seed = EnvInt("PIMO_SOAK_SEED", 20261215);
         const int actions = EnvInt("PIMO_SOAK_ACTIONS", 5000);
@@ -124,8 +118,7 @@ class SoakTest : public QObject {
                 }
             } else if (action < 67) {
                 last = QStringLiteral("tab click");
-                QTabBar* bar = f.TabScreen->TabBar();
-                editor.Click(bar, Qt::LeftButton, bar->tabRect(pick(0, 19)).center());
+                editor.ClickTab(pick(1, 20));
             } else if (action < 73) {
                 last = QStringLiteral("neighbour pick");
                 neighbours[static_cast<std::size_t>(pick(0, 3))]->UserSelect(pick(0, 20));

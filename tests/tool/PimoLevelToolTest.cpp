@@ -372,8 +372,9 @@ TEST_F(PimoLevelTest, DecodeShowsEachScreenAsTheEditorLoadsIt) {
 
     // 1 "3040c0Wk0Wd0W": previews of screen 3's wall row 3 and screen 4's wall row 1
     EXPECT_EQ(screens[0]["neighbours"], json::parse(R"({"up":3,"right":0,"down":4,"left":0})"));
-    EXPECT_EQ(screens[0]["previews"], json::parse(R"([{"left":760,"top":40,"width":80,"height":38},
-                                                      {"left":0,"top":680,"width":1280,"height":38}])"));
+    EXPECT_EQ(screens[0]["previews"],
+              json::parse(R"([{"left":760,"top":40,"width":80,"height":38},)"
+                          R"({"left":0,"top":680,"width":1280,"height":38}])"));
     // 2 "0000c0Wk0Wd0Wb11b22": the second victim is refused with the editor's message
     EXPECT_EQ(screens[1]["slots"],
               json::parse(R"([{"slot":1,"kind":2,"name":"ikVictim","col":1,"row":1,"span":2}])"));

@@ -1,6 +1,5 @@
 #include "TColorBox.h"
 
-#include <QAbstractItemView>
 #include <QPainter>
 #include <QPixmap>
 #include <QSignalBlocker>
@@ -9,21 +8,32 @@ namespace pimo::ui {
 
 namespace {
 constexpr int kItemHeight = 20;
+constexpr int kSwatchWidth = 28;
+constexpr int kSwatchHeight = 14;
+// Clear space right of the swatch, so that no text touches it: the two-digit
+// entries have no leading blanks.
+constexpr int kSwatchGap = 6;
 
 QIcon Swatch(const QColor& color) {
-    QPixmap pixmap(28, 14);
-    pixmap.fill(color);
+    QPixmap pixmap(kSwatchWidth + kSwatchGap, kSwatchHeight);
+    pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
+    const QRect swatch(0, 0, kSwatchWidth, kSwatchHeight);
+    painter.fillRect(swatch, color);
     painter.setPen(Qt::black);
-    painter.drawRect(pixmap.rect().adjusted(0, 0, -1, -1));
-    return QIcon(pixmap);
+    painter.drawRect(swatch.adjusted(0, 0, -1, -1));
+    painter.end();
+    // The highlighted entry shows its true colour, not one tinted by the style.
+    QIcon icon;
+    icon.addPixmap(pixmap, QIcon::Normal);
+    icon.addPixmap(pixmap, QIcon::Selected);
+    return icon;
 }
 } // namespace
 
 TColorBox::TColorBox(QWidget* parent) : TComboBox(parent) {
-    setIconSize(QSize(28, 14));
-    view()->setStyleSheet(
-        QStringLiteral("QAbstractItemView::item { height: %1px; }").arg(kItemHeight));
+    setIconSize(QSize(kSwatchWidth + kSwatchGap, kSwatchHeight));
+    SetItemHeight(kItemHeight);
 }
 
 void TColorBox::Populate() {

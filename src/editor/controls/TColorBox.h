@@ -6,8 +6,8 @@
 
 namespace pimo::ui {
 
-// A list of colours, each shown as a swatch and its text. The entries come
-// from OnGetColors, called once by Populate().
+// A list of colours, each shown as a swatch and its text, in rows of 20
+// pixels. The entries come from OnGetColors, called once by Populate().
 class TColorBox : public TComboBox {
     Q_OBJECT
   public:

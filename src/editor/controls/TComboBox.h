@@ -11,7 +11,8 @@ namespace pimo::ui {
 // A drop-down list. A selection set from code runs no handler; -1 clears it and
 // a value below -1 or past the last entry is ignored. A pick by the user runs
 // OnChange. Every mouse press runs OnMouseDown first; only a left press opens
-// the list.
+// the list. Every row of the open list is ItemHeight pixels high: 25 unless
+// set otherwise, the rows of the window's neighbour selectors.
 class TComboBox : public QComboBox {
     Q_OBJECT
   public:
@@ -20,6 +21,9 @@ class TComboBox : public QComboBox {
     int Tag = 0;
     std::function<void(TComboBox*)> OnChange;
     std::function<void(TComboBox*, TMouseButton, int, int)> OnMouseDown;
+
+    int ItemHeight() const { return itemHeight_; }
+    void SetItemHeight(int height);
 
     int ItemIndex() const { return currentIndex(); }
     void SetItemIndex(int index);
@@ -30,6 +34,9 @@ class TComboBox : public QComboBox {
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
+
+  private:
+    int itemHeight_ = 0;
 };
 
 } // namespace pimo::ui

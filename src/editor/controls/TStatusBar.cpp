@@ -25,4 +25,12 @@ void TStatusBar::SetPanelText(int panel, const QString& text) {
     panels_.at(static_cast<std::size_t>(panel))->setText(text);
 }
 
+QString TStatusBar::PanelHint(int panel) const {
+    return panels_.at(static_cast<std::size_t>(panel))->toolTip();
+}
+
+void TStatusBar::SetPanelHint(int panel, const QString& hint) {
+    panels_.at(static_cast<std::size_t>(panel))->setToolTip(hint);
+}
+
 } // namespace pimo::ui

@@ -16,6 +16,9 @@ class TStatusBar : public QWidget {
 
     QString PanelText(int panel) const;
     void SetPanelText(int panel, const QString& text);
+    // The tooltip of a panel; empty for none.
+    QString PanelHint(int panel) const;
+    void SetPanelHint(int panel, const QString& hint);
 
   private:
     std::vector<QLabel*> panels_;
