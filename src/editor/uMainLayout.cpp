@@ -248,10 +248,10 @@ void TPimoEditor::BuildButtons() {
 
     // The level map: a small button in the free space between the file name
     // and the box "Neighbours", and Ctrl+M.
-    BitBtnMap = new QPushButton(QStringLiteral("Map"), this);
+    BitBtnMap = new QPushButton(tr("Map"), this);
     BitBtnMap->setObjectName(QStringLiteral("BitBtnMap"));
     BitBtnMap->setGeometry(1352, 32, 64, 40);
-    BitBtnMap->setToolTip(QStringLiteral("Level map (Ctrl+M)"));
+    BitBtnMap->setToolTip(tr("Level map (Ctrl+M)"));
     connect(BitBtnMap, &QPushButton::clicked, this,
             [this] { RunGuarded([this] { ShowLevelMap(); }); });
     auto* mapShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+M")), this);

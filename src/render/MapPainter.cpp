@@ -112,6 +112,8 @@ void PaintFindingMark(QPainter& painter, const QRect& rect) {
                      Qt::AlignCenter, QStringLiteral("!"));
 }
 
+// The texts of a map image are fixed, not translated: the same level gives the
+// same bytes wherever it is drawn.
 void PaintLegend(QPainter& painter, const MapGeometry& geometry, const MapMarks& marks) {
     const QRect area = geometry.LegendRect();
     painter.setFont(MapFont(12));

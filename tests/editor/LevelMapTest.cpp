@@ -7,11 +7,9 @@
 #include "level/ItemKind.h"
 
 #include <QCheckBox>
-#include <QEventLoop>
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QToolTip>
 
 using namespace pimo;
@@ -27,22 +25,6 @@ void LoadLinkedLevel(ui::TPimoEditor& f) {
     f.Screens[3] = "0000c0Wk0Wd0We44";
     f.Screens[4] = "3000c0Wk0Wd0W";
     f.LoadScreen(f.Screens[1]);
-}
-
-// Runs the event loop until it has run out of events and waited, as it does
-// between a user's actions; the map looks at the level then.
-void Settle() {
-    QEventLoop loop;
-    QTimer::singleShot(30, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-int CountColour(const QImage& image, const QColor& colour) {
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            count += QColor(image.pixel(x, y)) == colour;
-    return count;
 }
 
 } // namespace
@@ -89,7 +71,7 @@ class LevelMapTest : public QObject {
         LoadLinkedLevel(f);
         f.ShowLevelMap();
         ui::LevelMapView& map = *f.LevelMap();
-        Settle();
+        SettleEventLoop();
         std::map<std::pair<int, int>, LinkKind> kinds;
         for (const MapLink& link : map.Layout().Links())
             kinds[{link.From, link.To}] = link.Kind;
@@ -97,13 +79,13 @@ class LevelMapTest : public QObject {
         QCOMPARE(kinds[std::pair(1, 3)], LinkKind::OneWay);
         QCOMPARE(kinds[std::pair(2, 4)], LinkKind::Crossed);
         const QImage image = map.Grab();
-        QVERIFY(CountColour(image, render::MapPainter::kOneWay) > 20);
-        QVERIFY(CountColour(image, render::MapPainter::kCrossed) > 20);
-        QVERIFY(CountColour(image, render::MapPainter::kCurrent) > 100);
+        QVERIFY(CountPixelsOfColour(image, render::MapPainter::kOneWay) > 20);
+        QVERIFY(CountPixelsOfColour(image, render::MapPainter::kCrossed) > 20);
+        QVERIFY(CountPixelsOfColour(image, render::MapPainter::kCurrent) > 100);
         // The findings mark: screens 1 and 2 have one-way or crossed links.
         QVERIFY(!map.Findings()[1].empty());
         QVERIFY(map.Findings()[4].empty() == false);
-        QVERIFY(CountColour(image, render::MapPainter::kFinding) > 20);
+        QVERIFY(CountPixelsOfColour(image, render::MapPainter::kFinding) > 20);
     }
 
     void aChangeRedrawsOnlyTheChangedScreen() {
@@ -113,16 +95,16 @@ class LevelMapTest : public QObject {
         LoadLinkedLevel(f);
         f.ShowLevelMap();
         ui::LevelMapView& map = *f.LevelMap();
-        Settle();
+        SettleEventLoop();
         map.Grab();
         const int before = map.ScreenPicturesDrawn();
         QCOMPARE(before, 4);
         editor.Click(f.PaletteImages.at(ikSpider));
-        Settle();
+        SettleEventLoop();
         map.Grab();
         QCOMPARE(map.ScreenPicturesDrawn(), before + 1);
         // Nothing changed: nothing is drawn again.
-        Settle();
+        SettleEventLoop();
         map.Grab();
         QCOMPARE(map.ScreenPicturesDrawn(), before + 1);
     }
@@ -135,7 +117,7 @@ class LevelMapTest : public QObject {
         f.ShowLevelMap();
         ui::LevelMapView& map = *f.LevelMap();
         QVERIFY(QTest::qWaitForWindowExposed(&map));
-        Settle();
+        SettleEventLoop();
         editor.Click(f.PaletteImages.at(ikSpider)); // an edit of screen 1, not yet stored
         QTest::mouseClick(&map, Qt::LeftButton, Qt::NoModifier, map.CentreOf(3));
         EditorUnderTest::FlushDeletes();
@@ -147,7 +129,7 @@ class LevelMapTest : public QObject {
         QVERIFY(f.Screens[1].find('e') != std::string::npos);
         QCOMPARE(f.Screens[3].substr(0, 4), std::string("1040"));
         QCOMPARE(editor.Status(), QStringLiteral("Auto-Return from 3 to 4 added."));
-        Settle();
+        SettleEventLoop();
         QCOMPARE(map.ScreenAt(map.CentreOf(3)), 3);
         QVERIFY(map.HoverText(1).contains(QStringLiteral("Down: 3 (two-way)")));
         // A click beside every screen does nothing.
@@ -162,7 +144,7 @@ class LevelMapTest : public QObject {
         LoadLinkedLevel(f);
         f.ShowLevelMap();
         ui::LevelMapView& map = *f.LevelMap();
-        Settle();
+        SettleEventLoop();
         const QString one = map.HoverText(1);
         QVERIFY2(one.startsWith(QStringLiteral("Screen 1\nUp: none\nRight: 2 (two-way)\n"
                                                "Down: 3 (one-way: screen 3 has no link back)\n"
@@ -189,24 +171,24 @@ class LevelMapTest : public QObject {
         ui::TPimoEditor& f = *editor.Form;
         f.ShowLevelMap();
         ui::LevelMapView& map = *f.LevelMap();
-        Settle();
+        SettleEventLoop();
         QCOMPARE(map.Layout().Places().size(), std::size_t(1));
         f.FileNameEdit1->SetText(QStringLiteral(PIMO_SOURCE_DIR "/examples/river-temple.lvl"));
         editor.Dialogs.Answers.push_back(ui::mrYes);
         f.BitBtnLoadClick();
-        Settle();
+        SettleEventLoop();
         QCOMPARE(map.Layout().Places().size(), std::size_t(6));
         QCOMPARE(map.ScreenAt(map.CentreOf(6)), 6);
         editor.Dialogs.Answers.push_back(ui::mrYes);
         f.BitBtnNewClick();
-        Settle();
+        SettleEventLoop();
         QCOMPARE(map.Layout().Places().size(), std::size_t(1));
         // Hidden, the map looks at nothing; shown again, it is current.
         map.hide();
         f.FileNameEdit1->SetText(QStringLiteral(PIMO_SOURCE_DIR "/examples/first-steps.lvl"));
         editor.Dialogs.Answers.push_back(ui::mrYes);
         f.BitBtnLoadClick();
-        Settle();
+        SettleEventLoop();
         QCOMPARE(map.Layout().Places().size(), std::size_t(1));
         f.ShowLevelMap();
         QCOMPARE(map.Layout().Places().size(), std::size_t(4));
@@ -219,10 +201,10 @@ class LevelMapTest : public QObject {
         LoadLinkedLevel(f);
         f.ShowLevelMap();
         ui::LevelMapView& map = *f.LevelMap();
-        Settle();
+        SettleEventLoop();
         const QImage big = map.Grab();
         map.resize(400, 300);
-        Settle();
+        SettleEventLoop();
         QCOMPARE(map.Grab().size(), QSize(400, 300));
         QCOMPARE(map.ScreenAt(map.CentreOf(2)), 2);
         QVERIFY(map.CentreOf(2).x() < big.width() / 2 + 200);

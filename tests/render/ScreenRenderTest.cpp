@@ -10,24 +10,6 @@
 using namespace pimo;
 using namespace pimo::test;
 
-namespace {
-
-QImage PanelOf(ui::TPimoEditor& form) {
-    return form.Panel1->grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-int DifferingPixels(const QImage& a, const QImage& b) {
-    if (a.size() != b.size())
-        return -1;
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            count += a.pixel(x, y) != b.pixel(x, y);
-    return count;
-}
-
-} // namespace
-
 class ScreenRenderTest : public QObject {
     Q_OBJECT
   private slots:
@@ -65,7 +47,7 @@ class ScreenRenderTest : public QObject {
 
         render::ScreenPainter painter(folder.Path(QStringLiteral("Pic")));
         const QImage rendered = painter.Render(screen.toStdString(), 1.0);
-        const QImage panel = PanelOf(form);
+        const QImage panel = GrabPanel(form);
         const int differing = DifferingPixels(rendered, panel);
         if (differing != 0) {
             rendered.save(QDir::temp().filePath(QStringLiteral("render-rendered.png")));

@@ -2,6 +2,7 @@
 
 #include "render/MapPainter.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -10,16 +11,22 @@ namespace pimo::ui {
 
 namespace {
 
-constexpr const char* kDirectionNames[] = {"Up", "Right", "Down", "Left"};
+constexpr const char* kDirectionNames[] = {
+    QT_TRANSLATE_NOOP("LevelMapView", "Up"), QT_TRANSLATE_NOOP("LevelMapView", "Right"),
+    QT_TRANSLATE_NOOP("LevelMapView", "Down"), QT_TRANSLATE_NOOP("LevelMapView", "Left")};
+
+QString Tr(const char* text) {
+    return QCoreApplication::translate("LevelMapView", text);
+}
 
 QString KindText(const MapLink& link) {
     switch (link.Kind) {
     case LinkKind::TwoWay:
-        return QStringLiteral("two-way");
+        return Tr("two-way");
     case LinkKind::OneWay:
-        return QStringLiteral("one-way: screen %1 has no link back").arg(link.To);
+        return Tr("one-way: screen %1 has no link back").arg(link.To);
     case LinkKind::Crossed:
-        return QStringLiteral("crossed: screen %1 links back elsewhere").arg(link.To);
+        return Tr("crossed: screen %1 links back elsewhere").arg(link.To);
     }
     return {};
 }
@@ -29,7 +36,7 @@ QString KindText(const MapLink& link) {
 LevelMapView::LevelMapView(LevelMapSource& source, const QString& pictureFolder, QWidget* parent)
     : QWidget(parent, Qt::Window), source_(source), painter_(pictureFolder),
       layout_(MapLayout::Of(ScreenStrings())) {
-    setWindowTitle(QStringLiteral("Level map"));
+    setWindowTitle(tr("Level map"));
     setObjectName(QStringLiteral("LevelMap"));
     resize(kDefaultWidth, kDefaultHeight);
     setMinimumSize(200, 140);
@@ -110,14 +117,14 @@ QPoint LevelMapView::CentreOf(int screen) const {
 QString LevelMapView::HoverText(int screen) const {
     if (screen < 1 || screen > ScreenStrings::kScreenCount)
         return {};
-    QStringList lines{QStringLiteral("Screen %1").arg(screen)};
+    QStringList lines{tr("Screen %1").arg(screen)};
     for (int direction = 0; direction < 4; ++direction) {
         const int to = LinkOf(screens_[screen], static_cast<MapDirection>(direction));
-        QString line = QString::fromUtf8(kDirectionNames[direction]) + QStringLiteral(": ");
+        QString line = Tr(kDirectionNames[direction]) + QStringLiteral(": ");
         if (to == 0) {
-            line += QStringLiteral("none");
+            line += tr("none");
         } else if (to < 0) {
-            line += QStringLiteral("no screen (damaged digit)");
+            line += tr("no screen (damaged digit)");
         } else {
             line += QString::number(to);
             for (const MapLink& link : layout_.Links())
@@ -128,9 +135,9 @@ QString LevelMapView::HoverText(int screen) const {
     }
     const auto& findings = findings_[static_cast<std::size_t>(screen)];
     if (findings.empty()) {
-        lines << QStringLiteral("Check: nothing to report");
+        lines << tr("Check: nothing to report");
     } else {
-        lines << QStringLiteral("Check:");
+        lines << tr("Check:");
         for (const std::string& finding : findings)
             lines << QString::fromStdString(finding);
     }
