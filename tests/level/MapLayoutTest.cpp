@@ -37,6 +37,10 @@ struct LayoutCase {
     std::vector<MapConflict> Conflicts;
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
 std::string With(const char* links, const char* rest = "") {
     return std::string(links) + rest;
 }
