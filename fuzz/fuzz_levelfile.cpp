@@ -7,6 +7,8 @@
 //  - no stored line holds CR, LF or Ctrl-Z, so writing the level and reading
 //    it back gives the same 20 screens, and writing that again gives the same
 //    bytes;
+//  - a Ctrl-Z is marked exactly when bytes other than line ends and Ctrl-Z
+//    follow it, at the line and column a plain reading gives;
 //  - the assembler export of the level is built for any content, starts with
 //    its two comment lines, ends with "BYTE 44" and an empty line, has one or
 //    two TEXT lines per screen and names exactly the screens it cut.
@@ -121,6 +123,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         PrintEscaped("stored", content.Screens[screen]),
                         PrintEscaped("expected", expected));
         PIMO_FUZZ_CHECK(!HoldsLineBreak(content.Screens[screen]), PrintEscaped("input", bytes));
+    }
+
+    // The place of a Ctrl-Z that hides data.
+    const std::size_t ctrlZ = bytes.find('\x1A');
+    const bool hides =
+        ctrlZ != std::string_view::npos &&
+        bytes.find_first_not_of(std::string_view("\r\n\x1A", 3), ctrlZ) != std::string_view::npos;
+    if (hides) {
+        const std::vector<std::string> before = PlainLines(bytes.substr(0, ctrlZ));
+        const bool lineOpen = ctrlZ > 0 && bytes[ctrlZ - 1] != '\r' && bytes[ctrlZ - 1] != '\n';
+        const int line = static_cast<int>(before.size()) + (lineOpen ? 0 : 1);
+        const int column = lineOpen ? static_cast<int>(before.back().size()) + 1 : 1;
+        PIMO_FUZZ_CHECK(content.CtrlZLine == line && content.CtrlZColumn == column,
+                        PrintEscaped("input", bytes),
+                        std::fprintf(stderr, "  Ctrl-Z at %d:%d, expected %d:%d\n",
+                                     content.CtrlZLine, content.CtrlZColumn, line, column));
+    } else {
+        PIMO_FUZZ_CHECK(content.CtrlZLine == 0 && content.CtrlZColumn == 0,
+                        PrintEscaped("input", bytes));
     }
 
     // Written and read back.

@@ -1,5 +1,6 @@
 // fuzz_tool: the "check" and "decode" commands of pimo-level on arbitrary
-// level files.
+// level files, and "encode" on the same bytes read as JSON (deep nesting,
+// duplicate keys, numbers out of range, line breaks in screen strings).
 //
 // It runs the tool's code from its library pimo_level_tool through
 // pimo::tool::RunTool (Commands.h): args are the command line after the
@@ -76,5 +77,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.Write(bytes);
     Run("check", file.Path(), bytes);
     Run("decode", file.Path(), bytes);
+    Run("encode", file.Path(), bytes);
     return 0;
 }

@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   clang libclang-rt-dev clang-format git
   xvfb xauth xdotool openbox fonts-dejavu-core imagemagick
+  strace
 )
 
 missing=()

@@ -15,6 +15,7 @@
 #include "level/ScreenLoader.h"
 #include "levelfile/AsmExport.h"
 #include "levelfile/FileAccess.h"
+#include "levelfile/FileError.h"
 #include "levelfile/LevelFile.h"
 
 #include <QCheckBox>
@@ -22,6 +23,8 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
+
+#include <cstring>
 
 namespace pimo::ui {
 
@@ -47,6 +50,22 @@ std::string S(const QString& text) {
 
 QString PicturePath(const QString& fileName) {
     return Q(NativePath(S(fileName)));
+}
+
+// A file name as the one-line status shows it: control characters as \xNN.
+QString ShownName(const QString& name) {
+    return Q(ShownFileName(S(name)));
+}
+
+// Runs a file operation; when it fails, the status line says so before the
+// error box does, so it no longer shows the last success.
+template <class Operation> void ReportingFailure(TPimoEditor& form, Operation&& operation) {
+    try {
+        operation();
+    } catch (const FileError& e) {
+        form.SetStatus(Q(e.what()));
+        throw;
+    }
 }
 
 int Trunc(int numerator, int denominator) {
@@ -422,8 +441,27 @@ void TPimoEditor::BitBtnSaveClick() {
         return;
     }
     Screens[CurrentScreen] = EncodeScreen();
-    WriteLevelFile(S(name), Screens);
-    SetStatus(QStringLiteral("File ") + name + QStringLiteral(" saved."));
+    ReportingFailure(*this, [&] { WriteLevelFile(S(name), Screens); });
+    SetStatus(QStringLiteral("File ") + ShownName(name) + QStringLiteral(" saved."));
+}
+
+QString TPimoEditor::LoadProblem(const QString& name) const {
+    const QString shown = ShownName(name);
+    const FileProbe probe = ProbeFile(S(name));
+    switch (probe.Kind) {
+    case FileKind::Regular:
+        return {};
+    case FileKind::Missing:
+        return QStringLiteral("File not found: ") + shown;
+    case FileKind::Folder:
+        return tr("File %1 is a folder.").arg(shown);
+    case FileKind::Special:
+        return tr("File %1 is not a regular file.").arg(shown);
+    case FileKind::Unreachable:
+        break;
+    }
+    return tr("File %1 cannot be read: %2.")
+        .arg(shown, QString::fromLocal8Bit(std::strerror(probe.Error)));
 }
 
 void TPimoEditor::BitBtnLoadClick() {
@@ -433,13 +471,14 @@ void TPimoEditor::BitBtnLoadClick() {
             QStringLiteral("Are you sure to drop current Level and load from file?"),
             mtConfirmation) != mrYes)
         return;
-    if (!IsExistingFile(S(name))) {
-        SetStatus(QStringLiteral("File not found: ") + name);
+    if (const QString problem = LoadProblem(name); !problem.isEmpty()) {
+        SetStatus(problem);
         return;
     }
     // The whole file is read before the level is dropped: a read error leaves
     // the level being edited as it was.
-    const LevelFileContent content = ReadLevelFile(S(name));
+    LevelFileContent content;
+    ReportingFailure(*this, [&] { content = ReadLevelFile(S(name)); });
 
     FormCreate();
     LoadScreen(Screens[1]);
@@ -451,13 +490,17 @@ void TPimoEditor::BitBtnLoadClick() {
     if (content.TooManyLines) {
         const QString error = tr("File %1 has more than 20 lines: line %2 and the lines after it "
                                  "were not read, since a level holds 20 screens.")
-                                  .arg(name)
+                                  .arg(ShownName(name))
                                   .arg(content.FirstExtraLine);
         if (!Dialogs().ShowError(error))
             QCoreApplication::exit(1);
-        SetStatus(tr("File %1 read only in part: lines 1 to 20.").arg(name));
+        SetStatus(tr("File %1 read only in part: lines 1 to 20.").arg(ShownName(name)));
+    } else if (content.CtrlZLine > 0) {
+        SetStatus(tr("File %1 read up to the Ctrl-Z at line %2: the lines after it are not read.")
+                      .arg(ShownName(name))
+                      .arg(content.CtrlZLine));
     } else {
-        SetStatus(QStringLiteral("File ") + name + QStringLiteral(" read."));
+        SetStatus(QStringLiteral("File ") + ShownName(name) + QStringLiteral(" read."));
     }
     LoadScreen(Screens[1]);
     TabScreen->SetTabIndex(0);
@@ -469,9 +512,11 @@ void TPimoEditor::BitBtnAsmClick() {
     const QString fieldText = FileNameEdit1->Text();
     const QString fileName = Q(AsmFileName(S(fieldText)));
     Screens[CurrentScreen] = EncodeScreen();
-    const AsmExport exported = WriteAsmExport(Screens, S(fieldText));
+    AsmExport exported;
+    ReportingFailure(*this, [&] { exported = WriteAsmExport(Screens, S(fieldText)); });
     if (exported.CutScreens.empty()) {
-        SetStatus(QStringLiteral("Assembler File ") + fileName + QStringLiteral(" exported."));
+        SetStatus(QStringLiteral("Assembler File ") + ShownName(fileName) +
+                  QStringLiteral(" exported."));
         return;
     }
     QStringList cut;
@@ -482,7 +527,7 @@ void TPimoEditor::BitBtnAsmClick() {
                               "characters, and only its first 80 were written.")
                          : tr("Assembler File %1 exported, but cut: screens %2 are longer than 80 "
                               "characters, and only their first 80 were written."))
-            .arg(fileName, cut.join(QStringLiteral(", ")));
+            .arg(ShownName(fileName), cut.join(QStringLiteral(", ")));
     SetStatus(warning);
     Dialogs().ShowMessage(warning);
 }

@@ -143,6 +143,9 @@ class TPimoEditor : public QWidget {
     // The picture of a file, or null; a missing file is named in the next messages.
     QPixmap LoadPicture(const QString& FileName);
     void ShowPendingMessages();
+    // Why Load cannot use the name (missing, a folder, a device, the system's
+    // reason) as a status message; empty for a regular file.
+    QString LoadProblem(const QString& name) const;
     void LoadPlayerPalettePicture(const QString& FileName);
 
     void BuildLayout();

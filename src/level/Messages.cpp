@@ -2,6 +2,12 @@
 
 namespace pimo {
 
+std::string RepeatedRefusalMessage(const std::string& message, int count) {
+    if (count <= 1)
+        return message;
+    return message + " (" + std::to_string(count) + " entries were not placed.)";
+}
+
 std::string EntriesNotPlacedMessage(int count) {
     return std::to_string(count) + (count == 1 ? " wall or item was" : " walls and items were") +
            " not placed: a screen holds at most 100 walls and items.";

@@ -10,6 +10,10 @@ inline constexpr const char* kItemAlreadyOnScreen = "Item already on screen.";
 inline constexpr const char* kScreenFull =
     "No room for another item: a screen holds at most 100 walls and items.";
 
+// A refusal that one load met `count` times, shown once: the message alone
+// for one entry, else followed by "(N entries were not placed.)".
+std::string RepeatedRefusalMessage(const std::string& message, int count);
+
 // A load that met more walls and items than the 100 slots hold.
 std::string EntriesNotPlacedMessage(int count);
 

@@ -25,6 +25,9 @@ class Loader {
             if (ReadWallRows())
                 ReadItems();
         }
+        // Each refusal once per load, however often the string repeats it.
+        if (alreadyOnScreen_ > 0)
+            target_.Report(RepeatedRefusalMessage(kItemAlreadyOnScreen, alreadyOnScreen_));
         if (notPlaced_ > 0)
             target_.Report(EntriesNotPlacedMessage(notPlaced_));
         target_.ShowNeighbourRows(HexValue(text_, 1), HexValue(text_, 3));
@@ -75,7 +78,7 @@ class Loader {
     AddResult Add(int kind, int col, int row, int span) {
         const AddResult added = target_.AddItem(kind, col, row, span);
         if (added.Refusal == AddRefusal::AlreadyOnScreen)
-            target_.Report(kItemAlreadyOnScreen);
+            ++alreadyOnScreen_;
         else if (added.Refusal == AddRefusal::NoFreeSlot)
             ++notPlaced_;
         return added;
@@ -87,6 +90,7 @@ class Loader {
     std::string_view text_;
     ScreenLoadTarget& target_;
     int position_ = 5;
+    int alreadyOnScreen_ = 0;
     int notPlaced_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "AsmExport.h"
 
 #include "FileAccess.h"
+#include "FileError.h"
 #include "LevelFile.h"
 
 namespace pimo {
@@ -25,7 +26,14 @@ std::string AsmBaseName(std::string_view fieldText) {
 AsmExport BuildAsmExport(const ScreenStrings& screens, std::string_view fieldText) {
     AsmExport result;
     std::string& out = result.Bytes;
-    out += "*      ROOM " + AsmBaseName(fieldText) + "\r\n";
+    const std::string base = AsmBaseName(fieldText);
+    // The assembler reads a comment up to the line end: a line break in the
+    // name would turn its rest into a line of source.
+    if (base.find_first_of("\r\n") != std::string::npos)
+        throw FileError("Cannot write file \"" + ShownFileName(AsmFileName(fieldText)) +
+                        "\": the name \"" + ShownFileName(base) +
+                        "\" holds a line break, which the ROOM line cannot hold");
+    out += "*      ROOM " + base + "\r\n";
     out += "*\r\n";
     const int lines = LevelLineCount(screens);
     for (int screen = 1; screen <= lines; ++screen) {

@@ -21,7 +21,8 @@ struct AsmExport {
 
 // The assembler source of a level: two comment lines, one or two TEXT lines
 // per screen (40 characters a line, 80 at most, a comma after each string),
-// "BYTE 44" and an empty line, every line ended by CR LF.
+// "BYTE 44" and an empty line, every line ended by CR LF. A base name with a
+// line break is refused with FileError.
 AsmExport BuildAsmExport(const ScreenStrings& screens, std::string_view fieldText);
 
 // Writes the export to AsmFileName(fieldText). Throws FileError.

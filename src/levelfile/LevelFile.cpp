@@ -2,11 +2,34 @@
 
 #include "FileAccess.h"
 
+#include <algorithm>
+
 namespace pimo {
 
 namespace {
 constexpr char kCtrlZ = '\x1A';
+
+// True when anything but line ends and further Ctrl-Z follows the Ctrl-Z at `at`.
+bool DataFollows(std::string_view bytes, std::size_t at) {
+    return bytes.find_first_not_of(std::string_view("\r\n\x1A", 3), at) != std::string_view::npos;
 }
+
+// Marks the line and column of the Ctrl-Z at `at`, counting line ends as the reader does.
+void MarkCtrlZ(std::string_view bytes, std::size_t at, LevelFileContent& content) {
+    int line = 1;
+    std::size_t lineStart = 0;
+    for (std::size_t k = 0; k < at; ++k) {
+        if (bytes[k] == '\r' && k + 1 < at && bytes[k + 1] == '\n')
+            ++k;
+        if (bytes[k] == '\r' || bytes[k] == '\n') {
+            ++line;
+            lineStart = k + 1;
+        }
+    }
+    content.CtrlZLine = line;
+    content.CtrlZColumn = static_cast<int>(at - lineStart) + 1;
+}
+} // namespace
 
 int LevelLineCount(const ScreenStrings& screens) {
     return screens.LastUsedScreen();
@@ -45,6 +68,8 @@ LevelFileContent ParseLevelFile(std::string_view bytes) {
         if (pos < end && bytes[pos] == '\n') // LF alone, or the LF of CR LF
             ++pos;
     }
+    if (end < bytes.size() && DataFollows(bytes, end + 1))
+        MarkCtrlZ(bytes, end, content);
     return content;
 }
 

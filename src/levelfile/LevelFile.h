@@ -19,11 +19,15 @@ struct LevelFileContent {
     int LinesStored = 0;       // 0..20
     bool TooManyLines = false; // a 21st line was present; it and later ones were not stored
     int FirstExtraLine = 0;    // 21 when TooManyLines
+    // Where a Ctrl-Z ended the data while more followed it (bytes other than
+    // line ends and further Ctrl-Z); 0 when nothing was hidden that way.
+    int CtrlZLine = 0;
+    int CtrlZColumn = 0;
 };
 
 // Reads level file bytes: a line ends at LF, CR LF or a lone CR; a last line
 // without a line end is still a line; a Ctrl-Z ends the data; every other byte
-// is part of the line.
+// is part of the line. The place of a Ctrl-Z that hides data is recorded.
 LevelFileContent ParseLevelFile(std::string_view bytes);
 
 // Reads and writes level files by the name the user typed. Both throw FileError.

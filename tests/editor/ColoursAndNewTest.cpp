@@ -424,7 +424,10 @@ class ColoursAndNewTest : public QObject {
         QVERIFY2(editor.Dialogs.Errors[0].contains(QStringLiteral("missing\\level")),
                  qPrintable(editor.Dialogs.Errors[0]));
         QVERIFY(!QFileInfo::exists(folder.Path(QStringLiteral("missing"))));
-        QCOMPARE(editor.Status(), QStringLiteral("Ok"));
+        // The status line tells of the failure, not of an earlier success.
+        QCOMPARE(editor.Status(),
+                 QStringLiteral("Cannot write file \"missing\\level\": Folder missing does not "
+                                "exist: create it or pick another file name."));
         // The state reached before the failure stays: the screen was encoded.
         QCOMPARE(f.Screens[1], std::string("0000c0Wk0Wd0We7F"));
 

@@ -24,13 +24,13 @@ class ExportMatchesToolTest : public QObject {
     void exportMatchesTheTool_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QByteArray>("startFile");
-        const QByteArray example1 = "0200cWk09BCdWa32b3Tc7Gd75eCAfCNg8PmD3jCSk82";
+        const QByteArray twoTextLineScreen = "0200cWk09BCdWa32b3Tc7Gd75eCAfCNg8PmD3jCSk82";
         QTest::newRow("edited screens, default name")
             << QStringLiteral("DSK\\RIRIZE-L01") << QByteArray();
         QTest::newRow("name beyond ASCII") << QStringLiteral("DSK\\Höhle") << QByteArray();
         QTest::newRow("long, empty and 8-bit lines")
             << QStringLiteral("LEVEL.TXT")
-            << FileOf({example1, "", QByteArray(81, 'Q'), "0000\xC3\xA9\xFF\x80", "  x\t",
+            << FileOf({twoTextLineScreen, "", QByteArray(81, 'Q'), "0000\xC3\xA9\xFF\x80", "  x\t",
                        QByteArray(40, 'R')});
         QByteArrayList twenty;
         for (int k = 1; k <= 20; ++k)

@@ -22,10 +22,11 @@ using namespace pimo::test;
 
 namespace {
 
-// The two screens of the worked example: screen 1 (43 characters, so its
-// export takes two TEXT lines) and screen 2.
-const QByteArray kExample1 = "0200cWk09BCdWa32b3Tc7Gd75eCAfCNg8PmD3jCSk82";
-const QByteArray kExample2 = "0001c0Wk0WdWf9K";
+// A two-screen level whose first screen needs two TEXT lines: screen 1 links
+// right to screen 2 and holds three wall rows and ten items (43 characters);
+// screen 2 links left back to screen 1 and holds a full third wall row and a snake.
+const QByteArray kTwoTextLineScreen = "0200cWk09BCdWa32b3Tc7Gd75eCAfCNg8PmD3jCSk82";
+const QByteArray kSnakeScreen = "0001c0Wk0WdWf9K";
 // An empty screen with the start-up colours.
 const QByteArray kEmptyEncoded = "0000c0Wk0Wd0W";
 const QString kDefaultName = QStringLiteral("DSK\\RIRIZE-L01");
@@ -263,7 +264,10 @@ class FileCommandsTest : public QObject {
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("namedFile");
         QTest::addColumn<QString>("reason");
-        const QString noFolder = QStringLiteral("No such file or directory");
+        const QString noDsk =
+            QStringLiteral("Folder DSK does not exist: create it or pick another file name.");
+        const QString noFolder =
+            QStringLiteral("Folder NOPE does not exist: create it or pick another file name.");
         const QString notFolder = QStringLiteral("Not a directory");
         const QString isFolder = QStringLiteral("Is a directory");
         const QString denied = QStringLiteral("Permission denied");
@@ -271,7 +275,7 @@ class FileCommandsTest : public QObject {
             const char* command = exportIt ? "ASM-Export" : "Save";
             const QString ext = exportIt ? QStringLiteral(".asm") : QString();
             QTest::addRow("%s, default name, no DSK folder", command)
-                << exportIt << kDefaultName << QString() << kDefaultName + ext << noFolder;
+                << exportIt << kDefaultName << QString() << kDefaultName + ext << noDsk;
             QTest::addRow("%s, missing folder", command)
                 << exportIt << QStringLiteral("NOPE\\LEVEL") << QStringLiteral("old file LEVEL")
                 << QStringLiteral("NOPE\\LEVEL") + ext << noFolder;
@@ -293,7 +297,7 @@ class FileCommandsTest : public QObject {
         QFETCH(QString, namedFile);
         QFETCH(QString, reason);
         WorkFolder folder;
-        const QByteArray old = FileOf({kExample1, kExample2});
+        const QByteArray old = FileOf({kTwoTextLineScreen, kSnakeScreen});
         if (setup == QStringLiteral("old file LEVEL")) {
             QVERIFY(WriteFile(folder.Path(QStringLiteral("LEVEL")), old));
         } else if (setup == QStringLiteral("file PLAIN")) {
@@ -334,7 +338,8 @@ class FileCommandsTest : public QObject {
         QVERIFY2(editor.Dialogs.Errors[0].contains(namedFile),
                  qPrintable(editor.Dialogs.Errors[0]));
         QVERIFY2(editor.Dialogs.Errors[0].contains(reason), qPrintable(editor.Dialogs.Errors[0]));
-        QCOMPARE(editor.Status(), QStringLiteral("before"));
+        // The status line tells of the failure, not of an earlier success.
+        QCOMPARE(editor.Status(), editor.Dialogs.Errors[0]);
         QCOMPARE(editor.Dialogs.Messages, QStringList());
         // The screen on view was stored before the write was tried.
         QCOMPARE(Bytes(f.Screens[2]), kEmptyEncoded + "e7F");
@@ -347,8 +352,8 @@ class FileCommandsTest : public QObject {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QByteArrayList>("lines");
         QTest::addColumn<QByteArray>("shown");
-        const QByteArray s1 = kExample1;
-        const QByteArray s2 = kExample2;
+        const QByteArray s1 = kTwoTextLineScreen;
+        const QByteArray s2 = kSnakeScreen;
         QTest::newRow("CR LF") << s1 + "\r\n" + s2 + "\r\n" << QByteArrayList{s1, s2} << s1;
         QTest::newRow("LF") << s1 + "\n" + s2 + "\n" << QByteArrayList{s1, s2} << s1;
         QTest::newRow("CR") << s1 + "\r" + s2 + "\r" << QByteArrayList{s1, s2} << s1;
@@ -398,7 +403,18 @@ class FileCommandsTest : public QObject {
         ClickLoad(editor);
         QCOMPARE(editor.Dialogs.Errors, QStringList());
         QCOMPARE(editor.Dialogs.Messages, QStringList());
-        QCOMPARE(editor.Status(), QStringLiteral("File DSK\\RIRIZE-L01 read."));
+        // Where a Ctrl-Z hides lines, the status line says from which line on.
+        const QMap<QString, int> hiddenAfter{
+            {QStringLiteral("Ctrl-Z inside a line"), 2},
+            {QStringLiteral("Ctrl-Z at the start of a line"), 2},
+            {QStringLiteral("Ctrl-Z first"), 1},
+            {QStringLiteral("20 lines, then Ctrl-Z and more"), 21}};
+        const int hidden = hiddenAfter.value(QString::fromUtf8(QTest::currentDataTag()));
+        QCOMPARE(editor.Status(), hidden == 0 ? QStringLiteral("File DSK\\RIRIZE-L01 read.")
+                                              : QStringLiteral("File DSK\\RIRIZE-L01 read up to "
+                                                               "the Ctrl-Z at line %1: the lines "
+                                                               "after it are not read.")
+                                                    .arg(hidden));
         for (int k = 1; k <= 20; ++k)
             QCOMPARE(Bytes(f.Screens[k]), k <= lines.size() ? lines[k - 1] : QByteArray("0000"));
         QCOMPARE(f.TabScreen->TabIndex(), 0);
@@ -411,10 +427,11 @@ class FileCommandsTest : public QObject {
     // the file already has CR LF line ends and screen 1 as the encoder writes it.
     void loadThenSaveWritesTheSameBytes_data() {
         QTest::addColumn<QByteArray>("file");
-        QTest::newRow("ends with an empty line") << FileOf({kExample1, kExample2, ""});
-        QTest::newRow("empty lines between") << FileOf({kExample1, "", "", kExample2});
-        QTest::newRow("bytes above 127") << FileOf({kExample1, "0000\xC3\xA9\xFF\x80", "x\ty "});
-        QTest::newRow("a very long line") << FileOf({kExample1, QByteArray(5000, 'A')});
+        QTest::newRow("ends with an empty line") << FileOf({kTwoTextLineScreen, kSnakeScreen, ""});
+        QTest::newRow("empty lines between") << FileOf({kTwoTextLineScreen, "", "", kSnakeScreen});
+        QTest::newRow("bytes above 127")
+            << FileOf({kTwoTextLineScreen, "0000\xC3\xA9\xFF\x80", "x\ty "});
+        QTest::newRow("a very long line") << FileOf({kTwoTextLineScreen, QByteArray(5000, 'A')});
     }
     void loadThenSaveWritesTheSameBytes() {
         QFETCH(QByteArray, file);
@@ -486,7 +503,7 @@ class FileCommandsTest : public QObject {
         QFETCH(int, answer);
         WorkFolder folder;
         folder.MakeFolder(QStringLiteral("DSK"));
-        QVERIFY(WriteFile(folder.Path(kDefaultPath), FileOf({kExample1, kExample2})));
+        QVERIFY(WriteFile(folder.Path(kDefaultPath), FileOf({kTwoTextLineScreen, kSnakeScreen})));
         EditorUnderTest editor;
         ui::TPimoEditor& f = *editor.Form;
         editor.ClickPalette(ikBat);
@@ -513,16 +530,22 @@ class FileCommandsTest : public QObject {
     void loadOfNoFileReportsNotFound_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<bool>("makeDsk");
-        QTest::newRow("missing file") << QStringLiteral("DSK\\NOFILE") << true;
-        QTest::newRow("default name without DSK folder") << kDefaultName << false;
-        QTest::newRow("a folder") << QStringLiteral("DSK") << true;
-        QTest::newRow("empty name") << QString() << true;
+        QTest::addColumn<QString>("status");
+        const QString notFound = QStringLiteral("File not found: ");
+        QTest::newRow("missing file")
+            << QStringLiteral("DSK\\NOFILE") << true << notFound + QStringLiteral("DSK\\NOFILE");
+        QTest::newRow("default name without DSK folder")
+            << kDefaultName << false << notFound + kDefaultName;
+        QTest::newRow("a folder") << QStringLiteral("DSK") << true
+                                  << QStringLiteral("File DSK is a folder.");
+        QTest::newRow("empty name") << QString() << true << notFound;
     }
     // The question comes first; then the status names the file and the level
     // being edited, the screen on view and the tab stay as they were.
     void loadOfNoFileReportsNotFound() {
         QFETCH(QString, field);
         QFETCH(bool, makeDsk);
+        QFETCH(QString, status);
         WorkFolder folder;
         if (makeDsk)
             folder.MakeFolder(QStringLiteral("DSK"));
@@ -538,7 +561,7 @@ class FileCommandsTest : public QObject {
         ClickLoad(editor);
 
         QCOMPARE(editor.Dialogs.Questions.size(), 1);
-        QCOMPARE(editor.Status(), QStringLiteral("File not found: ") + field);
+        QCOMPARE(editor.Status(), status);
         QCOMPARE(editor.Dialogs.Errors, QStringList());
         QVERIFY(f.Screens == level);
         QCOMPARE(f.EncodeScreen(), shown);
@@ -571,7 +594,7 @@ class FileCommandsTest : public QObject {
                  qPrintable(editor.Dialogs.Errors[0]));
         QVERIFY2(editor.Dialogs.Errors[0].contains(QStringLiteral("Input/output error")),
                  qPrintable(editor.Dialogs.Errors[0]));
-        QCOMPARE(editor.Status(), QStringLiteral("before"));
+        QCOMPARE(editor.Status(), editor.Dialogs.Errors[0]);
         QVERIFY(f.Screens == level);
         QCOMPARE(f.EncodeScreen(), shown);
         QCOMPARE(f.TabScreen->TabIndex(), 2);
@@ -586,8 +609,8 @@ class FileCommandsTest : public QObject {
     void loadFromTabSixEndsOnScreenOne() {
         WorkFolder folder;
         folder.MakeFolder(QStringLiteral("DSK"));
-        const QByteArray linked = "0004" + kExample1.mid(4);
-        QVERIFY(WriteFile(folder.Path(kDefaultPath), FileOf({linked, kExample2, "", "0000"})));
+        const QByteArray linked = "0004" + kTwoTextLineScreen.mid(4);
+        QVERIFY(WriteFile(folder.Path(kDefaultPath), FileOf({linked, kSnakeScreen, "", "0000"})));
         EditorUnderTest editor;
         ui::TPimoEditor& f = *editor.Form;
         editor.ClickPalette(ikBat);
@@ -605,7 +628,7 @@ class FileCommandsTest : public QObject {
         QCOMPARE(f.EdCurr->text(), QStringLiteral("1"));
         QVERIFY(f.ImagePlayer->isEnabled());
         QCOMPARE(Bytes(f.Screens[1]), linked);
-        QCOMPARE(Bytes(f.Screens[2]), kExample2);
+        QCOMPARE(Bytes(f.Screens[2]), kSnakeScreen);
         QCOMPARE(Bytes(f.Screens[3]), QByteArray());
         for (int k = 4; k <= 20; ++k)
             QCOMPARE(f.Screens[k], std::string("0000"));
@@ -613,18 +636,18 @@ class FileCommandsTest : public QObject {
         QVERIFY(!f.ImageWaterBar->Visible());
     }
 
-    // ---- The worked example: level file and export ------------------------
+    // ---- A two-screen level: its file and its export ----------------------
 
     // Screen 1 loaded as a string, screen 2 built by hand and still being
     // edited: the level file is 62 bytes and the export 153.
-    void workedExampleFileAndExport() {
+    void twoScreenLevelFileAndExport() {
         WorkFolder folder;
         folder.MakeFolder(QStringLiteral("DSK"));
         EditorUnderTest editor;
         ui::TPimoEditor& f = *editor.Form;
-        f.LoadScreen(kExample1.toStdString());
+        f.LoadScreen(kTwoTextLineScreen.toStdString());
         editor.ClickTab(2);
-        QCOMPARE(Bytes(f.Screens[1]), kExample1);
+        QCOMPARE(Bytes(f.Screens[1]), kTwoTextLineScreen);
         QCOMPARE(f.cbNeigbourLeft->ItemIndex(), 1); // the reverse link to screen 1
         // A wall from the palette, dragged into wall row 3 and widened to the full row.
         editor.ClickPalette(ikWall);
@@ -634,14 +657,14 @@ class FileCommandsTest : public QObject {
         // A snake, dragged to column 20, row 9.
         editor.ClickPalette(ikSnake);
         editor.Drag(QPoint(580, 260), QPoint(780, 340));
-        QCOMPARE(Bytes(f.EncodeScreen()), kExample2);
+        QCOMPARE(Bytes(f.EncodeScreen()), kSnakeScreen);
         QCOMPARE(f.Screens[2], std::string("0001"));
 
         ClickSave(editor);
         QCOMPARE(editor.Dialogs.Errors, QStringList());
         QCOMPARE(editor.Status(), QStringLiteral("File DSK\\RIRIZE-L01 saved."));
         const QByteArray level = ReadFile(folder.Path(kDefaultPath));
-        QCOMPARE(level, kExample1 + "\r\n" + kExample2 + "\r\n");
+        QCOMPARE(level, kTwoTextLineScreen + "\r\n" + kSnakeScreen + "\r\n");
         QCOMPARE(level.size(), 62);
 
         ClickExport(editor);
@@ -657,7 +680,7 @@ class FileCommandsTest : public QObject {
                                       "       BYTE 44\r\n"
                                       "\r\n"));
         QCOMPARE(exported.size(), 153);
-        QCOMPARE(Bytes(f.Screens[2]), kExample2);
+        QCOMPARE(Bytes(f.Screens[2]), kSnakeScreen);
     }
 
     // ---- ASM-Export ------------------------------------------------------

@@ -50,7 +50,7 @@ Q_DECLARE_METATYPE(std::vector<Placed>)
 class LoadScreenTest : public QObject {
     Q_OBJECT
   private slots:
-    void theThirdWorkedExampleIsShownAtItsPixels() {
+    void theWaterScreenWithPlayerAndRaftIsShownAtItsPixels() {
         WorkFolder folder;
         EditorUnderTest editor;
         ui::TPimoEditor& f = *editor.Form;

@@ -40,7 +40,7 @@ class StartUpTest : public QObject {
         QCOMPARE(f.Panel1->mapTo(&f, QPoint(0, 0)), QPoint(56, 136));
     }
 
-    void loadsTheWorkedExampleOntoTheControls() {
+    void loadsAScreenWithNeighboursAWallAndASpiderOntoTheControls() {
         WorkFolder folder;
         EditorUnderTest editor;
         ui::TPimoEditor& f = *editor.Form;

@@ -7,7 +7,7 @@ namespace {
 
 using Messages = std::vector<std::string>;
 
-TEST(AutoReturnPass, WorkedExamples) {
+TEST(AutoReturnPass, WritesMissingReverseLinks) {
     const struct {
         const char* name;
         std::vector<std::pair<int, std::string>> before;

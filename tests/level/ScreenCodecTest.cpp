@@ -26,7 +26,7 @@ ScreenState MakeScreen(std::array<int, 4> neighbours, std::array<int, 3> colours
     return screen;
 }
 
-TEST(EncodeScreen, WorkedExamples) {
+TEST(EncodeScreen, EmptyScreenSpiderScreenAndWaterScreen) {
     EXPECT_EQ(EncodeScreen(MakeScreen({0, 0, 0, 0}, {2, 10, 3}, {})), "0000c0Wk0Wd0W");
     EXPECT_EQ(EncodeScreen(
                   MakeScreen({3, 0, 12, 1}, {2, 10, 3}, {{ikWall, 5, 8, 4}, {ikSpider, 10, 4, 2}})),
@@ -77,7 +77,13 @@ TEST(EncodeScreen, ItemsInSlotOrderAndWaterLast) {
     screen.Slots.Clear(1);
     ASSERT_EQ(screen.Slots.Add(ikSnake, 3, 3, 2).Slot, 1);
     EXPECT_EQ(EncodeScreen(screen), "0000c0Wk0Wd0Wf33d22s00");
-    EXPECT_EQ(EncodeScreen(screen), EncodeScreen(screen)) << "encoding changes nothing";
+    // What it wrote loads back to the same slots and encodes to the same string.
+    ScreenState reloaded;
+    EXPECT_TRUE(LoadScreenInto(reloaded, EncodeScreen(screen)).Messages.empty());
+    EXPECT_EQ(reloaded.Slots[1].Kind, ikSnake);
+    EXPECT_EQ(reloaded.Slots[2].Kind, ikBat);
+    EXPECT_TRUE(reloaded.Water);
+    EXPECT_EQ(EncodeScreen(reloaded), "0000c0Wk0Wd0Wf33d22s00");
 }
 
 TEST(EncodeScreen, FreshPaletteWallCountsInSecondRow) {
@@ -98,7 +104,7 @@ std::vector<std::string> Load(ScreenState& screen, const std::string& text) {
     return LoadScreenInto(screen, text).Messages;
 }
 
-TEST(LoadScreen, WorkedExamples) {
+TEST(LoadScreen, SpiderScreenAndWaterScreen) {
     ScreenState screen;
     Load(screen, "30C1c0Wk044Od0We4A");
     EXPECT_EQ(screen.Neighbours, (std::array<int, 4>{3, 0, 12, 1}));
@@ -194,6 +200,33 @@ TEST(LoadScreen, DuplicateOnePerScreenItemIsReportedAndSkipped) {
     const auto messages = Load(screen, "0000c0Wk0Wd0Wb11b22e33");
     EXPECT_EQ(messages, std::vector<std::string>{kItemAlreadyOnScreen});
     EXPECT_EQ(EncodeScreen(screen), "0000c0Wk0Wd0Wb11e33");
+}
+
+// However often a string repeats a refused entry, the load says so once,
+// with the count; a single refusal keeps its message unchanged.
+TEST(LoadScreen, RepeatedRefusalsAreReportedOnceWithTheirCount) {
+    const auto repeated = [](const std::string& entry, int times) {
+        std::string text;
+        for (int i = 0; i < times; ++i)
+            text += entry;
+        return text;
+    };
+    const std::string dry = "0000c0Wk0Wd0W";
+    struct Case {
+        std::string Text;
+        std::vector<std::string> Messages;
+    };
+    const std::vector<Case> cases = {
+        {dry + "b11b22", {kItemAlreadyOnScreen}},
+        {dry + "b11b22b33", {"Item already on screen. (2 entries were not placed.)"}},
+        {dry + repeated("b11", 1000), {"Item already on screen. (999 entries were not placed.)"}},
+        {dry + "b11g22b33g44h55h66", {"Item already on screen. (3 entries were not placed.)"}},
+        {dry + "b11b22" + repeated("e11", 103), {kItemAlreadyOnScreen, EntriesNotPlacedMessage(4)}},
+    };
+    for (const Case& c : cases) {
+        ScreenState screen;
+        EXPECT_EQ(Load(screen, c.Text), c.Messages) << c.Text.substr(0, 40);
+    }
 }
 
 TEST(LoadScreen, EntriesBeyondTheHundredSlotsAreReportedOnce) {

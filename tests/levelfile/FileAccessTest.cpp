@@ -71,7 +71,12 @@ TEST_F(FileAccessTest, FailedWriteLeavesTheOldFileAndNoTemporaryFile) {
         FAIL() << "a missing folder must fail";
     } catch (const FileError& e) {
         EXPECT_NE(std::string(e.what()).find("MISSING\\LEVEL"), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find("No such file or directory"), std::string::npos);
+        // The missing folder is named, not only the system's "No such file or directory".
+        EXPECT_NE(std::string(e.what()).find(
+                      "Folder " + dir_.string() +
+                      "\\MISSING does not exist: create it or pick another file name."),
+                  std::string::npos)
+            << e.what();
     }
     EXPECT_EQ(Read(target), "old\r\n");
     EXPECT_EQ(FileCount(dir_ / "DSK"), 1u);

@@ -118,8 +118,8 @@ class PimoLevelTest : public ::testing::Test {
 // ---- asm ------------------------------------------------------------------
 
 TEST_F(PimoLevelTest, AsmOfTheTwoScreenExampleIsThe153ByteExport) {
-    const ToolResult r =
-        Run({"asm", Fixture("example.lvl"), "--name", "DSK\\RIRIZE-L01", "-o", Work("out.asm")});
+    const ToolResult r = Run(
+        {"asm", Fixture("two-screens.lvl"), "--name", "DSK\\RIRIZE-L01", "-o", Work("out.asm")});
     EXPECT_EQ(r.Code, 0) << r.Err;
     EXPECT_EQ(r.Err, "");
     EXPECT_EQ(r.Out, "");
@@ -152,7 +152,7 @@ TEST_F(PimoLevelTest, AsmNameAndOutputFollowTheFileNameField) {
         SCOPED_TRACE(c.Written);
         fs::remove_all(work_);
         fs::create_directories(work_ / "DSK");
-        fs::copy_file(Fixture("example.lvl"), work_ / "DSK" / "RIRIZE-L01");
+        fs::copy_file(Fixture("two-screens.lvl"), work_ / "DSK" / "RIRIZE-L01");
         std::vector<std::string> args{"asm", "DSK\\RIRIZE-L01"};
         args.insert(args.end(), c.Options.begin(), c.Options.end());
         const ToolResult r = Run(args);
@@ -163,7 +163,7 @@ TEST_F(PimoLevelTest, AsmNameAndOutputFollowTheFileNameField) {
         const std::string text = ReadFile(work_ / c.Written);
         EXPECT_EQ(text.substr(0, text.find('\n') + 1), c.RoomLine);
         EXPECT_EQ(text.size(),
-                  153 - 24 + c.RoomLine.size()); // the example's ROOM line has 24 bytes
+                  153 - 24 + c.RoomLine.size()); // "*      ROOM RIRIZE-L01\r\n" has 24 bytes
     }
 }
 
@@ -278,8 +278,8 @@ TEST_F(PimoLevelTest, CheckExitsZeroWithoutErrors) {
         std::string Level;
         std::size_t Findings;
     };
-    // example.lvl is clean; links.lvl has warnings only (an empty line, one-way links).
-    for (const Case& c : {Case{"example.lvl", 0}, Case{"links.lvl", 5}}) {
+    // two-screens.lvl is clean; links.lvl has warnings only (an empty line, one-way links).
+    for (const Case& c : {Case{"two-screens.lvl", 0}, Case{"links.lvl", 5}}) {
         SCOPED_TRACE(c.Level);
         const ToolResult r = Run({"check", Fixture(c.Level)});
         EXPECT_EQ(r.Code, 0) << r.Out;
@@ -303,12 +303,13 @@ TEST_F(PimoLevelTest, NormalizeGivesWhatTheEditorStores) {
     // entry, bytes 0xE9 and 0x01, a ":" digit, then a Ctrl-Z and junk.
     const ToolResult r = Run({"normalize", Fixture("messy.lvl")});
     EXPECT_EQ(r.Code, 0) << r.Err;
-    EXPECT_EQ(r.Err, "");
+    EXPECT_EQ(r.Err, Fixture("messy.lvl") +
+                         ":9:1: warning: the lines after the Ctrl-Z at line 9 are not read\n");
     EXPECT_EQ(r.Out, ReadFile(Fixture("messy.normalized.lvl")));
 }
 
 TEST_F(PimoLevelTest, NormalizeOfItsOwnOutputChangesNothing) {
-    for (const std::string level : {"example.lvl", "messy.lvl", "check-screens.lvl",
+    for (const std::string level : {"two-screens.lvl", "messy.lvl", "check-screens.lvl",
                                     "check-links.lvl", "links.lvl", "decode.lvl", "long.lvl"}) {
         for (const bool autoReturn : {false, true}) {
             SCOPED_TRACE(level + (autoReturn ? " --auto-return" : ""));
@@ -348,7 +349,8 @@ TEST_F(PimoLevelTest, NormalizeAutoReturnFillsReverseLinksAndReportsThem) {
 
 TEST_F(PimoLevelTest, NormalizeCanReplaceItsInput) {
     fs::copy_file(Fixture("messy.lvl"), work_ / "level");
-    const ToolResult r = Run({"normalize", "level", "-o", "level"});
+    // messy.lvl has junk after a Ctrl-Z, which only --force lets normalize drop.
+    const ToolResult r = Run({"normalize", "level", "-o", "level", "--force"});
     EXPECT_EQ(r.Code, 0) << r.Err;
     EXPECT_EQ(r.Out, "");
     EXPECT_EQ(ReadFile(work_ / "level"), ReadFile(Fixture("messy.normalized.lvl")));
@@ -400,7 +402,7 @@ TEST_F(PimoLevelTest, DecodeShowsEachScreenAsTheEditorLoadsIt) {
 }
 
 TEST_F(PimoLevelTest, DecodeThenEncodeGivesTheNormalizedLevel) {
-    for (const std::string level : {"example.lvl", "messy.lvl", "check-screens.lvl",
+    for (const std::string level : {"two-screens.lvl", "messy.lvl", "check-screens.lvl",
                                     "check-links.lvl", "links.lvl", "decode.lvl", "long.lvl"}) {
         SCOPED_TRACE(level);
         ASSERT_EQ(Run({"decode", Fixture(level), "-o", Work("level.json")}).Code, 0);
@@ -522,7 +524,7 @@ TEST_F(PimoLevelTest, BadArgumentsAndFilesGiveOneLineAndANonZeroExit) {
         int Code;
         std::string Fragment;
     };
-    const std::string level = Fixture("example.lvl");
+    const std::string level = Fixture("two-screens.lvl");
     const std::vector<Case> cases{
         {{}, 2, "missing command"},
         {{"frobnicate"}, 2, "unknown command \"frobnicate\""},
@@ -549,7 +551,7 @@ TEST_F(PimoLevelTest, BadArgumentsAndFilesGiveOneLineAndANonZeroExit) {
 }
 
 TEST_F(PimoLevelTest, FailedWriteLeavesNothingBehind) {
-    const std::string level = Fixture("example.lvl");
+    const std::string level = Fixture("two-screens.lvl");
     ASSERT_EQ(Run({"decode", level, "-o", "level.json"}).Code, 0);
     const std::vector<std::string> before = WorkFiles();
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
@@ -601,7 +603,7 @@ std::pair<int, int> PngSize(const std::string& bytes) {
 #if PIMO_TOOL_RENDERS
 
 TEST_F(PimoLevelTest, RenderDrawsAScreenAtItsScale) {
-    const std::string level = Fixture("example.lvl");
+    const std::string level = Fixture("two-screens.lvl");
     const struct {
         std::vector<std::string> Extra;
         std::pair<int, int> Size;
@@ -640,7 +642,7 @@ TEST_F(PimoLevelTest, RenderOfTheMapGivesTheSameBytesEveryTime) {
 
 TEST_F(PimoLevelTest, RenderWithoutPicturesDrawsPlaceholdersAndSaysSo) {
     // No "Pic" in the current folder.
-    const ToolResult r = Run({"render", Fixture("example.lvl"), "-o", "map.png"});
+    const ToolResult r = Run({"render", Fixture("two-screens.lvl"), "-o", "map.png"});
     EXPECT_EQ(r.Code, 0);
     ExpectOneLine(r.Err, "pimo-level: Pic: picture files missing or unreadable");
     EXPECT_NE(r.Err.find("Spider.png"), std::string::npos) << r.Err;
@@ -653,7 +655,7 @@ TEST_F(PimoLevelTest, RenderRefusesBadArgumentsWithOneLine) {
         int Code;
         std::string Fragment;
     };
-    const std::string level = Fixture("example.lvl");
+    const std::string level = Fixture("two-screens.lvl");
     const std::vector<Case> cases{
         {{"render", level}, 2, "render: missing -o OUT.png"},
         {{"render", "-o", "x.png"}, 2, "render: missing LEVEL"},
@@ -686,7 +688,7 @@ TEST_F(PimoLevelTest, RenderRefusesBadArgumentsWithOneLine) {
 #else
 
 TEST_F(PimoLevelTest, RenderIsNotAvailableWithoutQt) {
-    const ToolResult r = Run({"render", Fixture("example.lvl"), "-o", "x.png"});
+    const ToolResult r = Run({"render", Fixture("two-screens.lvl"), "-o", "x.png"});
     EXPECT_EQ(r.Code, 2);
     ExpectOneLine(r.Err, "render is not available in this build");
     EXPECT_TRUE(WorkFiles().empty());

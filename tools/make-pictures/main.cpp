@@ -3,7 +3,8 @@
 //   pimo-make-pictures <source root>
 //
 // writes <root>/Pic/*.png (the item pictures the level files refer to) and
-// <root>/src/editor/pictures/*.png plus pictures.qrc (the window's built-in pictures).
+// <root>/src/editor/pictures/*.png (the window's built-in pictures; src/editor/CMakeLists.txt
+// puts every PNG of that folder into the window's resources).
 //
 // Everything is chunky pixel art: figures are drawn on a coarse grid of "art pixels", each one
 // kCell x kCell screen pixels, and every figure gets a dark one-pixel outline. A figure is drawn
@@ -884,17 +885,6 @@ std::vector<Picture> allPictures() {
     };
 }
 
-bool writeResourceList(const QString& root, const std::vector<Picture>& pictures) {
-    const QString dir = QStringLiteral("src/editor/pictures/");
-    QByteArray text = "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n<qresource prefix=\"/pictures\">\n";
-    for (const Picture& p : pictures)
-        if (p.path.startsWith(dir))
-            text += "    <file>" + p.path.mid(dir.size()).toUtf8() + "</file>\n";
-    text += "</qresource>\n</RCC>\n";
-    QFile file(root + "/" + dir + "pictures.qrc");
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -918,10 +908,6 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             ++failures;
         }
-    }
-    if (!writeResourceList(root, pictures)) {
-        std::fprintf(stderr, "cannot write pictures.qrc\n");
-        ++failures;
     }
     std::printf("%d pictures written under %s\n", static_cast<int>(pictures.size()) - failures,
                 qPrintable(root));

@@ -1,5 +1,6 @@
 #include "Commands.h"
 
+#include "JsonReader.h"
 #include "LevelJson.h"
 #include "LevelRender.h"
 #include "ScreenCheck.h"
@@ -17,6 +18,7 @@
 #include <optional>
 #include <ostream>
 #include <stdexcept>
+#include <sys/stat.h>
 
 #ifndef PIMO_VERSION
 #define PIMO_VERSION "unknown"
@@ -39,9 +41,11 @@ Works on level files: one screen definition string per line, screen 1 first.
       Reports, as LEVEL:LINE:COLUMN: error|warning: message, what the editor
       would not keep as written when it loads each screen, strings longer
       than the 80 characters the export keeps, and one-way neighbour links.
-  pimo-level normalize LEVEL [-o OUT] [--auto-return]
+  pimo-level normalize LEVEL [-o OUT] [--auto-return] [--force]
       The level file the editor saves after every screen has been entered
       and left. --auto-return first fills in missing reverse neighbour links.
+      Lines after a Ctrl-Z are not read; normalize warns of them and does not
+      replace LEVEL itself with -o unless --force is given.
   pimo-level decode LEVEL [-o OUT]
       The level as JSON: per screen its string, neighbours, colours, water,
       slots, load messages and neighbour previews.
@@ -57,8 +61,10 @@ Works on level files: one screen definition string per line, screen 1 first.
   pimo-level --help | --version
 
 Without -o, normalize, decode and encode write to standard output. Files are
-replaced only once complete. Exit status: 0 done, 1 bad input or errors found
-by check, 2 bad arguments.
+replaced only once complete; devices and FIFOs (/dev/null, /dev/stdout) are
+written in place. Input must be a regular file of at most 1 MiB (a JSON file
+of at most 16 MiB). Exit status: 0 done, 1 bad input or errors found by
+check, 2 bad arguments.
 )";
 
 // A failure already worded as one line.
@@ -80,6 +86,7 @@ struct Arguments {
     std::optional<std::string> Screen;
     std::optional<std::string> Scale;
     std::optional<std::string> Pictures;
+    bool Force = false;
 };
 
 struct Allowed {
@@ -87,7 +94,26 @@ struct Allowed {
     bool Name = false;
     bool AutoReturn = false;
     bool Render = false;
+    bool Force = false;
 };
+
+// Room for the JSON of any level file the 1 MiB limit lets through, whose
+// bytes above 0x7F take six characters each.
+constexpr std::size_t kMaxJsonBytes = std::size_t{16} << 20;
+
+// A file's name as messages show it: on one line.
+std::string Named(const std::string& name) {
+    return ShownFileName(name);
+}
+
+// True when both names are one existing file.
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat first {};
+    struct stat second {};
+    return ::stat(NativePath(a).c_str(), &first) == 0 &&
+           ::stat(NativePath(b).c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
 
 Arguments Parse(const std::string& command, const std::vector<std::string>& args, Allowed allowed) {
     Arguments parsed;
@@ -119,15 +145,17 @@ Arguments Parse(const std::string& command, const std::vector<std::string>& args
             valueOf(k, parsed.Pictures, arg);
         } else if (allowed.AutoReturn && arg == "--auto-return") {
             parsed.AutoReturn = true;
+        } else if (allowed.Force && arg == "--force") {
+            parsed.Force = true;
         } else {
-            throw UsageError(command + ": unknown option \"" + arg + "\"");
+            throw UsageError(command + ": unknown option \"" + Named(arg) + "\"");
         }
     }
     if (positional.empty())
         throw UsageError(command + ": missing " + (command == "encode" ? "JSON" : "LEVEL") +
                          " file");
     if (positional.size() > 1)
-        throw UsageError(command + ": one file only, not also \"" + positional[1] + "\"");
+        throw UsageError(command + ": one file only, not also \"" + Named(positional[1]) + "\"");
     parsed.Input = positional[0];
     return parsed;
 }
@@ -155,7 +183,7 @@ int Asm(const Arguments& args, std::ostream& err) {
     const AsmExport exported = BuildAsmExport(level.Screens, field);
     WriteFileAtomically(args.Output.value_or(AsmFileName(field)), exported.Bytes);
     for (const int screen : exported.CutScreens)
-        err << args.Input << ":" << screen << ":81: warning: screen " << screen
+        err << Named(args.Input) << ":" << screen << ":81: warning: screen " << screen
             << " is longer than 80 characters; only 80 were exported\n";
     return kExitOk;
 }
@@ -171,10 +199,17 @@ int Check(const Arguments& args, std::ostream& out) {
 }
 
 int Normalize(const Arguments& args, std::ostream& out, std::ostream& err) {
-    ScreenStrings screens = ReadLevel(args.Input).Screens;
+    const LevelFileContent level = ReadLevel(args.Input);
+    if (const LevelFinding hidden = CtrlZFinding(level); hidden.Line > 0) {
+        err << FormatFinding(args.Input, hidden) << '\n';
+        if (args.Output && !args.Force && SameFile(args.Input, *args.Output))
+            throw InputError("pimo-level: normalize: writing " + Named(*args.Output) +
+                             " would drop the lines after its Ctrl-Z; --force writes it anyway");
+    }
+    ScreenStrings screens = level.Screens;
     const auto autoReturn = [&] {
         for (const std::string& message : AutoReturnPass(screens))
-            err << args.Input << ": " << message << '\n';
+            err << Named(args.Input) << ": " << message << '\n';
     };
     if (args.AutoReturn)
         autoReturn();
@@ -196,25 +231,21 @@ int Decode(const Arguments& args, std::ostream& out) {
 }
 
 int Encode(const Arguments& args, std::ostream& out, std::ostream& err) {
-    const std::string text = ReadWholeFile(args.Input);
+    const std::string text = ReadWholeFile(args.Input, kMaxJsonBytes);
     Json json;
     try {
-        json = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        std::string what = e.what();
-        if (const auto end = what.find("] ");
-            what.rfind("[json.exception", 0) == 0 && end != std::string::npos)
-            what.erase(0, end + 2);
-        throw InputError("pimo-level: " + args.Input + ": bad JSON: " + what);
+        json = ParseLevelJsonText(text);
+    } catch (const JsonSyntaxError& e) {
+        throw InputError("pimo-level: " + Named(args.Input) + ": bad JSON: " + e.what());
     }
     EncodedLevel level;
     try {
         level = EncodeLevel(json);
     } catch (const JsonInputError& e) {
-        throw InputError("pimo-level: " + args.Input + ": " + e.what());
+        throw InputError("pimo-level: " + Named(args.Input) + ": " + e.what());
     }
     for (const std::string& warning : level.Warnings)
-        err << "pimo-level: " << args.Input << ": " << warning << '\n';
+        err << "pimo-level: " << Named(args.Input) << ": " << warning << '\n';
     Emit(args, LevelFileBytes(level.Screens), out);
     return kExitOk;
 }
@@ -229,8 +260,8 @@ int ScreenNumber(const std::string& text) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || value < 1 ||
         value > ScreenStrings::kScreenCount)
-        throw UsageError("render: --screen takes a screen number from 1 to 20, not \"" + text +
-                         "\"");
+        throw UsageError("render: --screen takes a screen number from 1 to 20, not \"" +
+                         Named(text) + "\"");
     return value;
 }
 
@@ -248,7 +279,8 @@ double ScaleOf(const std::string& text) {
     }
     if (used == 0 || used != text.size() || !std::isfinite(value) || value < kMinScale ||
         value > kMaxScale)
-        throw UsageError("render: --scale takes a number from 0.01 to 4, not \"" + text + "\"");
+        throw UsageError("render: --scale takes a number from 0.01 to 4, not \"" + Named(text) +
+                         "\"");
     return value;
 }
 
@@ -264,7 +296,8 @@ int Render(const Arguments& args, std::ostream& err) {
     request.Scale = args.Scale ? ScaleOf(*args.Scale) : 0;
     request.Pictures = args.Pictures.value_or("Pic");
     if (args.Pictures && !IsFolder(*args.Pictures))
-        throw InputError("pimo-level: Picture folder \"" + *args.Pictures + "\": No such folder");
+        throw InputError("pimo-level: Picture folder \"" + Named(*args.Pictures) +
+                         "\": No such folder");
     const LevelFileContent level = ReadLevel(args.Input);
     if (request.Screen == 0)
         for (const LevelFinding& finding : CheckLevel(level))
@@ -272,7 +305,8 @@ int Render(const Arguments& args, std::ostream& err) {
     const RenderedImage image = renderer(level.Screens, request);
     WriteFileAtomically(*args.Output, image.Png);
     if (!image.MissingPictures.empty()) {
-        err << "pimo-level: " << request.Pictures << ": picture files missing or unreadable, "
+        err << "pimo-level: " << Named(request.Pictures)
+            << ": picture files missing or unreadable, "
             << "drawn as placeholders:";
         for (const std::string& name : image.MissingPictures)
             err << ' ' << name;
@@ -312,14 +346,16 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         if (command == "check")
             return Check(Parse(command, args, {}), out);
         if (command == "normalize")
-            return Normalize(Parse(command, args, {.Output = true, .AutoReturn = true}), out, err);
+            return Normalize(
+                Parse(command, args, {.Output = true, .AutoReturn = true, .Force = true}), out,
+                err);
         if (command == "decode")
             return Decode(Parse(command, args, {.Output = true}), out);
         if (command == "encode")
             return Encode(Parse(command, args, {.Output = true}), out, err);
         if (command == "render")
             return Render(Parse(command, args, {.Output = true, .Render = true}), err);
-        throw UsageError("unknown command \"" + command + "\"");
+        throw UsageError("unknown command \"" + Named(command) + "\"");
     } catch (const UsageError& e) {
         err << "pimo-level: " << e.what() << hint;
         return kExitUsage;

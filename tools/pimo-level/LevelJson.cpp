@@ -1,5 +1,7 @@
 #include "LevelJson.h"
 
+#include "JsonReader.h"
+
 #include "level/HexDigit.h"
 #include "level/ItemKind.h"
 #include "level/Messages.h"
@@ -55,6 +57,12 @@ Json Previews(const ScreenStrings& screens, const ScreenLoadReport& report) {
     return previews;
 }
 
+constexpr const char* kLineBreakInString = "a screen string cannot hold CR, LF or Ctrl-Z";
+
+bool HoldsLineBreak(std::string_view text) {
+    return text.find_first_of(std::string_view("\r\n\x1A", 3)) != std::string_view::npos;
+}
+
 bool IsStartUpState(const ScreenState& screen) {
     const ScreenState startUp;
     return screen.Neighbours == startUp.Neighbours && screen.Colours == startUp.Colours &&
@@ -62,7 +70,7 @@ bool IsStartUpState(const ScreenState& screen) {
 }
 
 std::string Pointer(const std::string& base, std::string_view key) {
-    return base + "/" + std::string(key);
+    return base + "/" + PointerToken(key);
 }
 
 std::string Pointer(const std::string& base, std::size_t index) {
@@ -76,7 +84,8 @@ void RequireKeys(const Json& object, const std::string& where,
         for (std::string_view allowed : keys)
             known = known || key == allowed;
         if (!known)
-            throw JsonInputError(Pointer(where, key), "unknown field \"" + key + "\"");
+            throw JsonInputError(Pointer(where, key),
+                                 "unknown field \"" + PointerToken(key) + "\"");
     }
 }
 
@@ -283,6 +292,9 @@ EncodedLevel EncodeLevel(const Json& level) {
                 throw JsonInputError(
                     Pointer(at, "string"),
                     "a screen string holds bytes: characters U+0000 to U+00FF only");
+            // They would end the line early, or the data: later screens would shift or vanish.
+            if (HoldsLineBreak(*text))
+                throw JsonInputError(Pointer(at, "string"), kLineBreakInString);
         }
 
         const bool described = entry.contains("neighbours") || entry.contains("colours") ||
@@ -306,10 +318,15 @@ EncodedLevel EncodeLevel(const Json& level) {
             ReadSlots(entry["slots"], Pointer(at, "slots"), number, screen, result.Warnings);
 
         // A screen that was never visited stays "0000".
-        if (text == kEmptyScreen && IsStartUpState(screen))
+        if (text == kEmptyScreen && IsStartUpState(screen)) {
             result.Screens[number] = kEmptyScreen;
-        else
-            result.Screens[number] = EncodeScreen(screen);
+            continue;
+        }
+        result.Screens[number] = EncodeScreen(screen);
+        // Digits of negative columns or rows are control codes, CR and LF among them.
+        if (HoldsLineBreak(result.Screens[number]))
+            throw JsonInputError(at, "the screen's string would hold CR, LF or Ctrl-Z, written "
+                                     "by a \"col\" or \"row\" of -38, -35 or -22");
     }
     return result;
 }

@@ -7,6 +7,7 @@
 #include "level/ScreenEncoder.h"
 #include "level/ScreenState.h"
 #include "level/Selector.h"
+#include "levelfile/FileAccess.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -319,6 +320,33 @@ std::string_view LoadedText(const std::string& text) {
     return text.size() < 4 ? std::string_view(kEmptyScreen) : std::string_view(text);
 }
 
+// A 1 MiB line of rubbish holds hundreds of thousands of findings; a reader
+// needs the first few of each screen and how many more there are.
+std::vector<LevelFinding> CapPerScreen(std::vector<LevelFinding> findings) {
+    std::vector<LevelFinding> kept;
+    std::size_t k = 0;
+    while (k < findings.size()) {
+        std::size_t end = k;
+        while (end < findings.size() && findings[end].Line == findings[k].Line)
+            ++end;
+        const std::size_t shown = std::min(end - k, kMaxFindingsPerScreen);
+        for (std::size_t n = k; n < k + shown; ++n)
+            kept.push_back(std::move(findings[n]));
+        if (k + shown < end) {
+            bool errors = false;
+            for (std::size_t n = k + shown; n < end; ++n)
+                errors = errors || findings[n].Finding.Level == Severity::Error;
+            kept.push_back(
+                {findings[k].Line,
+                 {findings[k + shown].Finding.Column, errors ? Severity::Error : Severity::Warning,
+                  FindingKind::MoreFindings,
+                  "and " + std::to_string(end - k - shown) + " more on this screen"}});
+        }
+        k = end;
+    }
+    return kept;
+}
+
 } // namespace
 
 std::string Shown(std::string_view text) {
@@ -374,6 +402,9 @@ std::vector<LevelFinding> CheckLevel(const LevelFileContent& level) {
         }
     }
 
+    if (const LevelFinding hidden = CtrlZFinding(level); hidden.Line > 0)
+        findings.push_back(hidden);
+
     if (level.TooManyLines)
         findings.push_back(
             {level.FirstExtraLine,
@@ -385,11 +416,20 @@ std::vector<LevelFinding> CheckLevel(const LevelFileContent& level) {
         findings.begin(), findings.end(), [](const LevelFinding& a, const LevelFinding& b) {
             return a.Line != b.Line ? a.Line < b.Line : a.Finding.Column < b.Finding.Column;
         });
-    return findings;
+    return CapPerScreen(std::move(findings));
+}
+
+LevelFinding CtrlZFinding(const LevelFileContent& level) {
+    if (level.CtrlZLine == 0)
+        return {};
+    return {level.CtrlZLine,
+            {level.CtrlZColumn, Severity::Warning, FindingKind::DataAfterCtrlZ,
+             "the lines after the Ctrl-Z at line " + std::to_string(level.CtrlZLine) +
+                 " are not read"}};
 }
 
 std::string FormatFinding(std::string_view fileName, const LevelFinding& finding) {
-    return std::string(fileName) + ":" + std::to_string(finding.Line) + ":" +
+    return ShownFileName(fileName) + ":" + std::to_string(finding.Line) + ":" +
            std::to_string(finding.Finding.Column) + ": " +
            (finding.Finding.Level == Severity::Error ? "error: " : "warning: ") +
            finding.Finding.Message;

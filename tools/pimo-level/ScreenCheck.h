@@ -34,7 +34,12 @@ enum class FindingKind {
     TooManyLines,    // a 21st line
     LongString,      // warning: longer than 80 characters
     OneWayLink,      // warning: a neighbour link without its reverse link
+    DataAfterCtrlZ,  // warning: lines after a Ctrl-Z, which ends the data
+    MoreFindings,    // "and N more on this screen": the rest of a screen's findings
 };
+
+// Findings shown per screen; the rest are counted in one MoreFindings finding.
+inline constexpr std::size_t kMaxFindingsPerScreen = 20;
 
 struct ScreenFinding {
     int Column = 0; // 1-based position in the string; one past the end for "the string ends"
@@ -54,11 +59,16 @@ struct LevelFinding {
 // a warning.
 std::vector<ScreenFinding> CheckScreen(std::string_view text);
 
-// The findings of a level file: every line, a 21st line, and neighbour links
-// whose reverse link is missing. In order of line, then column.
+// The findings of a level file: every line, a 21st line, data hidden after a
+// Ctrl-Z, and neighbour links whose reverse link is missing. In order of line,
+// then column; at most kMaxFindingsPerScreen per line, then one that counts
+// the rest (an error when any of them is).
 std::vector<LevelFinding> CheckLevel(const LevelFileContent& level);
 
-// "FILE:LINE:COLUMN: error: message"
+// The warning for lines hidden by a Ctrl-Z; Line 0 when the file has none.
+LevelFinding CtrlZFinding(const LevelFileContent& level);
+
+// "FILE:LINE:COLUMN: error: message", the file's name shown on one line.
 std::string FormatFinding(std::string_view fileName, const LevelFinding& finding);
 
 // A string quoted for a message, bytes outside printable ASCII as \xNN.

@@ -1,5 +1,6 @@
 #include "Commands.h"
 #include "LevelRender.h"
+#include "SignalCleanup.h"
 
 #include <climits>
 #include <iostream>
@@ -31,6 +32,7 @@ void RunRenderHelper(char** argv) {
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
+    pimo::tool::RemoveTemporaryFileOnSignals();
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
 #ifdef PIMO_LEVEL_RENDER_HELPER
     pimo::tool::SetLevelRenderer(&pimo::tool::RenderLevel);

@@ -1,7 +1,7 @@
 // Shows the editor window offscreen on a representative screen and writes
 // what it shows to a PNG file, by default docs/screenshot.png.
 //
-// Screen 1 holds the walls and items of the third worked example
+// Screen 1 holds the walls and items of the water screen with player and raft
 // ("020Ka3Q3o0Wh0J2AaE2hHFs00") with an upper neighbour 3 and a lower
 // neighbour 4 in place of "no neighbour", so the grey previews of their wall
 // rows show along the top and bottom edges: "324Ka3Q3o0Wh0J2AaE2hHFs00",
