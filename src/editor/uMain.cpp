@@ -1,5 +1,8 @@
 #include "uMain.h"
 
+#include "map/LevelMapView.h"
+#include "map/WindowMapSource.h"
+
 #include "controls/DialogService.h"
 #include "controls/HandlerGuard.h"
 
@@ -669,6 +672,18 @@ void TPimoEditor::BitBtnShowClick() {
     SetStatus(QStringLiteral("Screen definition string copied to Clipboard, length %1.")
                   .arg(static_cast<qsizetype>(s.size())));
     Dialogs().ShowMessage(Q(s) + QStringLiteral(" copied to Clipboard"));
+}
+
+// ---- Level map ------------------------------------------------------------
+
+void TPimoEditor::ShowLevelMap() {
+    if (levelMap_ == nullptr) {
+        mapSource_ = new WindowMapSource(*this, this);
+        levelMap_ = new LevelMapView(*mapSource_, QStringLiteral("Pic"), this);
+    }
+    levelMap_->show();
+    levelMap_->raise();
+    levelMap_->activateWindow();
 }
 
 } // namespace pimo::ui

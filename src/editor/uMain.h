@@ -30,6 +30,11 @@ class QLineEdit;
 class QPushButton;
 
 namespace pimo::ui {
+class LevelMapView;
+class WindowMapSource;
+} // namespace pimo::ui
+
+namespace pimo::ui {
 
 // The editor's one window: a view of the level document. The handlers turn
 // pixels into cells, call the document, and redraw the controls from what it
@@ -79,6 +84,7 @@ class TPimoEditor : public QWidget {
     QPushButton* BitBtnNew = nullptr;
     QPushButton* BitBtnShow = nullptr;
     QPushButton* BitBtnAsm = nullptr;
+    QPushButton* BitBtnMap = nullptr; // opens the level map
     TStatusBar* StatusBar1 = nullptr;
     TFileNameEdit* FileNameEdit1 = nullptr;
     std::map<int, TImage*> PaletteImages; // by kind code
@@ -105,6 +111,9 @@ class TPimoEditor : public QWidget {
     void BitBtnLoadClick();
     void BitBtnAsmClick();
     void BitBtnShowClick();
+    // Shows the "Level map" window (Ctrl+M, the button "Map").
+    void ShowLevelMap();
+    LevelMapView* LevelMap() const { return levelMap_; }
     void ImageItemClick(TControl* Sender);
     void ColorBox1GetColors(TColorBox* Sender);
     void ColorBoxChange();
@@ -186,6 +195,8 @@ class TPimoEditor : public QWidget {
     QStringList pendingMessages_;
     QStringList missingPictures_;
     QString pictureFolder_ = QStringLiteral("Pic");
+    WindowMapSource* mapSource_ = nullptr;
+    LevelMapView* levelMap_ = nullptr;
 };
 
 extern TPimoEditor* PimoEditor;

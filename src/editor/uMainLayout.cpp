@@ -272,6 +272,18 @@ void TPimoEditor::BuildButtons() {
     FileNameEdit1->SetText(QStringLiteral("DSK\\RIRIZE-L01"));
 
     BitBtnAsm = button("ASM-Export", 320, &TPimoEditor::BitBtnAsmClick);
+
+    // The level map: a small button in the free space between the file name
+    // and the box "Neighbours", and Ctrl+M.
+    BitBtnMap = new QPushButton(tr("Map"), this);
+    BitBtnMap->setObjectName(QStringLiteral("BitBtnMap"));
+    BitBtnMap->setGeometry(1352, 32, 64, 40);
+    BitBtnMap->setToolTip(tr("Level map (Ctrl+M)"));
+    connect(BitBtnMap, &QPushButton::clicked, this,
+            [this] { RunGuarded([this] { ShowLevelMap(); }); });
+    auto* mapShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+M")), this);
+    connect(mapShortcut, &QShortcut::activated, this,
+            [this] { RunGuarded([this] { ShowLevelMap(); }); });
 }
 
 } // namespace pimo::ui

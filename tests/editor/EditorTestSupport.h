@@ -13,12 +13,15 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFrame>
+#include <QImage>
 #include <QStringList>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -268,6 +271,39 @@ class StatusTrail {
 // its item part.
 inline std::string EmptyScreen(const char* neighbours, const char* items = "") {
     return std::string(neighbours) + "c0Wk0Wd0W" + items;
+}
+
+// Runs the event loop until it has run out of events and waited, as it does
+// between a user's actions (QTest::qWait never lets it wait).
+inline void SettleEventLoop(int milliseconds = 30) {
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The pixels of an image that have exactly this colour.
+inline int CountPixelsOfColour(const QImage& image, const QColor& colour) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += QColor(image.pixel(x, y)) == colour;
+    return count;
+}
+
+// What the screen panel shows, as an opaque image.
+inline QImage GrabPanel(const ui::TPimoEditor& form) {
+    return form.Panel1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The pixels in which two images differ; -1 when their sizes differ.
+inline int DifferingPixels(const QImage& a, const QImage& b) {
+    if (a.size() != b.size())
+        return -1;
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            count += a.pixel(x, y) != b.pixel(x, y);
+    return count;
 }
 
 } // namespace pimo::test

@@ -575,8 +575,8 @@ TEST_F(PimoLevelTest, HelpAndVersion) {
         const ToolResult r = Run(args);
         EXPECT_EQ(r.Code, 0);
         EXPECT_EQ(r.Out.rfind("Usage: pimo-level", 0), 0u) << r.Out;
-        for (const char* command :
-             {"asm LEVEL", "check LEVEL", "normalize LEVEL", "decode LEVEL", "encode JSON"})
+        for (const char* command : {"asm LEVEL", "check LEVEL", "normalize LEVEL", "decode LEVEL",
+                                    "encode JSON", "render LEVEL"})
             EXPECT_NE(r.Out.find(command), std::string::npos) << command;
         EXPECT_EQ(r.Err, "");
     }
@@ -584,5 +584,116 @@ TEST_F(PimoLevelTest, HelpAndVersion) {
     EXPECT_EQ(version.Code, 0);
     EXPECT_EQ(version.Out, std::string("pimo-level ") + PIMO_VERSION + "\n");
 }
+
+// ---- render ------------------------------------------------------------------
+
+// The width and height of a PNG file, from its header; 0 x 0 when it is none.
+std::pair<int, int> PngSize(const std::string& bytes) {
+    if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0)
+        return {0, 0};
+    const auto word = [&](std::size_t at) {
+        int value = 0;
+        for (std::size_t k = 0; k < 4; ++k)
+            value = value * 256 + static_cast<unsigned char>(bytes[at + k]);
+        return value;
+    };
+    return {word(16), word(20)};
+}
+
+#if PIMO_TOOL_RENDERS
+
+TEST_F(PimoLevelTest, RenderDrawsAScreenAtItsScale) {
+    const std::string level = Fixture("two-screens.lvl");
+    const struct {
+        std::vector<std::string> Extra;
+        std::pair<int, int> Size;
+    } cases[] = {
+        {{"--screen", "1"}, {1280, 720}},
+        {{"--screen", "2", "--scale", "0.5"}, {640, 360}},
+        {{"--screen", "20", "--scale", "0.25"}, {320, 180}},
+        {{"--screen", "1", "--scale", "2"}, {2560, 1440}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"render",  level,        "-o",
+                                      "out.png", "--pictures", PIMO_PICTURES_DIR};
+        args.insert(args.end(), c.Extra.begin(), c.Extra.end());
+        SCOPED_TRACE(testing::PrintToString(args));
+        const ToolResult r = Run(args);
+        EXPECT_EQ(r.Code, 0) << r.Err;
+        EXPECT_EQ(r.Err, "");
+        EXPECT_EQ(r.Out, "");
+        EXPECT_EQ(PngSize(ReadFile(work_ / "out.png")), c.Size);
+    }
+}
+
+TEST_F(PimoLevelTest, RenderOfTheMapGivesTheSameBytesEveryTime) {
+    const std::string level = Fixture("links.lvl");
+    fs::create_directory_symlink(PIMO_PICTURES_DIR, work_ / "Pic");
+    ASSERT_EQ(Run({"render", level, "-o", "a.png"}).Code, 0);
+    const ToolResult again = Run({"render", level, "-o", "b.png", "--pictures", "Pic"});
+    EXPECT_EQ(again.Code, 0) << again.Err;
+    const std::string a = ReadFile(work_ / "a.png");
+    EXPECT_GT(PngSize(a).first, 0);
+    EXPECT_EQ(a, ReadFile(work_ / "b.png"));
+    // A larger scale gives a larger map.
+    ASSERT_EQ(Run({"render", level, "-o", "c.png", "--scale", "0.25"}).Code, 0);
+    EXPECT_GT(PngSize(ReadFile(work_ / "c.png")).first, PngSize(a).first);
+}
+
+TEST_F(PimoLevelTest, RenderWithoutPicturesDrawsPlaceholdersAndSaysSo) {
+    // No "Pic" in the current folder.
+    const ToolResult r = Run({"render", Fixture("two-screens.lvl"), "-o", "map.png"});
+    EXPECT_EQ(r.Code, 0);
+    ExpectOneLine(r.Err, "pimo-level: Pic: picture files missing or unreadable");
+    EXPECT_NE(r.Err.find("Spider.png"), std::string::npos) << r.Err;
+    EXPECT_GT(PngSize(ReadFile(work_ / "map.png")).first, 0);
+}
+
+TEST_F(PimoLevelTest, RenderRefusesBadArgumentsWithOneLine) {
+    struct Case {
+        std::vector<std::string> Args;
+        int Code;
+        std::string Fragment;
+    };
+    const std::string level = Fixture("two-screens.lvl");
+    const std::vector<Case> cases{
+        {{"render", level}, 2, "render: missing -o OUT.png"},
+        {{"render", "-o", "x.png"}, 2, "render: missing LEVEL"},
+        {{"render", level, "-o", "x.png", "--screen", "0"}, 2, "from 1 to 20, not \"0\""},
+        {{"render", level, "-o", "x.png", "--screen", "21"}, 2, "from 1 to 20, not \"21\""},
+        {{"render", level, "-o", "x.png", "--screen", "2x"}, 2, "not \"2x\""},
+        {{"render", level, "-o", "x.png", "--scale", "0"}, 2, "from 0.01 to 4, not \"0\""},
+        {{"render", level, "-o", "x.png", "--scale", "5"}, 2, "not \"5\""},
+        {{"render", level, "-o", "x.png", "--scale", "nan"}, 2, "not \"nan\""},
+        {{"render", level, "-o", "x.png", "--scale", "1,5"}, 2, "not \"1,5\""},
+        {{"render", level, "-o", "x.png", "--screen"}, 2, "--screen needs a value"},
+        {{"render", level, "-o", "x.png", "--name", "n"}, 2, "unknown option \"--name\""},
+        {{"asm", level, "--screen", "1"}, 2, "asm: unknown option \"--screen\""},
+        {{"render", "missing.lvl", "-o", "x.png"}, 1, "\"missing.lvl\": No such file"},
+        {{"render", level, "-o", "x.png", "--pictures", "nope"},
+         1,
+         "Picture folder \"nope\": No such folder"},
+        {{"render", level, "-o", "missing/x.png"}, 1, "Cannot write file \"missing/x.png\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.Args));
+        const ToolResult r = Run(c.Args);
+        EXPECT_EQ(r.Code, c.Code);
+        ExpectOneLine(r.Err, c.Fragment);
+        EXPECT_EQ(r.Out, "");
+        EXPECT_TRUE(WorkFiles().empty());
+    }
+}
+
+#else
+
+TEST_F(PimoLevelTest, RenderIsNotAvailableWithoutQt) {
+    const ToolResult r = Run({"render", Fixture("two-screens.lvl"), "-o", "x.png"});
+    EXPECT_EQ(r.Code, 2);
+    ExpectOneLine(r.Err, "render is not available in this build");
+    EXPECT_TRUE(WorkFiles().empty());
+}
+
+#endif
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "DiffCommand.h"
 #include "JsonReader.h"
 #include "LevelJson.h"
+#include "LevelRender.h"
 #include "ScreenCheck.h"
 
 #include "level/ScreenStateLoader.h"
@@ -11,6 +12,9 @@
 #include "levelfile/FileError.h"
 #include "levelfile/LevelFile.h"
 
+#include <charconv>
+#include <cmath>
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -54,6 +58,13 @@ Works on level files: one screen definition string per line, screen 1 first.
       Exit status as diff's: 0 same, 1 different, 2 trouble.
       --git PATH OLD OLD-HEX OLD-MODE NEW NEW-HEX NEW-MODE: the form git's
       diff driver calls (see docs/build-integration.md).
+  pimo-level render LEVEL -o OUT.png [--screen N] [--scale S] [--pictures DIR]
+      Draws screen N (1..20) as the editor shows it, at scale S (default 1),
+      or without --screen the map of the level: its screens placed by their
+      neighbour links, at S (default 0.125) of their size, with one-way and
+      crossed links marked and screens with check findings flagged. Item
+      pictures come from DIR, else from "Pic" in the current folder; a
+      missing picture is drawn as the editor's placeholder.
   pimo-level --help | --version
 
 Without -o, normalize, decode and encode write to standard output. Files are
@@ -79,6 +90,9 @@ struct Arguments {
     std::optional<std::string> Output;
     std::optional<std::string> Name;
     bool AutoReturn = false;
+    std::optional<std::string> Screen;
+    std::optional<std::string> Scale;
+    std::optional<std::string> Pictures;
     bool Force = false;
 };
 
@@ -86,6 +100,7 @@ struct Allowed {
     bool Output = false;
     bool Name = false;
     bool AutoReturn = false;
+    bool Render = false;
     bool Force = false;
 };
 
@@ -129,6 +144,12 @@ Arguments Parse(const std::string& command, const std::vector<std::string>& args
             valueOf(k, parsed.Output, arg);
         } else if (allowed.Name && arg == "--name") {
             valueOf(k, parsed.Name, arg);
+        } else if (allowed.Render && arg == "--screen") {
+            valueOf(k, parsed.Screen, arg);
+        } else if (allowed.Render && arg == "--scale") {
+            valueOf(k, parsed.Scale, arg);
+        } else if (allowed.Render && arg == "--pictures") {
+            valueOf(k, parsed.Pictures, arg);
         } else if (allowed.AutoReturn && arg == "--auto-return") {
             parsed.AutoReturn = true;
         } else if (allowed.Force && arg == "--force") {
@@ -223,7 +244,76 @@ int Encode(const Arguments& args, std::ostream& out, std::ostream& err) {
     return kExitOk;
 }
 
+bool IsFolder(const std::string& name) {
+    std::error_code error;
+    return std::filesystem::is_directory(std::filesystem::path(name), error);
+}
+
+int ScreenNumber(const std::string& text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 1 ||
+        value > ScreenStrings::kScreenCount)
+        throw UsageError("render: --screen takes a screen number from 1 to 20, not \"" +
+                         Named(text) + "\"");
+    return value;
+}
+
+double ScaleOf(const std::string& text) {
+    // Up to 4 times the panel's size; small enough that the map of 20
+    // screens stays a picture a viewer opens.
+    constexpr double kMaxScale = 4.0;
+    constexpr double kMinScale = 0.01;
+    double value = 0;
+    std::size_t used = 0;
+    try {
+        value = std::stod(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used == 0 || used != text.size() || !std::isfinite(value) || value < kMinScale ||
+        value > kMaxScale)
+        throw UsageError("render: --scale takes a number from 0.01 to 4, not \"" + Named(text) +
+                         "\"");
+    return value;
+}
+
+LevelRenderer renderer = nullptr;
+
+int Render(const Arguments& args, std::ostream& err) {
+    if (renderer == nullptr)
+        throw UsageError("render is not available in this build (built without Qt)");
+    if (!args.Output)
+        throw UsageError("render: missing -o OUT.png");
+    RenderRequest request;
+    request.Screen = args.Screen ? ScreenNumber(*args.Screen) : 0;
+    request.Scale = args.Scale ? ScaleOf(*args.Scale) : 0;
+    request.Pictures = args.Pictures.value_or("Pic");
+    if (args.Pictures && !IsFolder(*args.Pictures))
+        throw InputError("pimo-level: Picture folder \"" + Named(*args.Pictures) +
+                         "\": No such folder");
+    const LevelFileContent level = ReadLevel(args.Input);
+    if (request.Screen == 0)
+        for (const LevelFinding& finding : CheckLevel(level))
+            request.WithFindings.insert(finding.Line);
+    const RenderedImage image = renderer(level.Screens, request);
+    WriteFileAtomically(*args.Output, image.Png);
+    if (!image.MissingPictures.empty()) {
+        err << "pimo-level: " << Named(request.Pictures)
+            << ": picture files missing or unreadable, "
+            << "drawn as placeholders:";
+        for (const std::string& name : image.MissingPictures)
+            err << ' ' << name;
+        err << '\n';
+    }
+    return kExitOk;
+}
+
 } // namespace
+
+void SetLevelRenderer(LevelRenderer newRenderer) {
+    renderer = newRenderer;
+}
 
 int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const std::string hint = " (see pimo-level --help)\n";
@@ -259,6 +349,8 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             return RunDiff(args, out, err);
         if (command == "encode")
             return Encode(Parse(command, args, {.Output = true}), out, err);
+        if (command == "render")
+            return Render(Parse(command, args, {.Output = true, .Render = true}), err);
         throw UsageError("unknown command \"" + Named(command) + "\"");
     } catch (const UsageError& e) {
         err << "pimo-level: " << e.what() << hint;

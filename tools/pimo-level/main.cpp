@@ -1,12 +1,45 @@
 #include "Commands.h"
+#include "LevelRender.h"
 #include "SignalCleanup.h"
 
+#include <climits>
 #include <iostream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+#ifndef PIMO_LEVEL_RENDER_HELPER
+// The render command lives in the helper pimo-level-render beside this
+// program (built where Qt is found), so the other commands start without
+// loading Qt. Returns only when the helper cannot be run.
+void RunRenderHelper(char** argv) {
+    char self[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0)
+        return;
+    std::string helper(self, static_cast<std::size_t>(length));
+    helper.erase(helper.rfind('/') + 1);
+    helper += "pimo-level-render";
+    if (::access(helper.c_str(), X_OK) != 0)
+        return;
+    argv[0] = helper.data();
+    ::execv(helper.c_str(), argv);
+}
+#endif
+
+} // namespace
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     pimo::tool::RemoveTemporaryFileOnSignals();
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+#ifdef PIMO_LEVEL_RENDER_HELPER
+    pimo::tool::SetLevelRenderer(&pimo::tool::RenderLevel);
+#else
+    if (!args.empty() && args[0] == "render")
+        RunRenderHelper(argv);
+#endif
     const int code = pimo::tool::RunTool(args, std::cout, std::cerr);
     std::cout.flush();
     if (!std::cout) {

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "level/ScreenStrings.h"
+
+#include <QObject>
+
+namespace pimo::ui {
+
+// What the level map needs of the level being edited: the 20 screen strings
+// (the screen being edited as it would be stored now), the current screen, a
+// notice after every change, and a way to go to another screen.
+class LevelMapSource : public QObject {
+    Q_OBJECT
+  public:
+    using QObject::QObject;
+
+    virtual ScreenStrings Screens() const = 0;
+    virtual int CurrentScreen() const = 0;
+    // Goes to a screen as a click on its tab does.
+    virtual void GoToScreen(int screen) = 0;
+    // Whether the map is shown and wants change notices.
+    virtual void SetWatching(bool) {}
+
+  signals:
+    // The strings or the current screen may have changed.
+    void Changed();
+};
+
+} // namespace pimo::ui

@@ -1,0 +1,179 @@
+#include "LevelMapView.h"
+
+#include "render/MapPainter.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+
+namespace pimo::ui {
+
+namespace {
+
+constexpr const char* kDirectionNames[] = {
+    QT_TRANSLATE_NOOP("LevelMapView", "Up"), QT_TRANSLATE_NOOP("LevelMapView", "Right"),
+    QT_TRANSLATE_NOOP("LevelMapView", "Down"), QT_TRANSLATE_NOOP("LevelMapView", "Left")};
+
+QString Tr(const char* text) {
+    return QCoreApplication::translate("LevelMapView", text);
+}
+
+QString KindText(const MapLink& link) {
+    switch (link.Kind) {
+    case LinkKind::TwoWay:
+        return Tr("two-way");
+    case LinkKind::OneWay:
+        return Tr("one-way: screen %1 has no link back").arg(link.To);
+    case LinkKind::Crossed:
+        return Tr("crossed: screen %1 links back elsewhere").arg(link.To);
+    }
+    return {};
+}
+
+} // namespace
+
+LevelMapView::LevelMapView(LevelMapSource& source, const QString& pictureFolder, QWidget* parent)
+    : QWidget(parent, Qt::Window), source_(source), painter_(pictureFolder),
+      layout_(MapLayout::Of(ScreenStrings())) {
+    setWindowTitle(tr("Level map"));
+    setObjectName(QStringLiteral("LevelMap"));
+    resize(kDefaultWidth, kDefaultHeight);
+    setMinimumSize(200, 140);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    connect(&source_, &LevelMapSource::Changed, this, &LevelMapView::Refresh);
+    Refresh();
+}
+
+void LevelMapView::Refresh() {
+    ScreenStrings screens = source_.Screens();
+    const int current = source_.CurrentScreen();
+    if (screens != screens_ || !geometry_) {
+        screens_ = std::move(screens);
+        layout_ = MapLayout::Of(screens_);
+        findings_ = FindingsOf(screens_);
+        geometry_.reset();
+    }
+    current_ = current;
+    update();
+}
+
+void LevelMapView::FitGeometry() const {
+    if (geometry_ && fittedFor_ == size())
+        return;
+    geometry_.emplace(layout_, render::MapGeometry::ScaleToFit(layout_, size()));
+    fittedFor_ = size();
+}
+
+QPoint LevelMapView::MapOrigin() const {
+    FitGeometry();
+    const QSize map = geometry_->Size();
+    return {std::max(0, (width() - map.width()) / 2), std::max(0, (height() - map.height()) / 2)};
+}
+
+const QImage& LevelMapView::PictureOf(int screen) {
+    FitGeometry();
+    Cached& cached = cache_[static_cast<std::size_t>(screen)];
+    const std::string& text = screens_[screen];
+    const QSize size = geometry_->ScreenSize();
+    if (cached.Picture.isNull() || cached.Text != text || cached.Size != size) {
+        cached.Picture = painter_.Render(text, geometry_->ScreenScale());
+        cached.Text = text;
+        cached.Size = size;
+        ++picturesDrawn_;
+    }
+    return cached.Picture;
+}
+
+void LevelMapView::paintEvent(QPaintEvent*) {
+    FitGeometry();
+    QPainter painter(this);
+    painter.fillRect(rect(), render::MapPainter::kBackground);
+    painter.translate(MapOrigin());
+    render::MapMarks marks;
+    marks.Current = current_;
+    for (int screen = 1; screen <= ScreenStrings::kScreenCount; ++screen)
+        if (!findings_[static_cast<std::size_t>(screen)].empty())
+            marks.WithFindings.insert(screen);
+    render::MapPainter::Paint(painter, layout_, *geometry_, marks,
+                              [this](int screen) { return PictureOf(screen); });
+}
+
+QImage LevelMapView::Grab() {
+    return grab().toImage();
+}
+
+int LevelMapView::ScreenAt(QPoint point) const {
+    FitGeometry();
+    return geometry_->ScreenAt(point - MapOrigin());
+}
+
+QPoint LevelMapView::CentreOf(int screen) const {
+    FitGeometry();
+    return geometry_->ScreenRect(screen).center() + MapOrigin();
+}
+
+QString LevelMapView::HoverText(int screen) const {
+    if (screen < 1 || screen > ScreenStrings::kScreenCount)
+        return {};
+    QStringList lines{tr("Screen %1").arg(screen)};
+    for (int direction = 0; direction < 4; ++direction) {
+        const int to = LinkOf(screens_[screen], static_cast<MapDirection>(direction));
+        QString line = Tr(kDirectionNames[direction]) + QStringLiteral(": ");
+        if (to == 0) {
+            line += tr("none");
+        } else if (to < 0) {
+            line += tr("no screen (damaged digit)");
+        } else {
+            line += QString::number(to);
+            for (const MapLink& link : layout_.Links())
+                if (link.From == screen && static_cast<int>(link.Direction) == direction)
+                    line += QStringLiteral(" (") + KindText(link) + QStringLiteral(")");
+        }
+        lines << line;
+    }
+    const auto& findings = findings_[static_cast<std::size_t>(screen)];
+    if (findings.empty()) {
+        lines << tr("Check: nothing to report");
+    } else {
+        lines << tr("Check:");
+        for (const std::string& finding : findings)
+            lines << QString::fromStdString(finding);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+void LevelMapView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    const int screen = ScreenAt(event->position().toPoint());
+    if (screen != 0)
+        source_.GoToScreen(screen);
+}
+
+void LevelMapView::showEvent(QShowEvent* event) {
+    source_.SetWatching(true);
+    Refresh();
+    QWidget::showEvent(event);
+}
+
+void LevelMapView::hideEvent(QHideEvent* event) {
+    source_.SetWatching(false);
+    QWidget::hideEvent(event);
+}
+
+bool LevelMapView::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const int screen = ScreenAt(help->pos());
+        if (screen == 0)
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), HoverText(screen), this);
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+} // namespace pimo::ui

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "LevelMapSource.h"
+#include "MapFindings.h"
+
+#include "level/MapLayout.h"
+#include "render/MapGeometry.h"
+#include "render/ScreenPainter.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace pimo::ui {
+
+// The "Level map" window: the whole level drawn from its screens' strings,
+// the current screen outlined, redrawn after every change (only the screens
+// whose string changed are drawn again), scaled to fit the window. A click on
+// a screen goes there; hovering a screen shows its number, its links and what
+// the level check reports for it.
+class LevelMapView : public QWidget {
+    Q_OBJECT
+  public:
+    static constexpr int kDefaultWidth = 800;
+    static constexpr int kDefaultHeight = 560;
+
+    // pictureFolder: where the item pictures are read from ("Pic").
+    LevelMapView(LevelMapSource& source, const QString& pictureFolder, QWidget* parent = nullptr);
+
+    // Reads the level from the source again (also run on its change notice).
+    void Refresh();
+
+    // For tests and measuring: the screen at a point of this widget (0 none),
+    // the centre of a screen's picture, the text shown when hovering a screen,
+    // and how many screen pictures have been drawn so far.
+    int ScreenAt(QPoint point) const;
+    QPoint CentreOf(int screen) const;
+    QString HoverText(int screen) const;
+    int ScreenPicturesDrawn() const { return picturesDrawn_; }
+    const MapLayout& Layout() const { return layout_; }
+    const ScreenFindings& Findings() const { return findings_; }
+    // The map as drawn at the widget's present size.
+    QImage Grab();
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+  private:
+    struct Cached {
+        std::string Text;
+        QSize Size;
+        QImage Picture;
+    };
+
+    const QImage& PictureOf(int screen);
+    void FitGeometry() const;
+    QPoint MapOrigin() const;
+
+    LevelMapSource& source_;
+    render::ScreenPainter painter_;
+    ScreenStrings screens_;
+    int current_ = 1;
+    MapLayout layout_;
+    ScreenFindings findings_;
+    mutable std::optional<render::MapGeometry> geometry_;
+    mutable QSize fittedFor_;
+    std::array<Cached, ScreenStrings::kScreenCount + 1> cache_;
+    int picturesDrawn_ = 0;
+};
+
+} // namespace pimo::ui

@@ -1,0 +1,217 @@
+// The "Level map" window driven with the real editor window offscreen.
+#include "EditorTestSupport.h"
+
+#include "map/LevelMapView.h"
+#include "render/MapPainter.h"
+
+#include "level/ItemKind.h"
+
+#include <QCheckBox>
+#include <QHelpEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolTip>
+
+using namespace pimo;
+using namespace pimo::test;
+
+namespace {
+
+// Screen 1 links right to 2 (both ways) and down to 3 (one way: 3 has no Up
+// link); screen 2 links down to 4, whose Up link names 3 (crossed).
+void LoadLinkedLevel(ui::TPimoEditor& f) {
+    f.Screens[1] = "0230c0Wk0Wd0W";
+    f.Screens[2] = "0041c0Wk0Wd0W";
+    f.Screens[3] = "0000c0Wk0Wd0We44";
+    f.Screens[4] = "3000c0Wk0Wd0W";
+    f.LoadScreen(f.Screens[1]);
+}
+
+} // namespace
+
+class LevelMapTest : public QObject {
+    Q_OBJECT
+  private slots:
+
+    void ctrlMAndTheButtonOpenTheMapWindow() {
+        WorkFolder folder;
+        EditorUnderTest editor;
+        ui::TPimoEditor& f = *editor.Form;
+        QVERIFY(f.LevelMap() == nullptr);
+        QTest::keyClick(&f, Qt::Key_M, Qt::ControlModifier);
+        QVERIFY(f.LevelMap() != nullptr);
+        QVERIFY(f.LevelMap()->isVisible());
+        QCOMPARE(f.LevelMap()->windowTitle(), QStringLiteral("Level map"));
+        QVERIFY(f.LevelMap()->isWindow());
+        f.LevelMap()->hide();
+        editor.Click(f.BitBtnMap);
+        QVERIFY(f.LevelMap()->isVisible());
+        QCOMPARE(f.LevelMap()->size(),
+                 QSize(ui::LevelMapView::kDefaultWidth, ui::LevelMapView::kDefaultHeight));
+    }
+
+    void theButtonLiesInFreeSpace() {
+        WorkFolder folder;
+        EditorUnderTest editor;
+        ui::TPimoEditor& f = *editor.Form;
+        const QRect button = f.BitBtnMap->geometry();
+        for (QWidget* child : f.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (child == f.BitBtnMap || child->isWindow() || !child->isVisible())
+                continue;
+            QVERIFY2(!child->geometry().intersects(button),
+                     qPrintable(child->objectName() + QStringLiteral(" overlaps the button")));
+        }
+        QVERIFY(f.rect().contains(button));
+    }
+
+    void showsLinksOfEveryKindAndOutlinesTheCurrentScreen() {
+        WorkFolder folder;
+        EditorUnderTest editor;
+        ui::TPimoEditor& f = *editor.Form;
+        LoadLinkedLevel(f);
+        f.ShowLevelMap();
+        ui::LevelMapView& map = *f.LevelMap();
+        SettleEventLoop();
+        std::map<std::pair<int, int>, LinkKind> kinds;
+        for (const MapLink& link : map.Layout().Links())
+            kinds[{link.From, link.To}] = link.Kind;
+        QCOMPARE(kinds[std::pair(1, 2)], LinkKind::TwoWay);
+        QCOMPARE(kinds[std::pair(1, 3)], LinkKind::OneWay);
+        QCOMPARE(kinds[std::pair(2, 4)], LinkKind::Crossed);
+        const QImage image = map.Grab();
+        QVERIFY(CountPixelsOfColour(image, render::MapPainter::kOneWay) > 20);
+        QVERIFY(CountPixelsOfColour(image, render::MapPainter::kCrossed) > 20);
+        QVERIFY(CountPixelsOfColour(image, render::MapPainter::kCurrent) > 100);
+        // The findings mark: screens 1 and 2 have one-way or crossed links.
+        QVERIFY(!map.Findings()[1].empty());
+        QVERIFY(map.Findings()[4].empty() == false);
+        QVERIFY(CountPixelsOfColour(image, render::MapPainter::kFinding) > 20);
+    }
+
+    void aChangeRedrawsOnlyTheChangedScreen() {
+        WorkFolder folder;
+        EditorUnderTest editor;
+        ui::TPimoEditor& f = *editor.Form;
+        LoadLinkedLevel(f);
+        f.ShowLevelMap();
+        ui::LevelMapView& map = *f.LevelMap();
+        SettleEventLoop();
+        map.Grab();
+        const int before = map.ScreenPicturesDrawn();
+        QCOMPARE(before, 4);
+        editor.Click(f.PaletteImages.at(ikSpider));
+        SettleEventLoop();
+        map.Grab();
+        QCOMPARE(map.ScreenPicturesDrawn(), before + 1);
+        // Nothing changed: nothing is drawn again.
+        SettleEventLoop();
+        map.Grab();
+        QCOMPARE(map.ScreenPicturesDrawn(), before + 1);
+    }
+
+    void aClickOnAScreenGoesThereAsATabClickDoes() {
+        WorkFolder folder;
+        EditorUnderTest editor;
+        ui::TPimoEditor& f = *editor.Form;
+        LoadLinkedLevel(f);
+        f.ShowLevelMap();
+        ui::LevelMapView& map = *f.LevelMap();
+        QVERIFY(QTest::qWaitForWindowExposed(&map));
+        SettleEventLoop();
+        editor.Click(f.PaletteImages.at(ikSpider)); // an edit of screen 1, not yet stored
+        QTest::mouseClick(&map, Qt::LeftButton, Qt::NoModifier, map.CentreOf(3));
+        EditorUnderTest::FlushDeletes();
+        QCOMPARE(f.CurrentScreen, 3);
+        QCOMPARE(f.TabScreen->TabIndex(), 2);
+        QCOMPARE(f.EdCurr->text(), QStringLiteral("3"));
+        // The screen left is stored, and the auto-return pass gave screen 3
+        // its Up link back to screen 1 and its Down link back to screen 4.
+        QVERIFY(f.Screens[1].find('e') != std::string::npos);
+        QCOMPARE(f.Screens[3].substr(0, 4), std::string("1040"));
+        QCOMPARE(editor.Status(), QStringLiteral("Auto-Return from 3 to 4 added."));
+        SettleEventLoop();
+        QCOMPARE(map.ScreenAt(map.CentreOf(3)), 3);
+        QVERIFY(map.HoverText(1).contains(QStringLiteral("Down: 3 (two-way)")));
+        // A click beside every screen does nothing.
+        QTest::mouseClick(&map, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+        QCOMPARE(f.CurrentScreen, 3);
+    }
+
+    void hoverTellsNumberLinksAndFindings() {
+        WorkFolder folder;
+        EditorUnderTest editor;
+        ui::TPimoEditor& f = *editor.Form;
+        LoadLinkedLevel(f);
+        f.ShowLevelMap();
+        ui::LevelMapView& map = *f.LevelMap();
+        SettleEventLoop();
+        const QString one = map.HoverText(1);
+        QVERIFY2(one.startsWith(QStringLiteral("Screen 1\nUp: none\nRight: 2 (two-way)\n"
+                                               "Down: 3 (one-way: screen 3 has no link back)\n"
+                                               "Left: none\nCheck:\n")),
+                 qPrintable(one));
+        QVERIFY2(one.contains(QStringLiteral("column 3: warning: screen 1 links Down to "
+                                             "screen 3, but screen 3 has no Up link")),
+                 qPrintable(one));
+        const QString two = map.HoverText(2);
+        QVERIFY2(two.contains(QStringLiteral("Down: 4 (crossed: screen 4 links back elsewhere)")),
+                 qPrintable(two));
+        QVERIFY(map.HoverText(5).contains(QStringLiteral("Check: nothing to report")));
+        // Hovering shows that text as the tooltip.
+        QVERIFY(QTest::qWaitForWindowExposed(&map));
+        const QPoint at = map.CentreOf(2);
+        QHelpEvent help(QEvent::ToolTip, at, map.mapToGlobal(at));
+        QCoreApplication::sendEvent(&map, &help);
+        QCOMPARE(QToolTip::text(), two);
+    }
+
+    void loadAndNewReplaceTheMap() {
+        WorkFolder folder;
+        EditorUnderTest editor;
+        ui::TPimoEditor& f = *editor.Form;
+        f.ShowLevelMap();
+        ui::LevelMapView& map = *f.LevelMap();
+        SettleEventLoop();
+        QCOMPARE(map.Layout().Places().size(), std::size_t(1));
+        f.FileNameEdit1->SetText(QStringLiteral(PIMO_SOURCE_DIR "/examples/river-temple.lvl"));
+        editor.Dialogs.Answers.push_back(ui::mrYes);
+        f.BitBtnLoadClick();
+        SettleEventLoop();
+        QCOMPARE(map.Layout().Places().size(), std::size_t(6));
+        QCOMPARE(map.ScreenAt(map.CentreOf(6)), 6);
+        editor.Dialogs.Answers.push_back(ui::mrYes);
+        f.BitBtnNewClick();
+        SettleEventLoop();
+        QCOMPARE(map.Layout().Places().size(), std::size_t(1));
+        // Hidden, the map looks at nothing; shown again, it is current.
+        map.hide();
+        f.FileNameEdit1->SetText(QStringLiteral(PIMO_SOURCE_DIR "/examples/first-steps.lvl"));
+        editor.Dialogs.Answers.push_back(ui::mrYes);
+        f.BitBtnLoadClick();
+        SettleEventLoop();
+        QCOMPARE(map.Layout().Places().size(), std::size_t(1));
+        f.ShowLevelMap();
+        QCOMPARE(map.Layout().Places().size(), std::size_t(4));
+    }
+
+    void theMapScalesToFitTheWindow() {
+        WorkFolder folder;
+        EditorUnderTest editor;
+        ui::TPimoEditor& f = *editor.Form;
+        LoadLinkedLevel(f);
+        f.ShowLevelMap();
+        ui::LevelMapView& map = *f.LevelMap();
+        SettleEventLoop();
+        const QImage big = map.Grab();
+        map.resize(400, 300);
+        SettleEventLoop();
+        QCOMPARE(map.Grab().size(), QSize(400, 300));
+        QCOMPARE(map.ScreenAt(map.CentreOf(2)), 2);
+        QVERIFY(map.CentreOf(2).x() < big.width() / 2 + 200);
+        for (int screen : {1, 2, 3, 4})
+            QVERIFY(map.rect().contains(map.CentreOf(screen)));
+    }
+};
+
+QTEST_MAIN(LevelMapTest)
+#include "LevelMapTest.moc"
