@@ -1,5 +1,7 @@
 // Runs the built pimo-level binary on the fixture levels in tests/data/tool.
 
+#include "ToolTestSupport.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -16,27 +18,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace pimo::test;
 using nlohmann::json;
-
-struct ToolResult {
-    int Code = -1;
-    std::string Out;
-    std::string Err;
-};
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string Fixture(const std::string& name) {
-    return std::string(PIMO_TOOL_DATA_DIR) + "/" + name;
-}
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -58,62 +41,7 @@ void ExpectOneLine(const std::string& text, const std::string& fragment) {
     EXPECT_NE(text.find(fragment), std::string::npos) << "\"" << fragment << "\" not in: " << text;
 }
 
-class PimoLevelTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "pimo-level-test-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        work_ = root_ / "work";
-        fs::create_directory(work_);
-        fs::create_directory(root_ / "capture");
-    }
-    void TearDown() override { fs::remove_all(root_); }
-
-    // Runs the tool with the work folder as its current directory.
-    ToolResult Run(const std::vector<std::string>& args) const {
-        const std::string out = (root_ / "capture" / "out").string();
-        const std::string err = (root_ / "capture" / "err").string();
-        const std::string dir = work_.string();
-        std::vector<char*> argv{const_cast<char*>(PIMO_LEVEL_EXE)};
-        for (const std::string& arg : args)
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (o < 0 || e < 0 || ::chdir(dir.c_str()) != 0)
-                ::_exit(127);
-            ::dup2(o, 1);
-            ::dup2(e, 2);
-            ::execv(PIMO_LEVEL_EXE, argv.data());
-            ::_exit(127);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        ToolResult result;
-        result.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.Out = ReadFile(out);
-        result.Err = ReadFile(err);
-        return result;
-    }
-
-    // Every file and folder below the work folder, relative, sorted.
-    std::vector<std::string> WorkFiles() const {
-        std::vector<std::string> files;
-        for (const auto& entry : fs::recursive_directory_iterator(work_))
-            files.push_back(fs::relative(entry.path(), work_).generic_string());
-        std::sort(files.begin(), files.end());
-        return files;
-    }
-
-    std::string Work(const std::string& name) const { return (work_ / name).string(); }
-
-    fs::path root_;
-    fs::path work_;
-};
+class PimoLevelTest : public ToolRunTest {};
 
 // ---- asm ------------------------------------------------------------------
 

@@ -1,0 +1,114 @@
+#pragma once
+
+// Shared pieces of the tests that run the built pimo-level binary: its result,
+// file helpers, the fixture levels, and a test fixture with a scratch work
+// folder that each run uses as its current directory.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace pimo::test {
+
+namespace fs = std::filesystem;
+
+struct ToolResult {
+    int Code = -1; // the exit status; 128 + N for a stop by signal N
+    std::string Out;
+    std::string Err;
+};
+
+inline std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+inline void WriteFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A level of tests/data/tool.
+inline std::string Fixture(const std::string& name) {
+    return std::string(PIMO_TOOL_DATA_DIR) + "/" + name;
+}
+
+class ToolRunTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "pimo-level-test-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+        work_ = root_ / "work";
+        fs::create_directory(work_);
+        fs::create_directory(root_ / "capture");
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    // Runs the tool in the work folder. A run that does not end within 20
+    // seconds is killed and fails: a tool that waits forever is a fault.
+    ToolResult Run(const std::vector<std::string>& args) const {
+        const std::string out = (root_ / "capture" / "out").string();
+        const std::string err = (root_ / "capture" / "err").string();
+        const std::string dir = work_.string();
+        std::vector<char*> argv{const_cast<char*>(PIMO_LEVEL_EXE)};
+        for (const std::string& arg : args)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (o < 0 || e < 0 || ::chdir(dir.c_str()) != 0)
+                ::_exit(127);
+            ::dup2(o, 1);
+            ::dup2(e, 2);
+            ::execv(PIMO_LEVEL_EXE, argv.data());
+            ::_exit(127);
+        }
+        ToolResult result;
+        int status = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (::waitpid(pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, &status, 0);
+                result.Err = "<killed after 20 s>";
+                return result;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        result.Code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        result.Out = ReadFile(out);
+        result.Err = ReadFile(err);
+        return result;
+    }
+
+    // Every file and folder below the work folder, relative, sorted.
+    std::vector<std::string> WorkFiles() const {
+        std::vector<std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(work_))
+            files.push_back(fs::relative(entry.path(), work_).generic_string());
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+
+    std::string Work(const std::string& name) const { return (work_ / name).string(); }
+
+    fs::path root_;
+    fs::path work_;
+};
+
+} // namespace pimo::test
