@@ -515,6 +515,8 @@ TEST_F(PimoLevelTest, HelpAndVersion) {
 
 // ---- render ------------------------------------------------------------------
 
+#if PIMO_TOOL_RENDERS
+
 // The width and height of a PNG file, from its header; 0 x 0 when it is none.
 std::pair<int, int> PngSize(const std::string& bytes) {
     if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0)
@@ -527,8 +529,6 @@ std::pair<int, int> PngSize(const std::string& bytes) {
     };
     return {word(16), word(20)};
 }
-
-#if PIMO_TOOL_RENDERS
 
 TEST_F(PimoLevelTest, RenderDrawsAScreenAtItsScale) {
     const std::string level = Fixture("two-screens.lvl");
