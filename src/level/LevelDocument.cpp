@@ -148,14 +148,17 @@ ItemDrop LevelDocument::DropItem(int slot, int left, int top) {
     s.Row = drop.Row = CellOfPixel(drop.Top);
     drop.Messages.push_back("Item " + std::to_string(slot) + " new Position: (" +
                             std::to_string(drop.Col) + "," + std::to_string(drop.Row) + ")");
-    if (IsItemDropDeleted(drop.Col, drop.Row)) {
-        state_.Edited.State.Slots.Clear(slot);
-        SetShade(slot, 0);
-        drop.Deleted = true;
-        drop.Messages.push_back(Numbered("Item", slot, " deleted."));
-    }
+    if (IsItemDropDeleted(drop.Col, drop.Row))
+        DeleteDropped(slot, "Item", drop);
     EndChange(drop.Messages.back());
     return drop;
+}
+
+void LevelDocument::DeleteDropped(int slot, const char* what, ItemDrop& drop) {
+    state_.Edited.State.Slots.Clear(slot);
+    SetShade(slot, 0);
+    drop.Deleted = true;
+    drop.Messages.push_back(Numbered(what, slot, " deleted."));
 }
 
 ItemDrop LevelDocument::DropWall(int slot, int left, int top, int width) {
@@ -172,10 +175,7 @@ ItemDrop LevelDocument::DropWall(int slot, int left, int top, int width) {
     SetShade(slot, drop.Shade);
     if (drop.Col > kLastPanelColumn) {
         // Wholly right of the panel: gone, as an item dropped there.
-        state_.Edited.State.Slots.Clear(slot);
-        SetShade(slot, 0);
-        drop.Deleted = true;
-        drop.Messages.push_back(Numbered("Wall", slot, " deleted."));
+        DeleteDropped(slot, "Wall", drop);
         EndChange(drop.Messages.back());
         return drop;
     }

@@ -146,6 +146,8 @@ class LevelDocument {
     void Record(const std::string& text, bool silent, const DocumentState& before,
                 bool keepRedo = false);
     void SetShade(int slot, int shade);
+    // Takes a dropped wall or item out of the level and says so.
+    void DeleteDropped(int slot, const char* what, ItemDrop& drop);
     void RecolourWalls(std::vector<int>* changed);
     HistoryMove Apply(bool undo);
 

@@ -38,19 +38,20 @@ UndoStep UndoStep::Between(const DocumentState& before, const DocumentState& aft
 }
 
 void UndoStep::RestoreBefore(DocumentState& state) const {
-    StoreIfLeaving(state, CurrentBefore);
-    for (const StringChange& change : Strings)
-        state.Screens[change.Screen] = change.Before;
-    state.Current = CurrentBefore;
-    state.Edited = Before;
+    Restore(state, true);
 }
 
 void UndoStep::RestoreAfter(DocumentState& state) const {
-    StoreIfLeaving(state, CurrentAfter);
+    Restore(state, false);
+}
+
+void UndoStep::Restore(DocumentState& state, bool before) const {
+    const int current = before ? CurrentBefore : CurrentAfter;
+    StoreIfLeaving(state, current);
     for (const StringChange& change : Strings)
-        state.Screens[change.Screen] = change.After;
-    state.Current = CurrentAfter;
-    state.Edited = After;
+        state.Screens[change.Screen] = before ? change.Before : change.After;
+    state.Current = current;
+    state.Edited = before ? Before : After;
 }
 
 std::size_t UndoStep::Bytes() const {

@@ -58,6 +58,9 @@ struct UndoStep {
     void RestoreBefore(DocumentState& state) const;
     void RestoreAfter(DocumentState& state) const;
     std::size_t Bytes() const; // memory held, for the benchmarks
+
+  private:
+    void Restore(DocumentState& state, bool before) const;
 };
 
 // The undo and redo stacks. Keeps at least kMaxSteps steps; the oldest
