@@ -134,36 +134,42 @@ class LevelDocument {
     LevelChange MarkSaved();
 
   private:
-    void CloseOpenDrag(LevelChange* change);
-    void BeginChange(ChangeKind kind);
-    // Ends the outermost change: records a step with `text` when the state
-    // differs from the one the change began with and `step` is true.
-    LevelChange EndChange(const std::string& text, bool step = true);
-    void SetShade(int slot, int shade);
-    void DeleteDropped(int slot, const char* what);
-    void RecolourWalls();
-    void LoadEdited(std::string_view text);
-    void StoreEdited();
-    void Initialise();
-    LevelChange Move(bool undo);
+    class Operation;
+    void CloseOpenDrag();
+    // Records one step from `start` (at revision startRevision) to now.
+    void Record(const std::string& text, const DocumentState& start, std::uint64_t startRevision);
+    // Fills in what differs between `before` and now.
+    void Describe(const DocumentState& before, LevelChange& change) const;
     LevelChange Announce(LevelChange change);
+    void SetShade(int slot, int shade);
+    // Takes a dropped wall or item out of the level and says so.
+    void DeleteDropped(int slot, const char* what, std::vector<std::string>& status);
+    void RecolourWalls();
+    ScreenLoadReport LoadEdited(std::string_view text);
+    void StoreEdited();
+    // The level initialisation shared by New and Load.
+    ScreenLoadReport Initialise();
+    LevelChange Move(bool undo);
 
     DocumentState state_;
     UndoHistory history_;
     // The state at the last point of the history (a step recorded, undone or
-    // redone, or the start): the changes made since that are no steps (a
-    // change of screen, the colour defaults) join the next step.
+    // redone, or the start) and its revision. Changes made since that are no
+    // steps (a change of screen, the storing of the screen, the colour
+    // defaults) join the next step as its gap; an undo or a redo drops them.
     DocumentState recorded_;
     std::uint64_t recordedRevision_ = 0;
     bool sinceRecorded_ = false; // the state may differ from recorded_
 
-    // The change being made.
-    int depth_ = 0;
-    DocumentState open_; // the state when it began
-    LevelChange change_;
+    bool busy_ = false; // an operation is running
+    // A drag whose item left the level: the step stays open until its drop.
     bool dragOpen_ = false;
+    DocumentState dragStart_;
+    std::uint64_t dragRevision_ = 0;
     std::string dragText_;
 
+    // Each recorded state has a revision of its own; the level is modified
+    // when its revision is not the saved one.
     std::uint64_t revision_ = 0;
     std::uint64_t nextRevision_ = 0;
     std::uint64_t savedRevision_ = 0;
