@@ -81,9 +81,10 @@ void Settle() {
 // Two full screens, each the other's upper and lower neighbour; screen 1 shown.
 std::unique_ptr<ui::TPimoEditor> TwoFullScreens() {
     auto form = ShownEditor();
-    form->Screens[1] = FullScreen(2, 2, 0);
-    form->Screens[2] = FullScreen(1, 1, 5);
-    form->LoadScreen(form->Screens[1]);
+    ScreenStrings level;
+    level[1] = FullScreen(2, 2, 0);
+    level[2] = FullScreen(1, 1, 5);
+    form->Apply(form->Document.OpenLevel(level, "File read.", {}));
     Settle();
     return form;
 }
@@ -173,7 +174,7 @@ BENCHMARK(BM_PlaceItems)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 void BM_UndoRedoOnFullScreen(benchmark::State& state) {
     auto form = ShownEditor();
     form->LoadScreen(FullScreen(0, 0, 3));
-    form->Document.DropWall(1, 400, 480, 80); // one change to undo and redo
+    form->Apply(form->Document.DropWall(1, 400, 480, 80)); // one change to undo and redo
     Settle();
     bool undo = true;
     for (auto _ : state) {
@@ -195,13 +196,14 @@ void BM_UndoMemoryOfFullScreens(benchmark::State& state) {
     for (auto _ : state) {
         LevelDocument document;
         document.SetColourDefaults();
+        ScreenStrings level;
         for (int k = 1; k <= 20; ++k)
-            document.MutableScreens()[k] = FullScreen(k % 20 + 1, 0, static_cast<char>(k));
-        document.LoadScreen(document.Screens()[1]);
+            level[k] = FullScreen(k % 20 + 1, 0, static_cast<char>(k));
+        document.OpenLevel(level, "File read.", {});
         for (int step = 0; step < UndoHistory::kMaxSteps; ++step) {
             if (step % 10 == 9) {
                 document.SetNeighbour(3, step % 20 + 1);
-                document.ChangeScreen(step % 20 + 1, true);
+                document.GoToScreen(step % 20 + 1, true);
                 continue;
             }
             const int slot = 31 + step % 70; // an item

@@ -199,6 +199,11 @@ void LevelDocument::Describe(const DocumentState& before, LevelChange& change) c
                 before.Edited.WallShades[static_cast<std::size_t>(slot - 1)] !=
                     state_.Edited.WallShades[static_cast<std::size_t>(slot - 1)])
                 change.Slots.push_back(slot);
+    // A slot an operation names (a drop) is reported even when it ends where it was.
+    std::sort(change.Slots.begin(), change.Slots.end());
+    change.Slots.erase(std::unique(change.Slots.begin(), change.Slots.end()), change.Slots.end());
+    if (change.ScreenRebuilt)
+        change.Slots.clear();
     change.Selections = from.Colours != to.Colours;
     change.Neighbours = from.Neighbours != to.Neighbours;
     change.Water = from.Water != to.Water;
@@ -307,6 +312,7 @@ LevelChange LevelDocument::DropItem(int slot, int left, int top) {
     TItemSlot& s = state_.Edited.State.Slots[slot];
     s.Col = col;
     s.Row = row;
+    op.Change().Slots.push_back(slot);
     std::vector<std::string>& status = op.Change().Status;
     status.push_back("Item " + std::to_string(slot) + " new Position: (" + std::to_string(col) +
                      "," + std::to_string(row) + ")");
@@ -326,6 +332,7 @@ void LevelDocument::DeleteDropped(int slot, const char* what, std::vector<std::s
 LevelChange LevelDocument::DropWall(int slot, int left, int top, int width) {
     (void)Slots()[slot]; // a slot outside 1..100 throws before anything changes
     Operation op(*this, ChangeKind::Edit);
+    op.Change().Slots.push_back(slot);
     std::vector<std::string>& status = op.Change().Status;
     const int snappedLeft = SnapToCell(left);
     const int snappedTop = SnapWallTop(top);

@@ -2,6 +2,7 @@
 
 #include "ScreenState.h"
 #include "ScreenStrings.h"
+#include "WallColours.h"
 
 #include <array>
 #include <cstddef>
@@ -12,9 +13,6 @@
 #include <vector>
 
 namespace pimo {
-
-// The shade of a wall fresh from the palette, not yet given its row's colour.
-constexpr int kWhiteWall = -2;
 
 // The screen being edited: what the encoder reads, and the colour each wall
 // is shown in: the colour list index its row's selector had when the wall was
