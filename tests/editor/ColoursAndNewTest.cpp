@@ -304,7 +304,9 @@ class ColoursAndNewTest : public QObject {
         editor.Dialogs.Answers = {ui::mrYes};
 
         editor.Click(f.BitBtnNew);
-        QCOMPARE(counter.Runs, 1);
+        // New makes the change of screen itself and shows the tab without
+        // running the tab handler again; the effects below are that change's.
+        QCOMPARE(counter.Runs, 0);
         QCOMPARE(f.TabScreen->TabIndex(), 0);
         QCOMPARE(f.CurrentScreen, 1);
         QCOMPARE(f.EdCurr->text(), QStringLiteral("1"));
