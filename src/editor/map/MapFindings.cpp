@@ -1,19 +1,19 @@
 #include "MapFindings.h"
 
-#include "ScreenCheck.h"
+#include "levelcheck/ScreenCheck.h"
 
 namespace pimo::ui {
 
 namespace {
 
-ScreenFindings Shown(const std::vector<tool::LevelFinding>& level) {
+ScreenFindings Shown(const std::vector<LevelFinding>& level) {
     ScreenFindings findings;
-    for (const tool::LevelFinding& finding : level) {
+    for (const LevelFinding& finding : level) {
         if (finding.Line < 1 || finding.Line > ScreenStrings::kScreenCount)
             continue;
         findings[static_cast<std::size_t>(finding.Line)].push_back(
             "column " + std::to_string(finding.Finding.Column) + ": " +
-            (finding.Finding.Level == tool::Severity::Error ? "error: " : "warning: ") +
+            (finding.Finding.Level == Severity::Error ? "error: " : "warning: ") +
             finding.Finding.Message);
     }
     return findings;
@@ -29,11 +29,11 @@ LevelFileContent LevelOfScreens(const ScreenStrings& screens) {
 } // namespace
 
 ScreenFindings FindingsOf(const ScreenStrings& screens) {
-    return Shown(tool::CheckLevel(LevelOfScreens(screens)));
+    return Shown(CheckLevel(LevelOfScreens(screens)));
 }
 
 struct MapChecker::Kept {
-    std::array<std::vector<tool::ScreenFinding>, ScreenStrings::kScreenCount + 1> Own;
+    std::array<std::vector<ScreenFinding>, ScreenStrings::kScreenCount + 1> Own;
     std::array<bool, ScreenStrings::kScreenCount + 1> Checked{};
 };
 
@@ -52,11 +52,11 @@ const ScreenFindings& MapChecker::Check(const ScreenStrings& screens,
         if (screen >= 1 && screen <= ScreenStrings::kScreenCount)
             kept_->Checked[static_cast<std::size_t>(screen)] = false;
     const LevelFileContent level = LevelOfScreens(screens);
-    findings_ = Shown(tool::CheckLevel(
-        level, [this, &level](int line) -> const std::vector<tool::ScreenFinding>& {
+    findings_ =
+        Shown(CheckLevel(level, [this, &level](int line) -> const std::vector<ScreenFinding>& {
             const auto k = static_cast<std::size_t>(line);
             if (!kept_->Checked[k]) {
-                kept_->Own[k] = tool::CheckScreen(level.Screens[line]);
+                kept_->Own[k] = CheckScreen(level.Screens[line]);
                 kept_->Checked[k] = true;
                 ++screensChecked_;
             }
