@@ -20,11 +20,10 @@ namespace {
 // Screen 1 links right to 2 (both ways) and down to 3 (one way: 3 has no Up
 // link); screen 2 links down to 4, whose Up link names 3 (crossed).
 void LoadLinkedLevel(ui::TPimoEditor& f) {
-    f.Screens[1] = "0230c0Wk0Wd0W";
-    f.Screens[2] = "0041c0Wk0Wd0W";
-    f.Screens[3] = "0000c0Wk0Wd0We44";
-    f.Screens[4] = "3000c0Wk0Wd0W";
-    f.LoadScreen(f.Screens[1]);
+    PutScreens(
+        f,
+        {{1, "0230c0Wk0Wd0W"}, {2, "0041c0Wk0Wd0W"}, {3, "0000c0Wk0Wd0We44"}, {4, "3000c0Wk0Wd0W"}},
+        "0230c0Wk0Wd0W");
 }
 
 } // namespace
