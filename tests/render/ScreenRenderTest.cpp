@@ -3,9 +3,13 @@
 // screens here have no upper or lower neighbour).
 #include "EditorTestSupport.h"
 
+#include "controls/TImage.h"
+#include "level/ItemKind.h"
 #include "render/ScreenPainter.h"
 
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 
 using namespace pimo;
 using namespace pimo::test;
@@ -68,6 +72,46 @@ class ScreenRenderTest : public QObject {
         QCOMPARE(big.size(), QSize(2560, 1440));
         QCOMPARE(QColor(big.pixel(100, 300)), QColor(0x54, 0x55, 0xED));
         QCOMPARE(QColor(big.pixel(100, 100)), QColor(Qt::black));
+    }
+
+    // A picture far larger than any item's is not read (twenty names linked
+    // to one such file would fill the memory), nor is a damaged one; both
+    // are missing pictures, drawn as placeholders, without the decoder's
+    // own notices.
+    void hugeAndDamagedPicturesAreMissingQuietly() {
+        QTemporaryDir folder;
+        QImage huge(1100, 40, QImage::Format_RGB32);
+        huge.fill(Qt::red);
+        QVERIFY(huge.save(folder.filePath(QStringLiteral("Spider.png"))));
+        QFile bat(QStringLiteral(PIMO_SOURCE_DIR "/Pic/Bat.png"));
+        QVERIFY(bat.open(QIODevice::ReadOnly));
+        QFile cut(folder.filePath(QStringLiteral("Bat.png")));
+        QVERIFY(cut.open(QIODevice::WriteOnly));
+        cut.write(bat.readAll().left(100));
+        cut.close();
+        QVERIFY(QFile::link(folder.filePath(QStringLiteral("Spider.png")),
+                            folder.filePath(QStringLiteral("Snake.png"))));
+
+        static int notices = 0;
+        notices = 0;
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString&) { ++notices; });
+        render::ScreenPainter painter(folder.path());
+        QVERIFY(painter.PictureOf(ikSpider).isNull());
+        QVERIFY(painter.PictureOf(ikSnake).isNull());
+        QVERIFY(painter.PictureOf(ikBat).isNull());
+        qInstallMessageHandler(previous);
+        QCOMPARE(notices, 0);
+        QCOMPARE(painter.MissingPictures(),
+                 QStringList({QStringLiteral("Spider.png"), QStringLiteral("Snake.png"),
+                              QStringLiteral("Bat.png")}));
+        // The window reads its pictures the same way.
+        EditorUnderTest editor;
+        editor.Form->SetPictureFolder(folder.path());
+        editor.Form->LoadScreen("0000c0Wk0Wd0We45");
+        auto* image = qobject_cast<ui::TImage*>(editor.Form->SlotControls[1]);
+        QVERIFY(image != nullptr);
+        QVERIFY(image->IsPlaceholder());
     }
 };
 
