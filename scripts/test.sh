@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test. Installs missing Debian packages first.
 #   scripts/test.sh            the format check (clang-format), the
-#                              "default" preset and its tests, the Debian
+#                              "default" preset, --help held against the man
+#                              pages and completion, its tests, the Debian
 #                              package built from it and checked, the
 #                              "engine-only" preset (no Qt) and its tests, then
 #                              the whole suite under AddressSanitizer and
@@ -44,6 +45,7 @@ sources | xargs clang-format --dry-run -Werror
 echo "== Build and tests"
 cmake --preset default -DPIMO_WERROR="$PIMO_WERROR" >/dev/null
 cmake --build --preset default -j "$jobs"
+scripts/check-help-docs.sh build
 ctest --preset default -j "$jobs" | tee "$logs/tests.log"
 passed=$(count "$logs/tests.log")
 
