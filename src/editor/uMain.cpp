@@ -406,10 +406,11 @@ void TPimoEditor::ShapeWallMouseUp(TControl* Sender) {
     wall->SetBrushColor(ShadeColour(drop.Shade));
     DownButton = mbExtra2;
     SetStatus(Q(drop.Messages.front()));
-    if (drop.Deleted) {
+    if (drop.Deleted)
         FreeSlotControl(n);
+    // Deleted, or a cell the screen string cannot hold: the last word is shown.
+    if (drop.Messages.size() > 1)
         SetStatus(Q(drop.Messages.back()));
-    }
 }
 
 // ---- Screens, neighbours and auto-return ------------------------------------

@@ -2,6 +2,7 @@
 
 #include "AutoReturn.h"
 #include "ItemKind.h"
+#include "Messages.h"
 #include "PanelGrid.h"
 #include "ScreenEncoder.h"
 #include "WallColours.h"
@@ -191,7 +192,17 @@ ItemDrop LevelDocument::DropWall(int slot, int left, int top, int width) {
         drop.Deleted = true;
         drop.Messages.push_back(Numbered("Wall", slot, " deleted."));
     }
-    EndChange(drop.Messages.back());
+    const std::string stepText = drop.Messages.back();
+    // A wall that ends at column 32 with a gap left of that cell: the screen
+    // string cannot hold the cell, so the user learns it now.
+    if (!drop.Deleted && drop.Col + drop.Span - 1 >= kLastPanelColumn) {
+        const int wallRow = WallRowOf(drop.Row) + 1;
+        for (const int row : RowsLosingLastCell(state_.Edited.State))
+            if (row == wallRow)
+                drop.Messages.push_back("Wall " + std::to_string(slot) + ": " +
+                                        LoneWallCellMessage(row) + ".");
+    }
+    EndChange(stepText);
     return drop;
 }
 
