@@ -116,7 +116,7 @@ class EditorProcessTest : public QObject {
     void outputThatCannotBeWrittenIsReported() {
         QFETCH(QString, redirect);
         QTemporaryDir folder;
-        for (const QString option : {QStringLiteral("--help"), QStringLiteral("--version")}) {
+        for (const QString& option : {QStringLiteral("--help"), QStringLiteral("--version")}) {
             const EditorRun run =
                 RunEditor({QStringLiteral("-c"),
                            QStringLiteral("\"$0\" ") + option + QLatin1Char(' ') + redirect,
