@@ -21,16 +21,23 @@ class QuietDecoder {
     QtMessageHandler previous_;
 };
 
+bool TooLarge(QSize size) {
+    return size.width() > kMaxItemPictureSide || size.height() > kMaxItemPictureSide;
+}
+
 } // namespace
 
 QImage ReadItemPicture(const QString& path) {
     const QuietDecoder quiet;
     QImageReader reader(path);
-    const QSize size = reader.size();
-    if (!size.isValid() || size.width() > kMaxItemPictureSide ||
-        size.height() > kMaxItemPictureSide)
+    // The size in the file's header, before anything is decoded; a format
+    // that does not tell it is checked once decoded.
+    if (const QSize size = reader.size(); size.isValid() && TooLarge(size))
         return {};
-    return reader.read();
+    QImage image = reader.read();
+    if (TooLarge(image.size()))
+        return {};
+    return image;
 }
 
 } // namespace pimo::render
