@@ -13,7 +13,8 @@ inline constexpr int kMaxItemPictureSide = 1024;
 // An item picture file as an image: null when it is missing, unreadable,
 // damaged or larger than kMaxItemPictureSide on a side, which callers report
 // once, with their other missing pictures. The image decoder's own notices
-// about a damaged file are not printed.
+// about a damaged file are not printed, and a PNG file cut short is not
+// decoded at all.
 QImage ReadItemPicture(const QString& path);
 
 } // namespace pimo::render

@@ -10,6 +10,10 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
+
+#include <cstdio>
+#include <unistd.h>
 
 using namespace pimo;
 using namespace pimo::test;
@@ -92,16 +96,27 @@ class ScreenRenderTest : public QObject {
         QVERIFY(QFile::link(folder.filePath(QStringLiteral("Spider.png")),
                             folder.filePath(QStringLiteral("Snake.png"))));
 
+        // Neither Qt's messages nor the decoder's own lines on stderr.
         static int notices = 0;
         notices = 0;
         const QtMessageHandler previous = qInstallMessageHandler(
             [](QtMsgType, const QMessageLogContext&, const QString&) { ++notices; });
+        QTemporaryFile errors;
+        QVERIFY(errors.open());
+        std::fflush(stderr);
+        const int savedStderr = ::dup(2);
+        ::dup2(errors.handle(), 2);
         render::ScreenPainter painter(folder.path());
-        QVERIFY(painter.PictureOf(ikSpider).isNull());
-        QVERIFY(painter.PictureOf(ikSnake).isNull());
-        QVERIFY(painter.PictureOf(ikBat).isNull());
+        const bool spider = painter.PictureOf(ikSpider).isNull();
+        const bool snake = painter.PictureOf(ikSnake).isNull();
+        const bool batMissing = painter.PictureOf(ikBat).isNull();
+        std::fflush(stderr);
+        ::dup2(savedStderr, 2);
+        ::close(savedStderr);
         qInstallMessageHandler(previous);
+        QVERIFY(spider && snake && batMissing);
         QCOMPARE(notices, 0);
+        QCOMPARE(QFile(errors.fileName()).size(), 0);
         QCOMPARE(painter.MissingPictures(),
                  QStringList({QStringLiteral("Spider.png"), QStringLiteral("Snake.png"),
                               QStringLiteral("Bat.png")}));
