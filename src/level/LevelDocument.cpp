@@ -353,9 +353,20 @@ LevelChange LevelDocument::DropWall(int slot, int left, int top, int width) {
     s.Span = CutAtPanelEdge(col, SnapWallWidth(width)) / kCellSize;
     status.push_back("Wall " + std::to_string(slot) + " new Position: (" + std::to_string(col) +
                      "," + std::to_string(row) + "), width " + std::to_string(s.Span));
-    if (IsWallRowDeleted(row))
+    const bool deleted = IsWallRowDeleted(row);
+    if (deleted)
         DeleteDropped(slot, "Wall", status);
-    return op.Step(status.back());
+    const std::string stepText = status.back();
+    // A wall that ends at column 32 with a gap left of that cell: the screen
+    // string cannot hold the cell, so the user learns it now.
+    if (!deleted && col + s.Span - 1 >= kLastPanelColumn) {
+        const int wallRow = WallRowOf(row) + 1;
+        for (const int lost : RowsLosingLastCell(state_.Edited.State))
+            if (lost == wallRow)
+                status.push_back("Wall " + std::to_string(slot) + ": " + LoneWallCellMessage(lost) +
+                                 ".");
+    }
+    return op.Step(stepText);
 }
 
 void LevelDocument::RecolourWalls() {
