@@ -4,6 +4,8 @@
 // user when the tests run as root: the current test runs once more in a new
 // process of this test program, through util-linux's setpriv.
 
+#include "ReachableByOthers.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -69,6 +71,10 @@ inline std::string FailureAsUnprivilegedUser() {
 #define PIMO_RUN_UNPRIVILEGED_UNDER_ROOT()                                                         \
     do {                                                                                           \
         if (::geteuid() == 0) {                                                                    \
+            const std::string closed =                                                             \
+                pimo::test::WhyOthersCannotRun(std::filesystem::read_symlink("/proc/self/exe"));   \
+            if (!closed.empty())                                                                   \
+                GTEST_SKIP() << "not run as an unprivileged user: " << closed;                     \
             const std::string failure = pimo::test::FailureAsUnprivilegedUser();                   \
             EXPECT_EQ(failure, "");                                                                \
             return;                                                                                \

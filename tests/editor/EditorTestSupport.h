@@ -6,6 +6,7 @@
 // button a failed test left held, so no test needs an init() or cleanup().
 // The mouse acts on the real window so hit-testing is as a user's.
 
+#include "ReachableByOthers.h"
 #include "controls/DialogService.h"
 #include "controls/Mouse.h"
 #include "uMain.h"
@@ -109,6 +110,11 @@ inline QString FailureAsUnprivilegedUser() {
 #define PIMO_RUN_UNPRIVILEGED_UNDER_ROOT()                                                         \
     do {                                                                                           \
         if (::geteuid() == 0) {                                                                    \
+            const std::string closed = pimo::test::WhyOthersCannotRun(                             \
+                QCoreApplication::applicationFilePath().toStdString());                            \
+            if (!closed.empty())                                                                   \
+                PIMO_SKIP(qPrintable(QStringLiteral("not run as an unprivileged user: ") +         \
+                                     QString::fromStdString(closed)));                             \
             const QString failure = pimo::test::FailureAsUnprivilegedUser();                       \
             QVERIFY2(failure.isEmpty(), qPrintable(failure));                                      \
             return;                                                                                \
