@@ -133,7 +133,7 @@ void TPimoEditor::EditRedo() {
 }
 
 bool TPimoEditor::MayClose() {
-    if (mayClose_ || !Document.IsModified())
+    if (mayClose_ || !Document.DiffersFromSaved())
         return true;
     const TModalResult answer = Dialogs().AskSaveChanges(
         windowTitle(), QStringLiteral("Save changes to ") + FileNameEdit1->Text() +
@@ -144,7 +144,7 @@ bool TPimoEditor::MayClose() {
         return false;
     // Save as its button does; a failed save shows its error and keeps the window open.
     RunGuarded([this] { BitBtnSaveClick(); });
-    return mayClose_ = !Document.IsModified();
+    return mayClose_ = !Document.DiffersFromSaved();
 }
 
 void TPimoEditor::closeEvent(QCloseEvent* event) {

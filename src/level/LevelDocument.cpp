@@ -126,6 +126,10 @@ class LevelDocument::Operation {
     LevelChange Finish() {
         document_.Describe(before_, change_);
         change_.SavedStateChanged = wasModified_ != document_.IsModified();
+        // While nothing is unsaved, what a change of screen stores (an
+        // encoding, the colours an empty screen takes) is the saved level.
+        if (!document_.IsModified())
+            document_.savedLevel_ = document_.LevelStrings();
         document_.busy_ = false;
         return document_.Announce(std::move(change_));
     }
@@ -137,7 +141,8 @@ class LevelDocument::Operation {
     LevelChange change_;
 };
 
-LevelDocument::LevelDocument() : state_(StartState()), recorded_(state_) {}
+LevelDocument::LevelDocument()
+    : state_(StartState()), recorded_(state_), savedLevel_(LevelStrings()) {}
 
 int LevelDocument::WallShade(int slot) const {
     if (slot < 1 || slot > ItemSlotTable::kSlotCount)
@@ -585,6 +590,10 @@ LevelChange LevelDocument::MarkSaved() {
     Operation op(*this, ChangeKind::Store);
     savedRevision_ = revision_;
     return op.Finish();
+}
+
+bool LevelDocument::DiffersFromSaved() const {
+    return IsModified() && !SameLevel(LevelStrings(), savedLevel_);
 }
 
 } // namespace pimo

@@ -131,6 +131,10 @@ class LevelDocument {
     // the empty level after New and at start-up: known from the revision of
     // the state, without encoding anything.
     bool IsModified() const { return revision_ != savedRevision_; }
+    // Whether Save would write another level than the one last saved or
+    // loaded: a change undone by hand (placed, then dragged off) is modified
+    // but writes the same level. For the close question; this one encodes.
+    bool DiffersFromSaved() const;
     LevelChange MarkSaved();
 
   private:
@@ -173,6 +177,7 @@ class LevelDocument {
     std::uint64_t revision_ = 0;
     std::uint64_t nextRevision_ = 0;
     std::uint64_t savedRevision_ = 0;
+    ScreenStrings savedLevel_; // the level as last saved, loaded or started
 
     std::vector<std::pair<int, Listener>> listeners_;
     int nextListener_ = 0;

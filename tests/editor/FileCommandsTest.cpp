@@ -285,7 +285,7 @@ class FileCommandsTest : public QObject {
             QTest::addRow("%s, target is a folder", command)
                 << exportIt << QStringLiteral("OUT") << QStringLiteral("folder OUT") + ext
                 << QStringLiteral("OUT") + ext << isFolder;
-            QTest::addRow("%s, read-only folder", command)
+            QTest::addRow("%s, read-only folder and file", command)
                 << exportIt << QStringLiteral("RO/LEVEL") << QStringLiteral("read-only RO")
                 << QStringLiteral("RO/LEVEL") + ext << denied;
         }
@@ -313,6 +313,9 @@ class FileCommandsTest : public QObject {
             const QString target =
                 folder.Path(QStringLiteral("RO/LEVEL") + (exportIt ? ".asm" : ""));
             QVERIFY(WriteFile(target, old));
+            // A writable file in a read-only folder is written in place: this
+            // one can be neither replaced nor written.
+            QVERIFY(QFile::setPermissions(target, QFile::ReadOwner));
             QVERIFY(QFile::setPermissions(folder.Path(QStringLiteral("RO")),
                                           QFile::ReadOwner | QFile::ExeOwner));
         }
