@@ -446,7 +446,7 @@ TEST_F(PimoLevelTest, EncodeRejectsInputThatDescribesNoLevel) {
 
 // ---- the assembler's quote ---------------------------------------------------
 
-// A damaged level: screen 1's Up digit and screen 2's last character (column
+// A damaged level: screen 1's Right digit and screen 2's last character (column
 // 44, on the export's second TEXT line of that screen) are apostrophes.
 const std::string kQuoteLevel = "0'00c0Wk0Wd0W\r\n"
                                 "0000c0Wk0Wd0We22e25e28e2Be2Ee2He2Ke2Ne2Qe2T'\r\n";
@@ -463,7 +463,7 @@ TEST_F(PimoLevelTest, AsmWarnsOfEachApostropheAndWritesItUnchanged) {
               "*      ROOM quote.lvl\r\n*\r\n"
               "       TEXT '0'00c0Wk0Wd0W,'\r\n"
               "       TEXT '0000c0Wk0Wd0We22e25e28e2Be2Ee2He2Ke2Ne2Q'\r\n"
-              "       TEXT 'e2T',,'\r\n"
+              "       TEXT 'e2T','\r\n"
               "       BYTE 44\r\n\r\n");
 }
 
@@ -473,7 +473,7 @@ TEST_F(PimoLevelTest, CheckReportsAnApostropheAsAnError) {
     EXPECT_EQ(r.Code, 1);
     ExpectFindings("quote.lvl", r.Out,
                    {
-                       {"1:2", "error", "Up neighbour \"'\" reads as -9"},
+                       {"1:2", "error", "Right neighbour \"'\" reads as -9"},
                        {"1:2", "error", "an apostrophe ends the assembler's text here"},
                        {"2:44", "error", "incomplete item entry"},
                        {"2:44", "error", "an apostrophe ends the assembler's text here"},
