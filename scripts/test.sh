@@ -5,8 +5,9 @@
 #                              --help held against the man pages and
 #                              completion, its tests, the Debian package built
 #                              from it and checked, the
-#                              "engine-only" preset (no Qt) and its tests, then
-#                              the whole suite under AddressSanitizer and
+#                              "engine-only" preset (no Qt) and its tests, the
+#                              "release" preset built (the benchmarks' build,
+#                              at -O3), then the whole suite under AddressSanitizer and
 #                              UndefinedBehaviorSanitizer ("asan"), then each
 #                              fuzz target for FUZZ_SECONDS (default 60, "fuzz")
 #   scripts/test.sh --quick    the format and layer checks, "default", the
@@ -63,6 +64,10 @@ ctest --preset engine-only -j "$jobs" | tee "$logs/engine-only.log"
 passed=$((passed + $(count "$logs/engine-only.log")))
 
 if [ "$quick" = false ]; then
+  echo "== The release build (the benchmarks'), warnings as errors there too"
+  cmake --preset release -DPIMO_WERROR="$PIMO_WERROR" >/dev/null
+  cmake --build --preset release -j "$jobs"
+
   echo "== The same tests under AddressSanitizer and UndefinedBehaviorSanitizer"
   scripts/sanitize.sh | tee "$logs/sanitize.log"
   passed=$((passed + $(count "$logs/sanitize.log")))

@@ -1,7 +1,9 @@
 // Measures start-up to the window shown, and the resident memory once idle.
 // The time counts from the process's start (as the kernel recorded it), so
 // loading the libraries is included. With --baseline it shows a plain empty
-// window of the same size instead, measured the same way.
+// window of the same size instead, measured the same way. Before the total it
+// prints where the time went: up to main() (loading the libraries), up to the
+// application object, up to the window built, each from the process's start.
 //   bench/startup.sh runs it repeatedly under Xvfb.
 #include "controls/TApplication.h"
 #include "uMain.h"
@@ -47,9 +49,11 @@ long ResidentKilobytes() {
 } // namespace
 
 int main(int argc, char** argv) {
+    const double mainMs = MillisecondsSinceProcessStart();
     const bool baseline = argc > 1 && std::string(argv[1]) == "--baseline";
     pimo::ui::TApplication::DisableScaling();
     pimo::ui::TApplication app(argc, argv);
+    const double appMs = MillisecondsSinceProcessStart();
     std::unique_ptr<QWidget> window;
     if (baseline) {
         window = std::make_unique<QWidget>();
@@ -57,12 +61,14 @@ int main(int argc, char** argv) {
     } else {
         window = std::make_unique<pimo::ui::TPimoEditor>();
     }
+    const double builtMs = MillisecondsSinceProcessStart();
     window->show();
     if (!QTest::qWaitForWindowExposed(window.get()))
         return 1;
     const double shownMs = MillisecondsSinceProcessStart();
     QTest::qWait(300); // idle
-    std::printf("%s shown_ms=%.1f rss_mb=%.1f\n", baseline ? "baseline" : "editor", shownMs,
+    std::printf("%s main_ms=%.1f app_ms=%.1f built_ms=%.1f shown_ms=%.1f rss_mb=%.1f\n",
+                baseline ? "baseline" : "editor", mainMs, appMs, builtMs, shownMs,
                 ResidentKilobytes() / 1024.0);
     return 0;
 }

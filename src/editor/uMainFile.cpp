@@ -158,20 +158,37 @@ void TPimoEditor::BitBtnAsmClick() {
     Apply(Document.StoreCurrentScreen());
     AsmExport exported;
     ReportingFailure(*this, [&] { exported = WriteAsmExport(Screens, S(fieldText)); });
-    if (exported.CutScreens.empty()) {
-        SetStatus(QStringLiteral("Assembler File ") + ShownName(fileName) +
-                  QStringLiteral(" exported."));
+    const QString exportedText =
+        QStringLiteral("Assembler File ") + ShownName(fileName) + QStringLiteral(" exported.");
+    if (exported.CutScreens.empty() && exported.Apostrophes.empty()) {
+        SetStatus(exportedText);
         return;
     }
     QStringList cut;
     for (int screen : exported.CutScreens)
         cut << QString::number(screen);
-    const QString warning =
-        (cut.size() == 1 ? tr("Assembler File %1 exported, but cut: screen %2 is longer than 80 "
-                              "characters, and only its first 80 were written.")
-                         : tr("Assembler File %1 exported, but cut: screens %2 are longer than 80 "
-                              "characters, and only their first 80 were written."))
-            .arg(ShownName(fileName), cut.join(QStringLiteral(", ")));
+    QString warning =
+        cut.isEmpty()
+            ? exportedText
+            : (cut.size() == 1
+                   ? tr("Assembler File %1 exported, but cut: screen %2 is longer than 80 "
+                        "characters, and only its first 80 were written.")
+                   : tr("Assembler File %1 exported, but cut: screens %2 are longer than "
+                        "80 characters, and only their first 80 were written."))
+                  .arg(ShownName(fileName), cut.join(QStringLiteral(", ")));
+    if (!exported.Apostrophes.empty()) {
+        // The first one named; the tool and the check list them all.
+        const AsmApostrophe& first = exported.Apostrophes.front();
+        warning += QLatin1Char(' ') +
+                   tr("Screen %1 holds an apostrophe at column %2, which ends the assembler's "
+                      "text; the game's build will refuse this line.")
+                       .arg(first.Screen)
+                       .arg(first.Column);
+        if (exported.Apostrophes.size() > 1)
+            warning +=
+                QLatin1Char(' ') + tr("%1 apostrophes in all.")
+                                       .arg(static_cast<qsizetype>(exported.Apostrophes.size()));
+    }
     SetStatus(warning);
     Dialogs().ShowMessage(warning);
 }

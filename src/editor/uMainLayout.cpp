@@ -9,12 +9,18 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QGroupBox>
+#include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
+
+#include <future>
+#include <optional>
 
 namespace pimo::ui {
 
@@ -26,10 +32,6 @@ constexpr int kBoxClientTop = 28;
 
 void PlaceInBox(QWidget* control, int left, int top, int width, int height) {
     control->setGeometry(left + kBoxClientLeft, top + kBoxClientTop, width, height);
-}
-
-QPixmap BuiltInPicture(const char* name) {
-    return QPixmap(QStringLiteral(":/pictures/") + QString::fromUtf8(name));
 }
 
 struct PaletteEntry {
@@ -63,6 +65,43 @@ constexpr PaletteEntry kPalette[] = {
     {ikWater, 376, 344, 40, 40, true, "palette-water.png"},
 };
 
+// Work of the first frame done on a second thread while the controls are
+// built: the font database is read (the first caption waits for it, as it
+// would for its own reading) and the window's own pictures are decoded, to be
+// taken when the controls are done, before the window is first shown. The
+// first picture read also loads Qt's image plug-ins, which the style's own
+// pictures would otherwise load in the middle of the first paint.
+class BuiltInPictures {
+  public:
+    BuiltInPictures() : decoded_(std::async(std::launch::async, &BuiltInPictures::Decode)) {}
+
+    QPixmap Get(const char* name) {
+        if (!images_)
+            images_ = decoded_.get();
+        return QPixmap::fromImage(images_->value(QLatin1String(name)));
+    }
+
+  private:
+    using Images = QHash<QString, QImage>;
+
+    static Images Decode() {
+        QFontDatabase::families();
+        Images images;
+        const auto decode = [&](const char* name) {
+            images.insert(QLatin1String(name),
+                          QImage(QStringLiteral(":/pictures/") + QLatin1String(name)));
+        };
+        decode("image-dyn.png");
+        decode("water-bar.png");
+        for (const PaletteEntry& entry : kPalette)
+            decode(entry.Picture);
+        return images;
+    }
+
+    std::future<Images> decoded_;
+    std::optional<Images> images_;
+};
+
 } // namespace
 
 TPimoEditor::TPimoEditor(QWidget* parent) : QWidget(parent) {
@@ -79,6 +118,7 @@ TPimoEditor::TPimoEditor(QWidget* parent) : QWidget(parent) {
 }
 
 void TPimoEditor::BuildLayout() {
+    BuiltInPictures pictures;
     setWindowTitle(QStringLiteral("PIMO Editor"));
     setFixedSize(1920, 1080);
     move(710, 307);
@@ -109,13 +149,11 @@ void TPimoEditor::BuildLayout() {
     ImageDyn->setGeometry(717, 279, 80, 80);
     ImageDyn->Tag = 2;
     ImageDyn->DragMode = dmAutomatic;
-    ImageDyn->SetPicture(BuiltInPicture("image-dyn.png"));
     ImageDyn->hide();
 
     ImageWaterBar = new TImage(Panel1);
     ImageWaterBar->setGeometry(0, 680, 1280, 40);
     ImageWaterBar->SetStretch(true);
-    ImageWaterBar->SetPicture(BuiltInPicture("water-bar.png"));
     ImageWaterBar->hide();
 
     BuildNeighbourBox();
@@ -128,6 +166,11 @@ void TPimoEditor::BuildLayout() {
     StatusBar1->setGeometry(0, 1044, 1920, 36);
 
     BuildKeys();
+
+    ImageDyn->SetPicture(pictures.Get("image-dyn.png"));
+    ImageWaterBar->SetPicture(pictures.Get("water-bar.png"));
+    for (const PaletteEntry& entry : kPalette)
+        PaletteImages[entry.Kind]->SetPicture(pictures.Get(entry.Picture));
 }
 
 void TPimoEditor::BuildNeighbourBox() {
@@ -199,7 +242,6 @@ void TPimoEditor::BuildPalette() {
             static_cast<qsizetype>(FindItemKind(entry.Kind)->PaletteImage.size())));
         image->Tag = entry.Kind;
         image->SetStretch(entry.Stretch);
-        image->SetPicture(BuiltInPicture(entry.Picture));
         image->setCursor(Qt::PointingHandCursor);
         image->OnClick = [this](TControl* sender) { ImageItemClick(sender); };
         PlaceInBox(image, entry.Left, entry.Top, entry.Width, entry.Height);

@@ -9,6 +9,7 @@
 #include "level/ScreenState.h"
 #include "level/ScreenStateLoader.h"
 #include "level/Selector.h"
+#include "levelfile/AsmExport.h"
 #include "levelfile/FileAccess.h"
 
 #include <algorithm>
@@ -70,6 +71,7 @@ class Checker : private CheckedScreen, public ScreenStateLoader {
             Error(1, FindingKind::TooShort,
                   "too short: a string of fewer than 4 characters loads as the empty screen "
                   "\"0000\"");
+            CheckApostrophes();
             return findings_;
         }
         if (Length() > kExportedChars)
@@ -87,6 +89,7 @@ class Checker : private CheckedScreen, public ScreenStateLoader {
         if (notPlaced_ > 0)
             Error(firstNotPlaced_, FindingKind::TooManyEntries,
                   EntriesNotPlacedMessage(notPlaced_));
+        CheckApostrophes();
         std::stable_sort(
             findings_.begin(), findings_.end(),
             [](const ScreenFinding& a, const ScreenFinding& b) { return a.Column < b.Column; });
@@ -291,6 +294,15 @@ class Checker : private CheckedScreen, public ScreenStateLoader {
               "digit " + Shown(c) + " reads as " + std::to_string(value) +
                   "; the editor writes it as " + Shown(written));
         return true;
+    }
+
+    // The export writes an apostrophe unchanged inside the TEXT literal, which
+    // then ends there: the game's build refuses the line.
+    void CheckApostrophes() {
+        for (const int column : AsmApostropheColumns(text_))
+            Error(column, FindingKind::AsmApostrophe,
+                  "an apostrophe ends the assembler's text here; the game's build will refuse "
+                  "this line of the export");
     }
 
     void Error(int column, FindingKind kind, std::string message) {

@@ -34,6 +34,7 @@ enum class FindingKind {
     TooManyEntries,  // more than 100 walls and items
     TooManyLines,    // a 21st line
     LongString,      // warning: longer than 80 characters
+    AsmApostrophe,   // an apostrophe, which ends the export's TEXT literal early
     OneWayLink,      // warning: a neighbour link without its reverse link
     DataAfterCtrlZ,  // warning: lines after a Ctrl-Z, which ends the data
     MoreFindings,    // "and N more on this screen": the rest of a screen's findings

@@ -23,6 +23,15 @@ std::string AsmBaseName(std::string_view fieldText) {
     return std::string(fieldText.substr(separator + 1));
 }
 
+std::vector<int> AsmApostropheColumns(std::string_view text) {
+    std::vector<int> columns;
+    const std::string_view exported = text.substr(0, kExportedChars);
+    for (std::size_t at = exported.find('\''); at != std::string_view::npos;
+         at = exported.find('\'', at + 1))
+        columns.push_back(static_cast<int>(at) + 1);
+    return columns;
+}
+
 AsmExport BuildAsmExport(const ScreenStrings& screens, std::string_view fieldText) {
     AsmExport result;
     std::string& out = result.Bytes;
@@ -38,6 +47,8 @@ AsmExport BuildAsmExport(const ScreenStrings& screens, std::string_view fieldTex
     const int lines = LevelLineCount(screens);
     for (int screen = 1; screen <= lines; ++screen) {
         const std::string& text = screens[screen];
+        for (const int column : AsmApostropheColumns(text))
+            result.Apostrophes.push_back({screen, column});
         if (text.size() < kLineChars) {
             out += kTextDirective + text + ",'\r\n";
             continue;

@@ -14,10 +14,23 @@ std::string AsmFileName(std::string_view fieldText);
 // The part of a name after its last backslash, slash or colon.
 std::string AsmBaseName(std::string_view fieldText);
 
+// An apostrophe the export writes inside a TEXT literal: the assembler takes
+// it for the literal's end, so the game's build refuses that line.
+struct AsmApostrophe {
+    int Screen = 0;
+    int Column = 0; // 1-based position in the screen string
+};
+
 struct AsmExport {
     std::string Bytes;
     std::vector<int> CutScreens; // screens longer than 80 characters, of which 80 were written
+    std::vector<AsmApostrophe> Apostrophes; // in order of screen, then column
 };
+
+// The 1-based columns of the apostrophes among the characters of a screen
+// string that the export writes (its first 80); the export writes them
+// unchanged, and each ends its TEXT literal early.
+std::vector<int> AsmApostropheColumns(std::string_view text);
 
 // The assembler source of a level: two comment lines, one or two TEXT lines
 // per screen (40 characters a line, 80 at most, a comma after each string),

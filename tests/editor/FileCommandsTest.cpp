@@ -752,6 +752,46 @@ class FileCommandsTest : public QObject {
         }
     }
 
+    void exportNamesAnApostropheItWrites_data() {
+        QTest::addColumn<QByteArrayList>("level");
+        QTest::addColumn<QByteArray>("textLine");
+        QTest::addColumn<QString>("status");
+        const QString apostrophe = QStringLiteral(
+            "Screen 2 holds an apostrophe at column 2, which ends the assembler's text; the "
+            "game's build will refuse this line.");
+        QTest::newRow("one, on a screen not shown")
+            << QByteArrayList{kEmptyEncoded, "0'00c0Wk0Wd0W"}
+            << QByteArray("       TEXT '0'00c0Wk0Wd0W,'\r\n")
+            << QStringLiteral("Assembler File LEVEL.asm exported. ") + apostrophe;
+        QTest::newRow("two, and a screen cut")
+            << QByteArrayList{kEmptyEncoded, "0'00c0Wk0Wd0W",
+                              QByteArray(45, 'Z') + "'" + QByteArray(40, 'Z')}
+            << QByteArray("       TEXT 'ZZZZZ'ZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ,'\r\n")
+            << QStringLiteral("Assembler File LEVEL.asm exported, but cut: screen 3 is longer "
+                              "than 80 characters, and only its first 80 were written. ") +
+                   apostrophe + QStringLiteral(" 2 apostrophes in all.");
+    }
+    // The export writes an apostrophe unchanged, where it ends the assembler's
+    // text; the status line and a message name the first one after the outcome.
+    void exportNamesAnApostropheItWrites() {
+        QFETCH(QByteArrayList, level);
+        QFETCH(QByteArray, textLine);
+        QFETCH(QString, status);
+        WorkFolder folder;
+        QVERIFY(WriteFile(folder.Path(QStringLiteral("LEVEL")), FileOf(level)));
+        EditorUnderTest editor;
+        editor.Form->FileNameEdit1->SetText(QStringLiteral("LEVEL"));
+        ClickLoad(editor);
+
+        ClickExport(editor);
+
+        QCOMPARE(editor.Dialogs.Errors, QStringList());
+        const QByteArray exported = ReadFile(folder.Path(QStringLiteral("LEVEL.asm")));
+        QVERIFY2(exported.contains(textLine), exported.constData());
+        QCOMPARE(editor.Status(), status);
+        QCOMPARE(editor.Dialogs.Messages, QStringList{status});
+    }
+
     void exportNamesItsFileAfterTheField_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("file");

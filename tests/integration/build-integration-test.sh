@@ -108,6 +108,16 @@ pre-commit)
     git add levels/L01.lvl
     cp "$fixtures/broken.lvl" levels/L01.lvl
     git commit -qm "good again" || fail "a good staged level was refused"
+    # Three staged levels (L01 as the working copy has it), one in a folder
+    # with a space: each is checked, and one line sums them up.
+    mkdir "levels/old ones"
+    cp "$fixtures/broken.lvl" "levels/old ones/L02.lvl"
+    cp "$fixtures/broken.lvl" levels/L03.lvl
+    git add levels
+    if git commit -qm "three broken" 2>hook.log; then fail "broken levels were committed"; fi
+    grep -q "levels/old ones/L02.lvl:1:2: error:" hook.log || fail "hook output: $(cat hook.log)"
+    grep -q "levels/L03.lvl:1:2: error:" hook.log || fail "hook output: $(cat hook.log)"
+    grep -qx "3 files, 3 errors, 0 warnings" hook.log || fail "hook output: $(cat hook.log)"
     ;;
 *)
     fail "unknown mode"

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace pimo {
 namespace {
 
@@ -53,6 +57,29 @@ TEST(AsmExport, LinesSplitAtFortyAndStopAtEighty) {
         EXPECT_EQ(exported.CutScreens, c.cut ? std::vector<int>{1} : std::vector<int>{})
             << c.length;
     }
+}
+
+// An apostrophe is written unchanged and ends its TEXT literal early; the
+// export names each one it writes, and none of the characters it cuts.
+TEST(AsmExport, NamesEachApostropheItWritesInsideATextLiteral) {
+    ScreenStrings screens;
+    screens[1] = "0'00c0Wk0Wd0W";                   // the digit -9 as the Up link
+    screens[2] = "0000c0Wk0Wd0W";                   // none
+    screens[3] = std::string(39, 'A') + "''" + "A"; // either side of the split
+    screens[4] = std::string(80, 'B') + "'";        // column 81: cut, not written
+    screens[5] = "''''";                            // a short string of apostrophes
+    const AsmExport exported = BuildAsmExport(screens, "L");
+    const std::vector<std::pair<int, int>> expected{{1, 2}, {3, 40}, {3, 41}, {5, 1},
+                                                    {5, 2}, {5, 3},  {5, 4}};
+    std::vector<std::pair<int, int>> named;
+    for (const AsmApostrophe& a : exported.Apostrophes)
+        named.emplace_back(a.Screen, a.Column);
+    EXPECT_EQ(named, expected);
+    EXPECT_NE(exported.Bytes.find("       TEXT '0'00c0Wk0Wd0W,'\r\n"), std::string::npos);
+    EXPECT_NE(exported.Bytes.find("       TEXT '" + std::string(39, 'A') + "''\r\n" +
+                                  "       TEXT ''A,'\r\n"),
+              std::string::npos);
+    EXPECT_EQ(exported.CutScreens, std::vector<int>{4});
 }
 
 TEST(AsmExport, BaseNameAfterTheLastSeparator) {

@@ -62,8 +62,11 @@ TEST(ParseLevelFile, LineEndsAndEndOfData) {
 
 TEST(ParseLevelFile, TwentyLinesFitAndTheTwentyFirstIsAnError) {
     std::string twenty;
-    for (int k = 1; k <= 20; ++k)
-        twenty += "s" + std::to_string(k) + "\r\n";
+    // Appended piece by piece: GCC 12 at -O3 warns falsely of "s" + std::string (-Wrestrict).
+    for (int k = 1; k <= 20; ++k) {
+        twenty += 's';
+        twenty += std::to_string(k) + "\r\n";
+    }
     const LevelFileContent exact = ParseLevelFile(twenty);
     EXPECT_FALSE(exact.TooManyLines);
     EXPECT_EQ(exact.Screens[20], "s20");

@@ -394,6 +394,155 @@ TEST_F(PimoLevelTest, EncodeReportsRefusedSlotEntriesAndGoesOn) {
     EXPECT_EQ(lines[3], "0000c0Wk0Wd0W\r");
 }
 
+// ---- the assembler's quote ---------------------------------------------------
+
+// A damaged level: screen 1's Right digit and screen 2's last character (column
+// 44, on the export's second TEXT line of that screen) are apostrophes.
+const std::string kQuoteLevel = "0'00c0Wk0Wd0W\r\n"
+                                "0000c0Wk0Wd0We22e25e28e2Be2Ee2He2Ke2Ne2Qe2T'\r\n";
+
+TEST_F(PimoLevelTest, AsmWarnsOfEachApostropheAndWritesItUnchanged) {
+    WriteFile(work_ / "quote.lvl", kQuoteLevel);
+    const ToolResult r = Run({"asm", "quote.lvl"});
+    EXPECT_EQ(r.Code, 0);
+    EXPECT_EQ(r.Err, "quote.lvl:1:2: warning: screen 1 holds an apostrophe at column 2, which "
+                     "ends the assembler's text; the game's build will refuse this line\n"
+                     "quote.lvl:2:44: warning: screen 2 holds an apostrophe at column 44, which "
+                     "ends the assembler's text; the game's build will refuse this line\n");
+    EXPECT_EQ(ReadFile(work_ / "quote.lvl.asm"),
+              "*      ROOM quote.lvl\r\n*\r\n"
+              "       TEXT '0'00c0Wk0Wd0W,'\r\n"
+              "       TEXT '0000c0Wk0Wd0We22e25e28e2Be2Ee2He2Ke2Ne2Q'\r\n"
+              "       TEXT 'e2T','\r\n"
+              "       BYTE 44\r\n\r\n");
+}
+
+TEST_F(PimoLevelTest, CheckReportsAnApostropheAsAnError) {
+    WriteFile(work_ / "quote.lvl", kQuoteLevel);
+    const ToolResult r = Run({"check", "quote.lvl"});
+    EXPECT_EQ(r.Code, 1);
+    ExpectFindings("quote.lvl", r.Out,
+                   {
+                       {"1:2", "error", "Right neighbour \"'\" reads as -9"},
+                       {"1:2", "error", "an apostrophe ends the assembler's text here"},
+                       {"2:44", "error", "incomplete item entry"},
+                       {"2:44", "error", "an apostrophe ends the assembler's text here"},
+                   });
+}
+
+// ---- several files -----------------------------------------------------------
+
+TEST_F(PimoLevelTest, CheckOfSeveralFilesReportsEachAsAloneAndSumsUp) {
+    struct Case {
+        std::vector<std::string> Levels;
+        int Code;
+        std::string Summary;
+    };
+    // check-links.lvl: 1 error, 3 warnings; links.lvl: 5 warnings; two-screens.lvl: clean.
+    const std::vector<Case> cases{
+        {{"two-screens.lvl", "links.lvl"}, 0, "2 files, 0 errors, 5 warnings\n"},
+        {{"check-links.lvl", "two-screens.lvl", "links.lvl"}, 1, "3 files, 1 error, 8 warnings\n"},
+        {{"links.lvl", "missing.lvl", "check-links.lvl"}, 1, "3 files, 2 errors, 8 warnings\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.Levels));
+        std::vector<std::string> args{"check"};
+        std::string out;
+        std::string err;
+        for (const std::string& level : c.Levels) {
+            const std::string name = level == "missing.lvl" ? level : Fixture(level);
+            args.push_back(name);
+            const ToolResult alone = Run({"check", name});
+            out += alone.Out;
+            err += alone.Err;
+        }
+        const ToolResult r = Run(args);
+        EXPECT_EQ(r.Code, c.Code);
+        EXPECT_EQ(r.Out, out);
+        EXPECT_EQ(r.Err, err + c.Summary);
+    }
+}
+
+TEST_F(PimoLevelTest, AsmAndNormalizeOfSeveralFilesWriteOneOutputEach) {
+    fs::create_directories(work_ / "levels");
+    fs::create_directories(work_ / "out");
+    fs::copy_file(Fixture("two-screens.lvl"), work_ / "levels" / "a.lvl");
+    fs::copy_file(Fixture("long.lvl"), work_ / "levels" / "b.lvl");
+    fs::copy_file(Fixture("messy.lvl"), work_ / "levels" / "c.lvl");
+    const std::string cut = "levels/b.lvl:1:81: warning: screen 1 is longer than 80 characters; "
+                            "only 80 were exported\n";
+    const std::string hidden =
+        "levels/c.lvl:9:1: warning: the lines after the Ctrl-Z at line 9 are not read\n";
+
+    // Each export beside its level, as alone.
+    ASSERT_EQ(Run({"asm", "levels/a.lvl", "-o", "a.asm"}).Code, 0);
+    ASSERT_EQ(Run({"asm", "levels/b.lvl", "-o", "b.asm"}).Code, 0);
+    ToolResult r = Run({"asm", "levels/a.lvl", "levels/b.lvl"});
+    EXPECT_EQ(r.Code, 0);
+    EXPECT_EQ(r.Err, cut + "2 files, 0 errors, 1 warning\n");
+    const std::string a = ReadFile(work_ / "levels" / "a.lvl.asm");
+    EXPECT_EQ(a, ReadFile(work_ / "a.asm"));
+    EXPECT_EQ(a.substr(0, a.find('\r')), "*      ROOM a.lvl");
+    EXPECT_EQ(ReadFile(work_ / "levels" / "b.lvl.asm"), ReadFile(work_ / "b.asm"));
+
+    // Into one folder; a file that fails does not stop the others.
+    r = Run({"asm", "levels/a.lvl", "missing.lvl", "levels/b.lvl", "--out-dir", "out"});
+    EXPECT_EQ(r.Code, 1);
+    EXPECT_EQ(r.Err, "pimo-level: Cannot read file \"missing.lvl\": No such file or directory\n" +
+                         cut + "3 files, 1 error, 1 warning\n");
+    EXPECT_EQ(ReadFile(work_ / "out" / "a.lvl.asm"), a);
+    EXPECT_EQ(ReadFile(work_ / "out" / "b.lvl.asm"), ReadFile(work_ / "b.asm"));
+
+    r = Run({"normalize", "levels/a.lvl", "levels/c.lvl", "--out-dir", "out/"});
+    EXPECT_EQ(r.Code, 0);
+    EXPECT_EQ(r.Err, hidden + "2 files, 0 errors, 1 warning\n");
+    EXPECT_EQ(ReadFile(work_ / "out" / "a.lvl"), Run({"normalize", "levels/a.lvl"}).Out);
+    EXPECT_EQ(ReadFile(work_ / "out" / "c.lvl"), ReadFile(Fixture("messy.normalized.lvl")));
+
+    // In place: the level whose Ctrl-Z would drop lines is left alone.
+    r = Run({"normalize", "levels/a.lvl", "levels/c.lvl", "--out-dir", "levels"});
+    EXPECT_EQ(r.Code, 1);
+    EXPECT_NE(r.Err.find("would drop the lines after its Ctrl-Z"), std::string::npos) << r.Err;
+    EXPECT_EQ(ReadFile(work_ / "levels" / "c.lvl"), ReadFile(Fixture("messy.lvl")));
+    EXPECT_EQ(ReadFile(work_ / "levels" / "a.lvl"), ReadFile(work_ / "out" / "a.lvl"));
+}
+
+TEST_F(PimoLevelTest, SeveralFilesRefuseOutputsTheyCannotShare) {
+    struct Case {
+        std::vector<std::string> Args;
+        int Code;
+        std::string Fragment;
+    };
+    const std::string a = Fixture("two-screens.lvl");
+    const std::string b = Fixture("links.lvl");
+    const std::vector<Case> cases{
+        {{"asm", a, b, "-o", "x.asm"},
+         2,
+         "asm: -o names the output of one LEVEL file; for 2 give --out-dir DIR"},
+        {{"normalize", a, b, "-o", "x"}, 2, "normalize: -o names the output of one LEVEL file"},
+        {{"render", a, b, "-o", "x.png"}, 2, "render: -o names the output of one LEVEL file"},
+        {{"normalize", a, b}, 2, "normalize: 2 LEVEL files need --out-dir DIR"},
+        {{"asm", a, b, "--name", "N"}, 2, "--name plays the file-name field of one LEVEL file"},
+        {{"asm", a, "-o", "x", "--out-dir", "out"}, 2, "-o and --out-dir exclude each other"},
+        {{"asm", a, b, "--out-dir", "nope"}, 1, "--out-dir \"nope\": No such folder"},
+        {{"asm", "levels/a.lvl", "other\\a.lvl", "--out-dir", "out"},
+         2,
+         "\"levels/a.lvl\" and \"other\\a.lvl\" would both be written to \"out/a.lvl.asm\""},
+        {{"normalize", "x/a.lvl", "./x/a.lvl", "--out-dir", "out"}, 2, "would both be written"},
+        {{"decode", a, b}, 2, "one file only"},
+        {{"check", a, "--out-dir", "out"}, 2, "check: unknown option \"--out-dir\""},
+    };
+    fs::create_directory(work_ / "out");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.Args));
+        const ToolResult r = Run(c.Args);
+        EXPECT_EQ(r.Code, c.Code);
+        ExpectOneLine(r.Err, c.Fragment);
+        EXPECT_EQ(r.Out, "");
+        EXPECT_EQ(WorkFiles(), std::vector<std::string>{"out"});
+    }
+}
+
 // ---- arguments, files, help -------------------------------------------------
 
 TEST_F(PimoLevelTest, BadArgumentsAndFilesGiveOneLineAndANonZeroExit) {
@@ -408,7 +557,7 @@ TEST_F(PimoLevelTest, BadArgumentsAndFilesGiveOneLineAndANonZeroExit) {
         {{"frobnicate"}, 2, "unknown command \"frobnicate\""},
         {{"asm"}, 2, "asm: missing LEVEL"},
         {{"encode"}, 2, "encode: missing JSON"},
-        {{"asm", level, "other.lvl"}, 2, "one file only"},
+        {{"decode", level, "other.lvl"}, 2, "one file only"},
         {{"asm", level, "--auto-return"}, 2, "asm: unknown option \"--auto-return\""},
         {{"check", level, "-o", "x"}, 2, "check: unknown option \"-o\""},
         {{"normalize", level, "-o"}, 2, "-o needs a value"},
@@ -525,6 +674,19 @@ TEST_F(PimoLevelTest, RenderWithoutPicturesDrawsPlaceholdersAndSaysSo) {
     ExpectOneLine(r.Err, "pimo-level: Pic: picture files missing or unreadable");
     EXPECT_NE(r.Err.find("Spider.png"), std::string::npos) << r.Err;
     EXPECT_GT(PngSize(ReadFile(work_ / "map.png")).first, 0);
+}
+
+TEST_F(PimoLevelTest, RenderOfSeveralFilesDrawsEachIntoTheFolder) {
+    fs::create_directory(work_ / "maps");
+    const ToolResult r =
+        Run({"render", Fixture("two-screens.lvl"), Fixture("links.lvl"), "--out-dir", "maps",
+             "--screen", "2", "--scale", "0.5", "--pictures", PIMO_PICTURES_DIR});
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(r.Err, "2 files, 0 errors, 0 warnings\n");
+    EXPECT_EQ(WorkFiles(),
+              (std::vector<std::string>{"maps", "maps/links.lvl.png", "maps/two-screens.lvl.png"}));
+    for (const char* png : {"maps/links.lvl.png", "maps/two-screens.lvl.png"})
+        EXPECT_EQ(PngSize(ReadFile(work_ / png)), std::make_pair(640, 360)) << png;
 }
 
 TEST_F(PimoLevelTest, RenderRefusesBadArgumentsWithOneLine) {

@@ -15,6 +15,7 @@
 #include "levelfile/LevelFile.h"
 #include "levelfile/PictureFolder.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -24,6 +25,8 @@
 #include <ostream>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <utility>
+#include <vector>
 
 #ifndef PIMO_VERSION
 #define PIMO_VERSION "unknown"
@@ -38,19 +41,22 @@ constexpr const char* kUsage =
 
 Works on level files: one screen definition string per line, screen 1 first.
 
-  pimo-level asm LEVEL [-o OUT] [--name TEXT]
+  pimo-level asm LEVEL... [-o OUT | --out-dir DIR] [--name TEXT]
       Writes the assembler export of LEVEL, as the editor's ASM-Export does.
       TEXT plays the editor's file-name field (default: LEVEL as given) and
       gives the base name of the "ROOM" line; OUT defaults to TEXT + ".asm".
-  pimo-level check LEVEL
+      Warns of strings cut at 80 characters and of apostrophes, which end
+      the assembler's text.
+  pimo-level check LEVEL...
       Reports, as LEVEL:LINE:COLUMN: error|warning: message, what the editor
       would not keep as written when it loads each screen, strings longer
-      than the 80 characters the export keeps, and one-way neighbour links.
-  pimo-level normalize LEVEL [-o OUT] [--auto-return] [--force]
+      than the 80 characters the export keeps, apostrophes the export would
+      write, and one-way neighbour links.
+  pimo-level normalize LEVEL... [-o OUT | --out-dir DIR] [--auto-return] [--force]
       The level file the editor saves after every screen has been entered
       and left. --auto-return first fills in missing reverse neighbour links.
       Lines after a Ctrl-Z are not read; normalize warns of them and does not
-      replace LEVEL itself with -o unless --force is given.
+      replace LEVEL itself (-o, --out-dir) unless --force is given.
   pimo-level decode LEVEL [-o OUT]
       The level as JSON: per screen its string, neighbours, colours, water,
       slots, load messages and neighbour previews.
@@ -63,7 +69,8 @@ Works on level files: one screen definition string per line, screen 1 first.
       Exit status as diff's: 0 same, 1 different, 2 trouble.
       --git PATH OLD OLD-HEX OLD-MODE NEW NEW-HEX NEW-MODE: the form git's
       diff driver calls (see docs/build-integration.md).
-  pimo-level render LEVEL -o OUT.png [--screen N] [--scale S] [--pictures DIR]
+  pimo-level render LEVEL... (-o OUT.png | --out-dir DIR) [--screen N] [--scale S]
+                    [--pictures DIR]
       Draws screen N (1..20) as the editor shows it, at scale S (default 1),
       or without --screen the map of the level: its screens placed by their
       neighbour links, at S (default 0.125) of their size, with one-way and
@@ -72,6 +79,12 @@ Works on level files: one screen definition string per line, screen 1 first.
       in the current folder, then share/pimo-editor/Pic of the installation;
       a missing picture is drawn as the editor's placeholder.
   pimo-level --help | --version
+
+asm, check, normalize and render take several LEVEL files (levels/*.lvl):
+each is done as if alone, its messages led by its name. Instead of -o they
+take --out-dir DIR, which receives each output under the LEVEL's own name
+(asm adds ".asm", render ".png"). A last line on standard error sums them
+up ("3 files, 2 errors, 1 warning"); the exit status is the worst of all.
 
 Without -o, normalize, decode and encode write to standard output. Files are
 replaced only once complete; devices and FIFOs (/dev/null, /dev/stdout) are
@@ -92,14 +105,18 @@ class UsageError : public std::runtime_error {
 };
 
 struct Arguments {
-    std::string Input;
+    std::vector<std::string> Inputs;
     std::optional<std::string> Output;
+    std::optional<std::string> OutDir;
     std::optional<std::string> Name;
     bool AutoReturn = false;
     std::optional<std::string> Screen;
     std::optional<std::string> Scale;
     std::optional<std::string> Pictures;
     bool Force = false;
+
+    // The one input of a command that takes one.
+    const std::string& Input() const { return Inputs.front(); }
 };
 
 struct Allowed {
@@ -108,6 +125,7 @@ struct Allowed {
     bool AutoReturn = false;
     bool Render = false;
     bool Force = false;
+    bool Several = false; // several LEVEL files, and --out-dir when Output is allowed too
 };
 
 // Room for the JSON of any level file the 1 MiB limit lets through, whose
@@ -138,6 +156,79 @@ void RefuseOutputOverInput(const std::string& command, const std::string& input,
                          " there would replace the level");
 }
 
+bool IsFolder(const std::string& name) {
+    std::error_code error;
+    return std::filesystem::is_directory(std::filesystem::path(NativePath(name)), error);
+}
+
+// The part of a name after its last backslash or slash.
+std::string LastName(const std::string& name) {
+    const std::size_t separator = name.find_last_of("\\/");
+    return separator == std::string::npos ? name : name.substr(separator + 1);
+}
+
+// A file in the folder of --out-dir.
+std::string InOutDir(const std::string& dir, const std::string& name) {
+    if (dir.empty() || dir.back() == '/' || dir.back() == '\\')
+        return dir + name;
+    return dir + "/" + name;
+}
+
+// Refuses, before anything is written, a missing --out-dir folder and two
+// inputs whose outputs would be one file, the second replacing the first.
+void CheckOutputs(const std::string& command, const Arguments& args,
+                  const std::vector<std::string>& outputs) {
+    if (args.OutDir && !IsFolder(*args.OutDir))
+        throw InputError("pimo-level: " + command + ": --out-dir \"" + Named(*args.OutDir) +
+                         "\": No such folder");
+    std::vector<std::pair<std::string, std::size_t>> seen;
+    for (std::size_t k = 0; k < outputs.size(); ++k)
+        seen.emplace_back(std::filesystem::path(NativePath(outputs[k])).lexically_normal().string(),
+                          k);
+    std::sort(seen.begin(), seen.end());
+    for (std::size_t k = 1; k < seen.size(); ++k)
+        if (seen[k].first == seen[k - 1].first)
+            throw UsageError(command + ": \"" + Named(args.Inputs[seen[k - 1].second]) +
+                             "\" and \"" + Named(args.Inputs[seen[k].second]) +
+                             "\" would both be written to \"" + Named(outputs[seen[k].second]) +
+                             "\"");
+}
+
+// What the files of one command line came to.
+struct Tally {
+    int Errors = 0;
+    int Warnings = 0;
+};
+
+// Runs `each` on every input in turn, as if it were the only one: a file that
+// fails is reported as alone and counted as an error, and the next one goes
+// on. Returns the worst exit status; with several files, one line on `err`
+// sums them up.
+template <typename Each> int ForEachLevel(const Arguments& args, std::ostream& err, Each each) {
+    Tally tally;
+    int worst = kExitOk;
+    for (const std::string& input : args.Inputs) {
+        int code = kExitBadInput;
+        try {
+            code = each(input, tally);
+        } catch (const UsageError&) {
+            throw;
+        } catch (const InputError& e) {
+            err << e.what() << '\n';
+            ++tally.Errors;
+        } catch (const std::exception& e) {
+            err << "pimo-level: " << e.what() << '\n';
+            ++tally.Errors;
+        }
+        worst = std::max(worst, code);
+    }
+    if (args.Inputs.size() > 1)
+        err << args.Inputs.size() << " files, " << tally.Errors
+            << (tally.Errors == 1 ? " error, " : " errors, ") << tally.Warnings
+            << (tally.Warnings == 1 ? " warning" : " warnings") << '\n';
+    return worst;
+}
+
 Arguments Parse(const std::string& command, const std::vector<std::string>& args, Allowed allowed) {
     Arguments parsed;
     std::vector<std::string> positional;
@@ -158,6 +249,8 @@ Arguments Parse(const std::string& command, const std::vector<std::string>& args
             optionsEnded = true;
         } else if (allowed.Output && arg == "-o") {
             valueOf(k, parsed.Output, arg);
+        } else if (allowed.Output && allowed.Several && arg == "--out-dir") {
+            valueOf(k, parsed.OutDir, arg);
         } else if (allowed.Name && arg == "--name") {
             valueOf(k, parsed.Name, arg);
         } else if (allowed.Render && arg == "--screen") {
@@ -177,9 +270,17 @@ Arguments Parse(const std::string& command, const std::vector<std::string>& args
     if (positional.empty())
         throw UsageError(command + ": missing " + (command == "encode" ? "JSON" : "LEVEL") +
                          " file");
-    if (positional.size() > 1)
+    if (positional.size() > 1 && !allowed.Several)
         throw UsageError(command + ": one file only, not also \"" + Named(positional[1]) + "\"");
-    parsed.Input = positional[0];
+    if (parsed.Output && parsed.OutDir)
+        throw UsageError(command + ": -o and --out-dir exclude each other");
+    if (parsed.Output && positional.size() > 1)
+        throw UsageError(command + ": -o names the output of one LEVEL file; for " +
+                         std::to_string(positional.size()) + " give --out-dir DIR");
+    if (parsed.Name && positional.size() > 1)
+        throw UsageError(command + ": --name plays the file-name field of one LEVEL file, not " +
+                         std::to_string(positional.size()));
+    parsed.Inputs = std::move(positional);
     return parsed;
 }
 
@@ -198,80 +299,136 @@ void Emit(const Arguments& args, const std::string& bytes, std::ostream& out) {
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// The file-name field that asm plays for a LEVEL file: --name, else LEVEL.
+std::string AsmField(const Arguments& args, const std::string& input) {
+    return args.Name.value_or(input);
+}
+
 int Asm(const Arguments& args, std::ostream& err) {
     // An empty field would name the export ".asm", a hidden file.
     if (args.Name && args.Name->empty() && !args.Output)
         throw UsageError("asm: --name needs a non-empty TEXT (or -o OUT)");
-    const std::string field = args.Name.value_or(args.Input);
-    const std::string output = args.Output.value_or(AsmFileName(field));
-    RefuseOutputOverInput("asm", args.Input, output, "the assembler export");
-    const LevelFileContent level = ReadLevel(args.Input);
-    const AsmExport exported = BuildAsmExport(level.Screens, field);
-    WriteFileAtomically(output, exported.Bytes);
-    for (const int screen : exported.CutScreens)
-        err << Named(args.Input) << ":" << screen << ":81: warning: screen " << screen
-            << " is longer than 80 characters; only 80 were exported\n";
-    return kExitOk;
+    std::vector<std::string> outputs;
+    for (const std::string& input : args.Inputs) {
+        const std::string field = AsmField(args, input);
+        outputs.push_back(args.OutDir ? InOutDir(*args.OutDir, AsmFileName(AsmBaseName(field)))
+                                      : args.Output.value_or(AsmFileName(field)));
+    }
+    CheckOutputs("asm", args, outputs);
+    std::size_t next = 0;
+    return ForEachLevel(args, err, [&](const std::string& input, Tally& tally) {
+        const std::string& output = outputs[next++];
+        RefuseOutputOverInput("asm", input, output, "the assembler export");
+        const LevelFileContent level = ReadLevel(input);
+        const AsmExport exported = BuildAsmExport(level.Screens, AsmField(args, input));
+        WriteFileAtomically(output, exported.Bytes);
+        // Screen by screen: its apostrophes (columns 1..80), then its cut at 81.
+        std::vector<std::pair<int, std::string>> warnings; // (screen, line)
+        for (const AsmApostrophe& quote : exported.Apostrophes)
+            warnings.emplace_back(
+                quote.Screen, Named(input) + ":" + std::to_string(quote.Screen) + ":" +
+                                  std::to_string(quote.Column) + ": warning: screen " +
+                                  std::to_string(quote.Screen) + " holds an apostrophe at column " +
+                                  std::to_string(quote.Column) +
+                                  ", which ends the assembler's text; the game's build will "
+                                  "refuse this line");
+        for (const int screen : exported.CutScreens)
+            warnings.emplace_back(screen, Named(input) + ":" + std::to_string(screen) +
+                                              ":81: warning: screen " + std::to_string(screen) +
+                                              " is longer than 80 characters; only 80 were "
+                                              "exported");
+        std::stable_sort(warnings.begin(), warnings.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& warning : warnings)
+            err << warning.second << '\n';
+        tally.Warnings += static_cast<int>(warnings.size());
+        return kExitOk;
+    });
 }
 
-int Check(const Arguments& args, std::ostream& out) {
-    const LevelFileContent level = ReadLevelFile(args.Input);
-    bool errors = false;
-    for (const LevelFinding& finding : CheckLevel(level)) {
-        out << FormatFinding(args.Input, finding) << '\n';
-        errors = errors || finding.Finding.Level == Severity::Error;
-    }
-    return errors ? kExitBadInput : kExitOk;
+int Check(const Arguments& args, std::ostream& out, std::ostream& err) {
+    return ForEachLevel(args, err, [&](const std::string& input, Tally& tally) {
+        const LevelFileContent level = ReadLevelFile(input);
+        bool errors = false;
+        for (const LevelFinding& finding : CheckLevel(level)) {
+            out << FormatFinding(input, finding) << '\n';
+            const bool error = finding.Finding.Level == Severity::Error;
+            errors = errors || error;
+            ++(error ? tally.Errors : tally.Warnings);
+        }
+        return errors ? kExitBadInput : kExitOk;
+    });
 }
 
 int Normalize(const Arguments& args, std::ostream& out, std::ostream& err) {
-    const LevelFileContent level = ReadLevel(args.Input);
-    if (const LevelFinding hidden = CtrlZFinding(level); hidden.Line > 0) {
-        err << FormatFinding(args.Input, hidden) << '\n';
-        if (args.Output && !args.Force && SameFile(args.Input, *args.Output))
-            throw InputError("pimo-level: normalize: writing " + Named(*args.Output) +
-                             " would drop the lines after its Ctrl-Z; --force writes it anyway");
-    }
-    ScreenStrings screens = level.Screens;
-    for (int screen = 1; screen <= ScreenStrings::kScreenCount; ++screen) {
-        if (screens[screen] == kEmptyScreen)
-            continue;
-        ScreenState state;
-        LoadScreenInto(state, screens[screen]);
-        for (const int row : RowsLosingLastCell(state))
-            err << Named(args.Input) << ":" << screen << ": warning: " << LoneWallCellMessage(row)
-                << '\n';
-    }
-    for (const std::string& message : NormalizeLevel(screens, args.AutoReturn))
-        err << Named(args.Input) << ": " << message << '\n';
-    Emit(args, LevelFileBytes(screens), out);
-    return kExitOk;
+    if (args.Inputs.size() > 1 && !args.OutDir)
+        throw UsageError("normalize: " + std::to_string(args.Inputs.size()) +
+                         " LEVEL files need --out-dir DIR");
+    std::vector<std::string> outputs;
+    for (const std::string& input : args.Inputs)
+        outputs.push_back(args.OutDir ? InOutDir(*args.OutDir, LastName(input))
+                                      : args.Output.value_or(""));
+    if (args.OutDir || args.Output)
+        CheckOutputs("normalize", args, outputs);
+    std::size_t next = 0;
+    return ForEachLevel(args, err, [&](const std::string& input, Tally& tally) {
+        const std::string& output = outputs[next++];
+        const LevelFileContent level = ReadLevel(input);
+        if (const LevelFinding hidden = CtrlZFinding(level); hidden.Line > 0) {
+            err << FormatFinding(input, hidden) << '\n';
+            ++tally.Warnings;
+            if (!output.empty() && !args.Force && SameFile(input, output))
+                throw InputError("pimo-level: normalize: writing " + Named(output) +
+                                 " would drop the lines after its Ctrl-Z; --force writes it "
+                                 "anyway");
+        }
+        ScreenStrings screens = level.Screens;
+        for (int screen = 1; screen <= ScreenStrings::kScreenCount; ++screen) {
+            if (screens[screen] == kEmptyScreen)
+                continue;
+            ScreenState state;
+            LoadScreenInto(state, screens[screen]);
+            for (const int row : RowsLosingLastCell(state)) {
+                err << Named(input) << ":" << screen << ": warning: " << LoneWallCellMessage(row)
+                    << '\n';
+                ++tally.Warnings;
+            }
+        }
+        for (const std::string& message : NormalizeLevel(screens, args.AutoReturn))
+            err << Named(input) << ": " << message << '\n';
+        const std::string bytes = LevelFileBytes(screens);
+        if (output.empty())
+            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        else
+            WriteFileAtomically(output, bytes);
+        return kExitOk;
+    });
 }
 
 int Decode(const Arguments& args, std::ostream& out) {
     if (args.Output)
-        RefuseOutputOverInput("decode", args.Input, *args.Output, "JSON");
-    const LevelFileContent level = ReadLevel(args.Input);
+        RefuseOutputOverInput("decode", args.Input(), *args.Output, "JSON");
+    const LevelFileContent level = ReadLevel(args.Input());
     Emit(args, DecodeLevel(level.Screens).dump(2, ' ', true) + "\n", out);
     return kExitOk;
 }
 
 int Encode(const Arguments& args, std::ostream& out, std::ostream& err) {
-    const std::string text = ReadWholeFile(args.Input, kMaxJsonBytes);
+    const std::string text = ReadWholeFile(args.Input(), kMaxJsonBytes);
     Json json;
     try {
         json = ParseLevelJsonText(text);
     } catch (const JsonSyntaxError& e) {
-        throw InputError("pimo-level: " + Named(args.Input) + ": bad JSON: " + e.what());
+        throw InputError("pimo-level: " + Named(args.Input()) + ": bad JSON: " + e.what());
     }
     EncodedLevel level;
     try {
         level = EncodeLevel(json);
     } catch (const JsonInputError& e) {
-        throw InputError("pimo-level: " + Named(args.Input) + ": " + e.what());
+        throw InputError("pimo-level: " + Named(args.Input()) + ": " + e.what());
     }
     for (const std::string& warning : level.Warnings)
-        err << "pimo-level: " << Named(args.Input) << ": " << warning << '\n';
+        err << "pimo-level: " << Named(args.Input()) << ": " << warning << '\n';
     Emit(args, LevelFileBytes(level.Screens), out);
     return kExitOk;
 }
@@ -339,39 +496,51 @@ int Render(const Arguments& args, std::ostream& err) {
             throw InputError("pimo-level: render is not available: " + rendererMissing);
         throw UsageError("render is not available in this build (built without Qt)");
     }
-    if (!args.Output)
-        throw UsageError("render: missing -o OUT.png");
+    if (!args.Output && !args.OutDir)
+        throw UsageError(args.Inputs.size() > 1 ? "render: missing --out-dir DIR"
+                                                : "render: missing -o OUT.png");
     RenderRequest request;
     request.Screen = args.Screen ? ScreenNumber(*args.Screen) : 0;
     request.Scale = args.Scale ? ScaleOf(*args.Scale) : 0;
-    // The output name first: a folder or a missing folder is found before any drawing.
-    const std::string& output = *args.Output;
-    CheckWritableName(output);
-    RefuseOutputOverInput("render", args.Input, output, "a PNG image");
+    std::vector<std::string> outputs;
+    for (const std::string& input : args.Inputs)
+        outputs.push_back(args.OutDir ? InOutDir(*args.OutDir, LastName(input) + ".png")
+                                      : *args.Output);
+    CheckOutputs("render", args, outputs);
+    // The output names first: a folder or a missing folder is found before any drawing.
+    for (std::size_t k = 0; k < outputs.size(); ++k) {
+        CheckWritableName(outputs[k]);
+        RefuseOutputOverInput("render", args.Inputs[k], outputs[k], "a PNG image");
+    }
     request.Pictures = PictureFolderOf(args);
-    const LevelFileContent level = ReadLevel(args.Input);
-    if (request.Screen == 0)
-        for (const LevelFinding& finding : CheckLevel(level))
-            request.WithFindings.insert(finding.Line);
-    RenderedImage image;
-    try {
-        image = renderer(level.Screens, request);
-    } catch (const RenderError& e) {
-        throw InputError("pimo-level: render: " + Named(output) + ": " + e.what());
-    } catch (const std::bad_alloc&) {
-        throw InputError("pimo-level: render: " + Named(output) +
-                         ": cannot make the image: not enough memory");
-    }
-    WriteFileAtomically(output, image.Png);
-    if (!image.MissingPictures.empty()) {
-        err << "pimo-level: " << Named(request.Pictures)
-            << ": picture files missing or unreadable, "
-            << "drawn as placeholders:";
-        for (const std::string& name : image.MissingPictures)
-            err << ' ' << name;
-        err << '\n';
-    }
-    return kExitOk;
+    std::size_t next = 0;
+    return ForEachLevel(args, err, [&](const std::string& input, Tally&) {
+        const std::string& output = outputs[next++];
+        RenderRequest each = request;
+        const LevelFileContent level = ReadLevel(input);
+        if (each.Screen == 0)
+            for (const LevelFinding& finding : CheckLevel(level))
+                each.WithFindings.insert(finding.Line);
+        RenderedImage image;
+        try {
+            image = renderer(level.Screens, each);
+        } catch (const RenderError& e) {
+            throw InputError("pimo-level: render: " + Named(output) + ": " + e.what());
+        } catch (const std::bad_alloc&) {
+            throw InputError("pimo-level: render: " + Named(output) +
+                             ": cannot make the image: not enough memory");
+        }
+        WriteFileAtomically(output, image.Png);
+        if (!image.MissingPictures.empty()) {
+            err << "pimo-level: " << Named(each.Pictures)
+                << ": picture files missing or unreadable, "
+                << "drawn as placeholders:";
+            for (const std::string& name : image.MissingPictures)
+                err << ' ' << name;
+            err << '\n';
+        }
+        return kExitOk;
+    });
 }
 
 } // namespace
@@ -405,13 +574,14 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
     try {
         if (command == "asm")
-            return Asm(Parse(command, args, {.Output = true, .Name = true}), err);
+            return Asm(Parse(command, args, {.Output = true, .Name = true, .Several = true}), err);
         if (command == "check")
-            return Check(Parse(command, args, {}), out);
+            return Check(Parse(command, args, {.Several = true}), out, err);
         if (command == "normalize")
             return Normalize(
-                Parse(command, args, {.Output = true, .AutoReturn = true, .Force = true}), out,
-                err);
+                Parse(command, args,
+                      {.Output = true, .AutoReturn = true, .Force = true, .Several = true}),
+                out, err);
         if (command == "decode")
             return Decode(Parse(command, args, {.Output = true}), out);
         if (command == "diff")
@@ -419,7 +589,8 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         if (command == "encode")
             return Encode(Parse(command, args, {.Output = true}), out, err);
         if (command == "render")
-            return Render(Parse(command, args, {.Output = true, .Render = true}), err);
+            return Render(Parse(command, args, {.Output = true, .Render = true, .Several = true}),
+                          err);
         throw UsageError("unknown command \"" + Named(command) + "\"");
     } catch (const UsageError& e) {
         err << "pimo-level: " << e.what() << hint;

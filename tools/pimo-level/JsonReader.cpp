@@ -90,15 +90,17 @@ class LimitedSax {
         return pointer;
     }
     static std::string Token(const Frame& frame) {
-        return "/" + (frame.Object ? PointerToken(frame.Key)
-                                   : std::to_string(frame.Next == 0 ? 0 : frame.Next - 1));
+        // Appended to, not "/" + std::string: GCC 12 at -O3 warns falsely of that (-Wrestrict).
+        std::string token = "/";
+        token += frame.Object ? PointerToken(frame.Key)
+                              : std::to_string(frame.Next == 0 ? 0 : frame.Next - 1);
+        return token;
     }
     // The pointer of the value being read.
     std::string Pointer() const {
         std::string pointer;
         for (const Frame& frame : frames_)
-            pointer += "/" + (frame.Object ? PointerToken(frame.Key)
-                                           : std::to_string(frame.Next == 0 ? 0 : frame.Next - 1));
+            pointer += Token(frame);
         return pointer;
     }
     bool Stop(std::string message) {

@@ -49,7 +49,9 @@ struct Placed {
 };
 
 std::string Place(const Placed& item) {
-    std::string text = "(" + std::to_string(item.Col) + "," + std::to_string(item.Row) + ")";
+    // Appended to, not "(" + std::string: GCC 12 at -O3 warns falsely of that (-Wrestrict).
+    std::string text = "(";
+    text += std::to_string(item.Col) + "," + std::to_string(item.Row) + ")";
     if (item.Kind == ikWall)
         text += " width " + std::to_string(item.Span);
     return text;

@@ -18,7 +18,8 @@ constexpr std::array<std::string_view, 5> kQtFlags{"-reverse", "-nograb", "-dogr
 template <std::size_t N>
 bool IsOneOf(const std::string& arg, const std::array<std::string_view, N>& list) {
     for (const std::string_view option : list)
-        if (arg == option || arg == "-" + std::string(option)) // Qt takes both forms
+        if (arg == option || (arg.size() == option.size() + 1 && arg[0] == '-' &&
+                              std::string_view(arg).substr(1) == option)) // Qt takes both forms
             return true;
     return false;
 }
