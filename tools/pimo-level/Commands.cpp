@@ -6,12 +6,14 @@
 #include "LevelRender.h"
 #include "ScreenCheck.h"
 
+#include "level/ScreenOperations.h"
 #include "level/ScreenStateLoader.h"
 #include "levelfile/AsmExport.h"
 #include "levelfile/FileAccess.h"
 #include "levelfile/FileError.h"
 #include "levelfile/LevelFile.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -65,9 +67,18 @@ Works on level files: one screen definition string per line, screen 1 first.
       crossed links marked and screens with check findings flagged. Item
       pictures come from DIR, else from "Pic" in the current folder; a
       missing picture is drawn as the editor's placeholder.
+  pimo-level swap LEVEL A B [-o OUT] [--force]
+      Screens A and B (1..20) exchange numbers, and every neighbour link in
+      the level that names either of them is rewritten, so each link still
+      leads to the same screen.
+  pimo-level move LEVEL A B [-o OUT] [--force]
+      Screen A takes number B and the screens between shift by one towards
+      A, links rewritten the same way. Links that name no screen of 1..20
+      are left as they are. Like normalize, swap and move warn of lines
+      after a Ctrl-Z and replace LEVEL itself with -o only with --force.
   pimo-level --help | --version
 
-Without -o, normalize, decode and encode write to standard output. Files are
+Without -o, normalize, decode, encode, swap and move write to standard output. Files are
 replaced only once complete; devices and FIFOs (/dev/null, /dev/stdout) are
 written in place. Input must be a regular file of at most 1 MiB (a JSON file
 of at most 16 MiB). Exit status: 0 done, 1 bad input or errors found by
@@ -94,6 +105,7 @@ struct Arguments {
     std::optional<std::string> Scale;
     std::optional<std::string> Pictures;
     bool Force = false;
+    std::vector<std::string> Screens; // the screen numbers after LEVEL, as given
 };
 
 struct Allowed {
@@ -102,6 +114,7 @@ struct Allowed {
     bool AutoReturn = false;
     bool Render = false;
     bool Force = false;
+    int Screens = 0; // how many screen numbers follow LEVEL
 };
 
 // Room for the JSON of any level file the 1 MiB limit lets through, whose
@@ -161,9 +174,17 @@ Arguments Parse(const std::string& command, const std::vector<std::string>& args
     if (positional.empty())
         throw UsageError(command + ": missing " + (command == "encode" ? "JSON" : "LEVEL") +
                          " file");
-    if (positional.size() > 1)
-        throw UsageError(command + ": one file only, not also \"" + Named(positional[1]) + "\"");
+    const std::size_t expected = 1 + static_cast<std::size_t>(allowed.Screens);
+    if (positional.size() > expected)
+        throw UsageError(
+            command +
+            (allowed.Screens == 0 ? ": one file only, not also \"" : ": unexpected argument \"") +
+            Named(positional[expected]) + "\"");
+    if (positional.size() < expected)
+        throw UsageError(command + ": missing screen number" +
+                         (positional.size() + 1 < expected ? "s A and B" : " B"));
     parsed.Input = positional[0];
+    parsed.Screens.assign(positional.begin() + 1, positional.end());
     return parsed;
 }
 
@@ -203,14 +224,21 @@ int Check(const Arguments& args, std::ostream& out) {
     return errors ? kExitBadInput : kExitOk;
 }
 
-int Normalize(const Arguments& args, std::ostream& out, std::ostream& err) {
-    const LevelFileContent level = ReadLevel(args.Input);
+// Lines after a Ctrl-Z are not read: says so, and refuses to write over the
+// level itself unless forced.
+void GuardCtrlZ(const std::string& command, const Arguments& args, const LevelFileContent& level,
+                std::ostream& err) {
     if (const LevelFinding hidden = CtrlZFinding(level); hidden.Line > 0) {
         err << FormatFinding(args.Input, hidden) << '\n';
         if (args.Output && !args.Force && SameFile(args.Input, *args.Output))
-            throw InputError("pimo-level: normalize: writing " + Named(*args.Output) +
+            throw InputError("pimo-level: " + command + ": writing " + Named(*args.Output) +
                              " would drop the lines after its Ctrl-Z; --force writes it anyway");
     }
+}
+
+int Normalize(const Arguments& args, std::ostream& out, std::ostream& err) {
+    const LevelFileContent level = ReadLevel(args.Input);
+    GuardCtrlZ("normalize", args, level, err);
     ScreenStrings screens = level.Screens;
     for (const std::string& message : NormalizeLevel(screens, args.AutoReturn))
         err << Named(args.Input) << ": " << message << '\n';
@@ -249,14 +277,41 @@ bool IsFolder(const std::string& name) {
     return std::filesystem::is_directory(std::filesystem::path(name), error);
 }
 
-int ScreenNumber(const std::string& text) {
+// A screen number 1..20, or 0 when the text is none.
+int ParseScreen(const std::string& text) {
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || value < 1 ||
         value > ScreenStrings::kScreenCount)
+        return 0;
+    return value;
+}
+
+int ScreenNumber(const std::string& text) {
+    const int value = ParseScreen(text);
+    if (value == 0)
         throw UsageError("render: --screen takes a screen number from 1 to 20, not \"" +
                          Named(text) + "\"");
     return value;
+}
+
+// swap and move: the screens take new numbers, every link that names them rewritten.
+int RenumberScreens(const std::string& command, const Arguments& args, std::ostream& out,
+                    std::ostream& err) {
+    std::array<int, 2> numbers{};
+    for (std::size_t k = 0; k < numbers.size(); ++k) {
+        numbers[k] = ParseScreen(args.Screens[k]);
+        if (numbers[k] == 0)
+            throw UsageError(command + ": screen numbers go from 1 to 20, not \"" +
+                             Named(args.Screens[k]) + "\"");
+    }
+    const LevelFileContent level = ReadLevel(args.Input);
+    GuardCtrlZ(command, args, level, err);
+    ScreenStrings screens = level.Screens;
+    Renumber(screens, command == "swap" ? Renumbering::Swap(numbers[0], numbers[1])
+                                        : Renumbering::Move(numbers[0], numbers[1]));
+    Emit(args, LevelFileBytes(screens), out);
+    return kExitOk;
 }
 
 double ScaleOf(const std::string& text) {
@@ -349,6 +404,10 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             return RunDiff(args, out, err);
         if (command == "encode")
             return Encode(Parse(command, args, {.Output = true}), out, err);
+        if (command == "swap" || command == "move")
+            return RenumberScreens(
+                command, Parse(command, args, {.Output = true, .Force = true, .Screens = 2}), out,
+                err);
         if (command == "render")
             return Render(Parse(command, args, {.Output = true, .Render = true}), err);
         throw UsageError("unknown command \"" + Named(command) + "\"");
