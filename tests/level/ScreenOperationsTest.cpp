@@ -2,6 +2,7 @@
 
 #include "level/HexDigit.h"
 #include "level/LinkAnalysis.h"
+#include "level/MapLayout.h"
 #include "level/Messages.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +172,92 @@ TEST(Renumber, KeepsTheLevelsShapeAndUndoesByteForByte) {
             // The opposite operation gives the level back.
             Renumber(after, swap ? Renumbering::Swap(a, b) : Renumbering::Move(b, a));
             EXPECT_EQ(after, before);
+        }
+    }
+}
+
+TEST(Renumber, TheMapShowsTheSameShapeWithNewNumbers) {
+    // Screens 1..12 on a grid of 4 columns and 3 rows, each linked both ways
+    // to its neighbours; screen 13 links one way into the grid, and screen 15,
+    // with a wall but no link, sits on the row below the map.
+    constexpr int kColumns = 4;
+    ScreenStrings grid;
+    for (int screen = 1; screen <= 12; ++screen) {
+        const int col = (screen - 1) % kColumns;
+        const int row = (screen - 1) / kColumns;
+        std::string text = "0000c0Wk0Wd0W";
+        if (row > 0)
+            text[0] = HexDigit(screen - kColumns);
+        if (col < kColumns - 1)
+            text[1] = HexDigit(screen + 1);
+        if (row < 2)
+            text[2] = HexDigit(screen + kColumns);
+        if (col > 0)
+            text[3] = HexDigit(screen - 1);
+        grid[screen] = text;
+    }
+    grid[13] = "6000c0Wk0Wd0W";
+    grid[15] = "0000cWk0Wd0W";
+    const MapLayout before = MapLayout::Of(grid);
+    ASSERT_TRUE(before.Conflicts().empty());
+
+    std::mt19937 random(12);
+    for (int round = 0; round < 100; ++round) {
+        ScreenStrings level = grid;
+        std::array<int, 21> where{}; // where each screen of the grid is now
+        for (int screen = 0; screen <= 20; ++screen)
+            where[static_cast<std::size_t>(screen)] = screen;
+        std::string steps;
+        for (int step = 0; step < 6; ++step) {
+            const int a = 1 + static_cast<int>(random() % 20);
+            const int b = 1 + static_cast<int>(random() % 20);
+            const bool swap = random() % 2 == 0;
+            const Renumbering r = swap ? Renumbering::Swap(a, b) : Renumbering::Move(a, b);
+            std::array<int, 21> next = where;
+            for (int& screen : next)
+                screen = r(screen);
+            // The map is laid out from screen 1: keep a room of the grid there.
+            if (std::find(next.begin() + 1, next.begin() + 13, 1) == next.begin() + 13)
+                continue;
+            Renumber(level, r);
+            where = next;
+            steps += (swap ? " swap " : " move ") + std::to_string(a) + " " + std::to_string(b);
+        }
+        SCOPED_TRACE(steps);
+        const MapLayout after = MapLayout::Of(level);
+        const auto now = [&](int screen) { return where[static_cast<std::size_t>(screen)]; };
+        std::vector<MapLink> renamed = before.Links();
+        for (MapLink& link : renamed) {
+            link.From = now(link.From);
+            link.To = now(link.To);
+        }
+        std::vector<MapLink> links = after.Links();
+        const auto order = [](const MapLink& x, const MapLink& y) {
+            return std::pair(x.From, static_cast<int>(x.Direction)) <
+                   std::pair(y.From, static_cast<int>(y.Direction));
+        };
+        std::sort(renamed.begin(), renamed.end(), order);
+        std::sort(links.begin(), links.end(), order);
+        EXPECT_EQ(links, renamed);
+        EXPECT_TRUE(after.Conflicts().empty());
+
+        // Every room keeps its place relative to the room at the origin.
+        const int root = [&] {
+            for (int screen = 1; screen <= 12; ++screen)
+                if (now(screen) == 1)
+                    return screen;
+            return 0;
+        }();
+        ASSERT_NE(root, 0);
+        const MapPlace origin = *before.PlaceOf(root);
+        for (const MapPlace& place : before.Places()) {
+            const std::optional<MapPlace> moved = after.PlaceOf(now(place.Screen));
+            ASSERT_TRUE(moved.has_value()) << place.Screen;
+            EXPECT_EQ(moved->OffGrid, place.OffGrid) << place.Screen;
+            if (!place.OffGrid) {
+                EXPECT_EQ(moved->Col, place.Col - origin.Col) << place.Screen;
+                EXPECT_EQ(moved->Row, place.Row - origin.Row) << place.Screen;
+            }
         }
     }
 }
