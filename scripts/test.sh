@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test. Installs missing Debian packages first.
-#   scripts/test.sh            the format check (clang-format), the
-#                              "default" preset and its tests, the Debian
-#                              package built from it and checked, the
+#   scripts/test.sh            the format check (clang-format), the layer
+#                              check (check-layers.sh), the "default" preset
+#                              and its tests, the Debian package built from it
+#                              and checked, the
 #                              "engine-only" preset (no Qt) and its tests, then
 #                              the whole suite under AddressSanitizer and
 #                              UndefinedBehaviorSanitizer ("asan"), then each
 #                              fuzz target for FUZZ_SECONDS (default 60, "fuzz")
-#   scripts/test.sh --quick    the format check, "default", the package and
-#                              "engine-only" only
+#   scripts/test.sh --quick    the format and layer checks, "default", the
+#                              package and "engine-only" only
 # Warnings fail every build here: PIMO_WERROR=ON unless the environment says
 # PIMO_WERROR=OFF; sanitize.sh and fuzz.sh take it from the environment too.
 # Environment: JOBS (default: number of cores), FUZZ_SECONDS,
@@ -40,6 +41,9 @@ sources() {
     find . -path './build*' -prune -o \( -name '*.cpp' -o -name '*.h' \) -print
 }
 sources | xargs clang-format --dry-run -Werror
+
+echo "== Layers (src/README.md)"
+scripts/check-layers.sh
 
 echo "== Build and tests"
 cmake --preset default -DPIMO_WERROR="$PIMO_WERROR" >/dev/null

@@ -4,10 +4,10 @@
 #include "JsonReader.h"
 #include "LevelJson.h"
 #include "LevelRender.h"
-#include "ScreenCheck.h"
 
 #include "level/ScreenOperations.h"
 #include "level/ScreenStateLoader.h"
+#include "levelcheck/ScreenCheck.h"
 #include "levelfile/AsmExport.h"
 #include "levelfile/FileAccess.h"
 #include "levelfile/FileError.h"

@@ -1,6 +1,6 @@
 #include "MapFindings.h"
 
-#include "ScreenCheck.h"
+#include "levelcheck/ScreenCheck.h"
 
 namespace pimo::ui {
 
@@ -9,12 +9,12 @@ ScreenFindings FindingsOf(const ScreenStrings& screens) {
     level.Screens = screens;
     level.LinesStored = screens.LastUsedScreen();
     ScreenFindings findings;
-    for (const tool::LevelFinding& finding : tool::CheckLevel(level)) {
+    for (const LevelFinding& finding : CheckLevel(level)) {
         if (finding.Line < 1 || finding.Line > ScreenStrings::kScreenCount)
             continue;
         findings[static_cast<std::size_t>(finding.Line)].push_back(
             "column " + std::to_string(finding.Finding.Column) + ": " +
-            (finding.Finding.Level == tool::Severity::Error ? "error: " : "warning: ") +
+            (finding.Finding.Level == Severity::Error ? "error: " : "warning: ") +
             finding.Finding.Message);
     }
     return findings;

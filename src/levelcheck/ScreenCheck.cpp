@@ -15,7 +15,7 @@
 #include <cstdio>
 #include <utility>
 
-namespace pimo::tool {
+namespace pimo {
 
 namespace {
 
@@ -31,7 +31,7 @@ std::string Shown(unsigned char c) {
     return buffer;
 }
 
-using pimo::tool::Shown; // the string form, declared in the header
+using pimo::Shown; // the string form, declared in the header
 
 // The run list the encoder writes for the walls (column, span) of one row.
 std::string StoredRunList(const std::vector<std::pair<int, int>>& walls) {
@@ -410,4 +410,4 @@ std::string FormatFinding(std::string_view fileName, const LevelFinding& finding
            finding.Finding.Message;
 }
 
-} // namespace pimo::tool
+} // namespace pimo

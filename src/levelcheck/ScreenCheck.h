@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace pimo::tool {
+namespace pimo {
 
 enum class Severity { Warning, Error };
 
@@ -77,4 +77,4 @@ std::string FormatFinding(std::string_view fileName, const LevelFinding& finding
 // A string quoted for a message, bytes outside printable ASCII as \xNN.
 std::string Shown(std::string_view text);
 
-} // namespace pimo::tool
+} // namespace pimo
