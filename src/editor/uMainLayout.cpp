@@ -128,6 +128,7 @@ void TPimoEditor::BuildLayout() {
     StatusBar1->setGeometry(0, 1044, 1920, 36);
 
     BuildKeys();
+    BuildScreenCommands();
 }
 
 void TPimoEditor::BuildNeighbourBox() {
