@@ -1,5 +1,5 @@
-// fuzz_tool: the "check" and "decode" commands of pimo-level on arbitrary
-// level files, and "encode" on the same bytes read as JSON (deep nesting,
+// fuzz_tool: the "check", "decode", "swap" and "move" commands of pimo-level
+// on arbitrary level files, and "encode" on the same bytes read as JSON (deep nesting,
 // duplicate keys, numbers out of range, line breaks in screen strings).
 //
 // It runs the tool's code from its library pimo_level_tool through
@@ -60,12 +60,12 @@ class FuzzFile {
     std::string path_;
 };
 
-void Run(const char* command, const std::string& path, std::string_view input) {
+void Run(const std::vector<std::string>& args, std::string_view input) {
     std::ostringstream out;
     std::ostringstream err;
-    const int status = pimo::tool::RunTool({command, path}, out, err);
+    const int status = pimo::tool::RunTool(args, out, err);
     PIMO_FUZZ_CHECK(status == 0 || status == 1, PrintEscaped("input", input),
-                    std::fprintf(stderr, "  %s returned %d\n", command, status),
+                    std::fprintf(stderr, "  %s returned %d\n", args[0].c_str(), status),
                     PrintEscaped("error output", err.str()));
 }
 
@@ -75,8 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const FuzzFile file;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     file.Write(bytes);
-    Run("check", file.Path(), bytes);
-    Run("decode", file.Path(), bytes);
-    Run("encode", file.Path(), bytes);
+    Run({"check", file.Path()}, bytes);
+    Run({"decode", file.Path()}, bytes);
+    Run({"encode", file.Path()}, bytes);
+    Run({"swap", file.Path(), "10", "3"}, bytes);
+    Run({"move", file.Path(), "1", "20"}, bytes);
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "level/ItemKind.h"
 #include "level/NeighbourPreviews.h"
 #include "level/ScreenEncoder.h"
+#include "level/ScreenOperations.h"
 #include "level/ScreenStateLoader.h"
 #include "levelfile/AsmExport.h"
 #include "levelfile/LevelFile.h"
@@ -228,6 +229,33 @@ void AutoReturnPassWrites19Links(benchmark::State& state) {
 }
 BENCHMARK(AutoReturnPassWrites19Links);
 
+// Screens renumbered: each iteration copies the linked level
+// (Baseline_CopyLevelStrings) and swaps or moves screens in it, rewriting
+// every link that names a renumbered screen.
+
+void SwapFirstAndLastScreen(benchmark::State& state) {
+    const ScreenStrings& linked = LinkedLevel();
+    const Renumbering swap = Renumbering::Swap(1, ScreenStrings::kScreenCount);
+    for (auto _ : state) {
+        ScreenStrings level = linked;
+        benchmark::DoNotOptimize(Renumber(level, swap));
+        benchmark::DoNotOptimize(&level);
+    }
+}
+BENCHMARK(SwapFirstAndLastScreen);
+
+// Every screen takes a new number and 38 links are rewritten.
+void MoveFirstScreenToTheEnd(benchmark::State& state) {
+    const ScreenStrings& linked = LinkedLevel();
+    const Renumbering move = Renumbering::Move(1, ScreenStrings::kScreenCount);
+    for (auto _ : state) {
+        ScreenStrings level = linked;
+        benchmark::DoNotOptimize(Renumber(level, move));
+        benchmark::DoNotOptimize(&level);
+    }
+}
+BENCHMARK(MoveFirstScreenToTheEnd);
+
 // The benchmarks in the order of the ratio table, each with the baseline it
 // is set against (none for the baselines themselves).
 struct TableRow {
@@ -247,6 +275,8 @@ constexpr TableRow kTable[] = {
     {"Baseline_CopyLevelStrings", nullptr},
     {"AutoReturnPassNothingToWrite", "Baseline_CopyLevelStrings"},
     {"AutoReturnPassWrites19Links", "Baseline_CopyLevelStrings"},
+    {"SwapFirstAndLastScreen", "Baseline_CopyLevelStrings"},
+    {"MoveFirstScreenToTheEnd", "Baseline_CopyLevelStrings"},
 };
 
 // The console table, then each benchmark's CPU time as a multiple of its

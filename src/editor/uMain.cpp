@@ -23,9 +23,12 @@ QString Q(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-bool ShowsAnotherScreen(ChangeKind kind) {
+// A change that may show another screen: also a swap or a move, after which
+// the screen being edited has a new number.
+bool ShowsAnotherScreen(const LevelChange& change) {
+    const ChangeKind kind = change.Kind;
     return kind == ChangeKind::Navigate || kind == ChangeKind::New || kind == ChangeKind::Open ||
-           kind == ChangeKind::Undo || kind == ChangeKind::Redo;
+           kind == ChangeKind::Undo || kind == ChangeKind::Redo || change.CurrentChanged();
 }
 
 } // namespace
@@ -40,7 +43,7 @@ TPimoEditor::~TPimoEditor() {
 // ---- Applying a change ------------------------------------------------------
 
 void TPimoEditor::Apply(const LevelChange& Change) {
-    if (ShowsAnotherScreen(Change.Kind)) {
+    if (ShowsAnotherScreen(Change)) {
         // The tab follows the document; the tab-change handler does not run again.
         TabScreen->ShowTabIndex(CurrentScreen - 1);
         EdCurr->setText(QString::number(CurrentScreen));
@@ -235,6 +238,10 @@ void TPimoEditor::ShowLevelMap() {
     if (levelMap_ == nullptr) {
         mapSource_ = new DocumentMapSource(
             Document, [this](int screen) { RunGuarded([&] { GoToScreen(screen); }); }, this);
+        mapSource_->SetScreenCommands(
+            {[this](int screen, const QPoint& at) { ShowScreenMenu(screen, at); },
+             [this](int a, int b) { RunGuarded([&] { SwapScreens(a, b); }); },
+             [this](int a, int b, int side) { RunGuarded([&] { LinkScreens(a, b, side); }); }});
         levelMap_ = new LevelMapView(*mapSource_, pictureFolder_, this);
     }
     levelMap_->show();

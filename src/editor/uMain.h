@@ -28,6 +28,7 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 
 namespace pimo::ui {
@@ -140,6 +141,23 @@ class TPimoEditor : public QWidget {
     // the next storing of the screen.
     void cbNeigbourSidePick(TComboBox* Sender);
 
+    // Screens as units (uMainScreens.cpp): each one operation of the
+    // document on the screen named, from the tabs' and the map's context
+    // menu, the paste keys (Ctrl+Shift+V; with Alt the links too) and the
+    // map's drag and drop.
+    QMenu* ScreenMenu(int Screen); // the context menu of a screen, deleted when closed
+    void ShowScreenMenu(int Screen, const QPoint& GlobalPos);
+    void CopyScreen(int Screen);
+    // The clipboard's text into a screen, or a status line that says why not.
+    void PasteScreen(int Screen, bool TakeLinks);
+    void ClearScreen(int Screen);
+    void SwapScreenWith(int Screen); // asks for the other screen
+    void MoveScreenTo(int Screen);   // asks for the new number
+    void DuplicateScreen(int Screen);
+    void SwapScreens(int A, int B);
+    // Links A and B both ways, A on Side (1..4: Up, Right, Down, Left) of B.
+    void LinkScreens(int A, int B, int Side);
+
     // Undo and redo (Ctrl+Z; Ctrl+Shift+Z and Ctrl+Y).
     void EditUndo();
     void EditRedo();
@@ -199,6 +217,7 @@ class TPimoEditor : public QWidget {
     void BuildButtons();
     void BuildUndoKeys();
     void BuildKeys();
+    void BuildScreenCommands();
 
     std::array<int, ItemSlotTable::kSlotCount + 1> controlKinds_{}; // kind each control shows
     int draggedSlot_ = 0;   // the slot whose item is being dragged off the panel

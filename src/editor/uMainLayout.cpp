@@ -171,6 +171,7 @@ void TPimoEditor::BuildLayout() {
     ImageWaterBar->SetPicture(pictures.Get("water-bar.png"));
     for (const PaletteEntry& entry : kPalette)
         PaletteImages[entry.Kind]->SetPicture(pictures.Get(entry.Picture));
+    BuildScreenCommands();
 }
 
 void TPimoEditor::BuildNeighbourBox() {

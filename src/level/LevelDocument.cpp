@@ -1,6 +1,7 @@
 #include "LevelDocument.h"
 
 #include "AutoReturn.h"
+#include "HexDigit.h"
 #include "ItemKind.h"
 #include "Messages.h"
 #include "PanelGrid.h"
@@ -463,6 +464,115 @@ LevelChange LevelDocument::LoadIntoScreen(std::string_view text) {
     ScreenReplacement replacement;
     replacement.EditedFrom = std::string(text);
     return Replace(replacement, "Screen " + std::to_string(state_.Current) + " loaded.");
+}
+
+// ---- Screens as units -----------------------------------------------------------
+
+namespace {
+
+// The previews show the neighbours' strings, which a screen operation may
+// change without changing the neighbour selections: they are drawn afresh.
+void ShowPreviewsAfresh(LevelChange& change, const ScreenState& screen) {
+    change.PreviewUp = std::max(0, screen.Neighbours[0]);
+    change.PreviewDown = std::max(0, screen.Neighbours[2]);
+}
+
+} // namespace
+
+LevelChange LevelDocument::RenumberScreens(const Renumbering& renumbering,
+                                           const std::string& text) {
+    Operation op(*this, ChangeKind::Edit);
+    StoreEdited();
+    Renumber(state_.Screens, renumbering);
+    // The screen being edited follows its room to its new number; its
+    // selections name the renumbered screens, as its string now does.
+    state_.Current = renumbering(state_.Current);
+    for (int& neighbour : state_.Edited.State.Neighbours)
+        neighbour = renumbering(neighbour);
+    op.Change().Status.push_back(text);
+    ShowPreviewsAfresh(op.Change(), state_.Edited.State);
+    return op.Step(text);
+}
+
+LevelChange LevelDocument::SwapScreens(int a, int b) {
+    return RenumberScreens(Renumbering::Swap(a, b), SwappedMessage(a, b));
+}
+
+LevelChange LevelDocument::MoveScreen(int from, int to) {
+    return RenumberScreens(Renumbering::Move(from, to), MovedMessage(from, to));
+}
+
+LevelChange LevelDocument::ClearScreen(int screen) {
+    CheckScreen(screen);
+    Operation op(*this, ChangeKind::Edit);
+    if (screen == state_.Current) {
+        ClearScreenState(state_.Edited.State);
+        state_.Edited.WallShades.fill(0);
+    } else {
+        state_.Screens[screen] = ClearedScreen(state_.Screens[screen]);
+    }
+    const std::string text = ClearedMessage(screen);
+    op.Change().Status.push_back(text);
+    ShowPreviewsAfresh(op.Change(), state_.Edited.State);
+    return op.Step(text);
+}
+
+LevelChange LevelDocument::DuplicateScreen(int screen) {
+    CheckScreen(screen);
+    Operation op(*this, ChangeKind::Edit);
+    const ScreenStrings level = LevelStrings();
+    const int copy = FirstEmptyScreen(level);
+    if (level[screen] == kEmptyScreen || copy == 0) {
+        op.Change().Status.push_back(level[screen] == kEmptyScreen
+                                         ? NothingToDuplicateMessage(screen)
+                                         : NoEmptyScreenMessage());
+        return op.NoStep();
+    }
+    state_.Screens[copy] = WithoutLinks(level[screen]);
+    const std::string text = DuplicatedMessage(screen, copy);
+    op.Change().Status.push_back(text);
+    ShowPreviewsAfresh(op.Change(), state_.Edited.State);
+    return op.Step(text);
+}
+
+LevelChange LevelDocument::PasteScreen(int screen, std::string_view text, bool takeLinks) {
+    CheckScreen(screen);
+    Operation op(*this, ChangeKind::Edit);
+    if (screen == state_.Current) {
+        const std::array<int, kNeighbourCount> links = state_.Edited.State.Neighbours;
+        op.Loaded(LoadEdited(text));
+        if (!takeLinks)
+            state_.Edited.State.Neighbours = links;
+    } else {
+        PastedString pasted = PasteIntoString(state_.Screens[screen], text, takeLinks);
+        state_.Screens[screen] = std::move(pasted.Text);
+        op.Change().Notices = std::move(pasted.Messages);
+    }
+    const std::string status = PastedMessage(screen, takeLinks);
+    op.Change().Status.push_back(status);
+    ShowPreviewsAfresh(op.Change(), state_.Edited.State);
+    return op.Step(status);
+}
+
+LevelChange LevelDocument::LinkScreens(int a, int b, int side) {
+    CheckScreen(a);
+    CheckScreen(b);
+    Operation op(*this, ChangeKind::Edit);
+    if (a == b || side < 1 || side > 4)
+        return op.NoStep();
+    StoreEdited();
+    LinkBothWays(state_.Screens, a, b, side);
+    // The screen being edited takes the links written into its string.
+    const std::string& own = state_.Screens[state_.Current];
+    for (int position = 1; position <= kNeighbourCount; ++position) {
+        const int link = HexValue(own, position);
+        if (link >= 0 && link <= ScreenStrings::kScreenCount)
+            state_.Edited.State.Neighbours[static_cast<std::size_t>(position - 1)] = link;
+    }
+    const std::string text = LinkedMessage(a, b, side);
+    op.Change().Status.push_back(text);
+    ShowPreviewsAfresh(op.Change(), state_.Edited.State);
+    return op.Step(text);
 }
 
 // ---- Level and screens --------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LevelChange.h"
+#include "ScreenOperations.h"
 #include "ScreenState.h"
 #include "ScreenStateLoader.h"
 #include "ScreenStrings.h"
@@ -101,6 +102,28 @@ class LevelDocument {
     // stored strings stay as they are.
     LevelChange LoadIntoScreen(std::string_view text);
 
+    // ---- Screens as units (each one step, with its status text) ----------------
+    // Screens a and b exchange numbers; every neighbour link in the level that
+    // names either is rewritten. The screen being edited stays the one edited,
+    // under its new number.
+    LevelChange SwapScreens(int a, int b);
+    // Screen `from` takes number `to` and the screens between shift by one,
+    // links rewritten as for a swap.
+    LevelChange MoveScreen(int from, int to);
+    // Takes the walls, items and water bar off a screen; links and colours stay.
+    LevelChange ClearScreen(int screen);
+    // Copies a screen, its links cleared, into the first empty ("0000")
+    // screen. Refused with a status text and no step when the screen is
+    // empty itself or no screen is empty.
+    LevelChange DuplicateScreen(int screen);
+    // One screen string (as ReadPastedScreen accepts it) into a screen, loaded
+    // as the loader loads it: its walls, items, colours and water; the
+    // screen keeps its own links unless takeLinks.
+    LevelChange PasteScreen(int screen, std::string_view text, bool takeLinks);
+    // Links screens a and b both ways, a placed on `side` (1..4: Up, Right,
+    // Down, Left) of b, replacing the links those digits held.
+    LevelChange LinkScreens(int a, int b, int side);
+
     // ---- Level and screens -------------------------------------------------
     // The level initialisation: every string "0000", screen 1 current and
     // empty. One step ("New level"); the level counts as saved.
@@ -154,6 +177,8 @@ class LevelDocument {
     // The level initialisation shared by New and Load.
     ScreenLoadReport Initialise();
     LevelChange Move(bool undo);
+    // Swap and move: the strings renumbered, the screen being edited following.
+    LevelChange RenumberScreens(const Renumbering& renumbering, const std::string& text);
 
     DocumentState state_;
     UndoHistory history_;

@@ -170,6 +170,16 @@ class ScriptedDialogs : public ui::DialogService {
         return GoOnAfterError;
     }
     QString BrowseFile(QWidget*, const QString&) override { return BrowseResult; }
+    // Screen numbers to answer with, in turn (0, cancelled, when none is left).
+    std::deque<int> ScreenNumbers;
+    int AskScreenNumber(const QString& caption, const QString& label, int) override {
+        Questions << caption + QStringLiteral(": ") + label;
+        if (ScreenNumbers.empty())
+            return 0;
+        const int screen = ScreenNumbers.front();
+        ScreenNumbers.pop_front();
+        return screen;
+    }
 };
 
 // A temporary working folder holding a link to the repository's "Pic" folder;

@@ -10,6 +10,8 @@
 #include "levelfile/LevelFile.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -126,7 +128,7 @@ class SoakTest : public QObject {
         undone_.clear();
         QString last;
         for (int step = 1; step <= actions; ++step) {
-            const int action = pick(0, 99);
+            const int action = pick(0, 105);
             const Shown before = ShownOf(f);
             const int steps = f.Document.History().UndoCount() + f.Document.History().FoldedSteps();
             const int redo = f.Document.History().RedoCount();
@@ -193,6 +195,47 @@ class SoakTest : public QObject {
             } else if (action < 98) {
                 last = QStringLiteral("Show");
                 editor.Click(f.BitBtnShow);
+            } else if (action >= 100) {
+                // A screen as a unit, as the tabs' and the map's menus, the
+                // paste keys and the map's drag and drop run it.
+                const int screen = pick(1, 20);
+                const int operation = pick(0, 7);
+                last =
+                    QStringLiteral("screen operation %1 on screen %2").arg(operation).arg(screen);
+                switch (operation) {
+                case 0:
+                    f.ClearScreen(screen);
+                    break;
+                case 1:
+                    editor.Dialogs.ScreenNumbers.push_back(pick(0, 20)); // 0: cancelled
+                    f.SwapScreenWith(screen);
+                    break;
+                case 2:
+                    editor.Dialogs.ScreenNumbers.push_back(pick(0, 20));
+                    f.MoveScreenTo(screen);
+                    break;
+                case 3:
+                    f.DuplicateScreen(screen);
+                    break;
+                case 4: // copied from one screen, pasted into another
+                    f.CopyScreen(screen);
+                    f.PasteScreen(pick(1, 20), pick(0, 1) == 1);
+                    break;
+                case 5:
+                    f.CopyScreen(screen);
+                    editor.Keys(pick(0, 1) == 1
+                                    ? QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_V)
+                                    : QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+                    break;
+                case 6:
+                    f.LinkScreens(screen, pick(1, 20), pick(1, 4));
+                    break;
+                default: // a text that is no screen string changes nothing
+                    QGuiApplication::clipboard()->setText(QStringLiteral("0000\n0000"));
+                    f.PasteScreen(screen, false);
+                    break;
+                }
+                editor.Dialogs.ScreenNumbers.clear();
             } else if (action < 99) {
                 last = QStringLiteral("undo");
                 for (int k = pick(1, 3); k > 0; --k)
@@ -204,7 +247,7 @@ class SoakTest : public QObject {
                     Redo(f, step, last);
                 CheckUndoAllAndRedoAll(f, editor, step, last);
             }
-            if (action < 98) {
+            if (action < 98 || action >= 100) {
                 // An action makes at most one step; a new step drops the redo side.
                 const int made =
                     f.Document.History().UndoCount() + f.Document.History().FoldedSteps() - steps;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 using namespace pimo;
@@ -436,6 +437,108 @@ TEST_F(LevelDocumentTest, UndoAndRedoAreExactAcrossScreens) {
             break;
         }
     }
+}
+
+// ---- Screens as units -------------------------------------------------------------
+
+// Screen 1 Right 2; screen 2 Down 3 and Left 1, a wall and a spider; screen
+// 3 Up 2 with water; screen 5 a victim. Screen 2 is current, a bat placed on
+// it and not yet stored.
+void OpenScreensLevel(LevelDocument& doc) {
+    ScreenStrings screens;
+    screens[1] = "0200c0Wk0Wd0W";
+    screens[2] = "0031c0Wk044Od0We4A";
+    screens[3] = "2000a0Wb0Wc0Ws00";
+    screens[5] = "0000c0Wk0Wd0Wb11";
+    doc.OpenLevel(screens, "Level read.", {});
+    doc.GoToScreen(2, false);
+    doc.PlaceFromPalette(ikBat);
+}
+
+TEST_F(LevelDocumentTest, EachScreenOperationIsOneStepUndoneByteForByte) {
+    const struct Case {
+        const char* Name;
+        std::function<LevelChange(LevelDocument&)> Operation;
+        std::function<void(const LevelDocument&)> Check;
+    } cases[] = {
+        {"swap the edited screen with another",
+         [](LevelDocument& d) { return d.SwapScreens(2, 5); },
+         [](const LevelDocument& d) {
+             EXPECT_EQ(d.CurrentScreen(), 5);
+             EXPECT_EQ(d.Screen().Neighbours, (std::array<int, 4>{0, 0, 3, 1}));
+             EXPECT_EQ(d.LevelString(1), "0500c0Wk0Wd0W");
+             EXPECT_EQ(d.LevelString(3), "5000a0Wb0Wc0Ws00");
+             EXPECT_EQ(d.LevelString(2), "0000c0Wk0Wd0Wb11");
+         }},
+        {"move a screen past the edited one", [](LevelDocument& d) { return d.MoveScreen(1, 4); },
+         [](const LevelDocument& d) {
+             EXPECT_EQ(d.CurrentScreen(), 1);
+             EXPECT_EQ(d.Screen().Neighbours, (std::array<int, 4>{0, 0, 2, 4}));
+             EXPECT_EQ(d.LevelString(4), "0100c0Wk0Wd0W");
+             EXPECT_EQ(d.LevelString(2), "1000a0Wb0Wc0Ws00");
+         }},
+        {"clear the edited screen", [](LevelDocument& d) { return d.ClearScreen(2); },
+         [](const LevelDocument& d) { EXPECT_EQ(d.EncodeCurrentScreen(), "0031c0Wk0Wd0W"); }},
+        {"clear another screen", [](LevelDocument& d) { return d.ClearScreen(3); },
+         [](const LevelDocument& d) { EXPECT_EQ(d.LevelString(3), "2000a0Wb0Wc0W"); }},
+        {"duplicate the edited screen", [](LevelDocument& d) { return d.DuplicateScreen(2); },
+         [](const LevelDocument& d) {
+             EXPECT_EQ(d.LevelString(4), "0000" + d.LevelString(2).substr(4));
+         }},
+        {"paste into the edited screen, its links kept",
+         [](LevelDocument& d) { return d.PasteScreen(2, "0500a0Wo0Wh0We4Ab11b22", false); },
+         [](const LevelDocument& d) { EXPECT_EQ(d.EncodeCurrentScreen(), "0031a0Wo0Wh0We4Ab11"); }},
+        {"paste into another screen with its links",
+         [](LevelDocument& d) { return d.PasteScreen(5, "0300a0Wo0Wh0W", true); },
+         [](const LevelDocument& d) { EXPECT_EQ(d.LevelString(5), "0300a0Wo0Wh0W"); }},
+        {"link another screen above the edited one",
+         [](LevelDocument& d) { return d.LinkScreens(5, 2, 1); },
+         [](const LevelDocument& d) {
+             EXPECT_EQ(d.Screen().Neighbours, (std::array<int, 4>{5, 0, 3, 1}));
+             EXPECT_EQ(d.LevelString(5), "0020c0Wk0Wd0Wb11");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        LevelDocument d;
+        d.SetColourDefaults();
+        OpenScreensLevel(d);
+        const ScreenStrings stored = d.Screens();
+        const ScreenStrings level = d.LevelStrings();
+        const EditedScreen edited = d.Edited();
+        const int current = d.CurrentScreen();
+        const int steps = d.History().UndoCount();
+
+        const LevelChange change = c.Operation(d);
+        c.Check(d);
+        EXPECT_EQ(change.Status.size(), 1u);
+        EXPECT_EQ(change.StepText, change.Status.back());
+        EXPECT_EQ(d.History().UndoCount(), steps + 1);
+        const ScreenStrings after = d.LevelStrings();
+
+        d.Undo();
+        EXPECT_EQ(d.Screens(), stored);
+        EXPECT_EQ(d.LevelStrings(), level);
+        EXPECT_TRUE(d.Edited() == edited);
+        EXPECT_EQ(d.CurrentScreen(), current);
+        d.Redo();
+        EXPECT_EQ(d.LevelStrings(), after);
+    }
+}
+
+TEST_F(LevelDocumentTest, ARefusedDuplicateSaysWhyAndIsNoStep) {
+    OpenScreensLevel(doc);
+    const int steps = doc.History().UndoCount();
+    LevelChange change = doc.DuplicateScreen(6);
+    EXPECT_EQ(change.Status, std::vector<std::string>{"Not duplicated: screen 6 is empty."});
+    for (int screen = 4; screen <= ScreenStrings::kScreenCount; ++screen)
+        if (doc.LevelString(screen) == kEmptyScreen)
+            doc.DuplicateScreen(2);
+    change = doc.DuplicateScreen(2);
+    EXPECT_EQ(change.Status,
+              std::vector<std::string>{"Not duplicated: no screen is empty (\"0000\")."});
+    EXPECT_FALSE(change.HistoryChanged);
+    EXPECT_EQ(doc.History().UndoCount(), steps + 16);
 }
 
 } // namespace

@@ -543,6 +543,112 @@ TEST_F(PimoLevelTest, SeveralFilesRefuseOutputsTheyCannotShare) {
     }
 }
 
+// ---- swap and move -----------------------------------------------------------
+
+TEST_F(PimoLevelTest, SwapAndMoveRewriteEveryLinkThatNamesAMovedScreen) {
+    // Screen 1 Right 2; screen 2 Down 3 and Left 1; screen 3 Up 2, with a
+    // spider. LF line ends and a trailing "0000" line, as a script may write.
+    WriteFile(work_ / "level", "0200c0Wk0Wd0W\n"
+                               "0031c0Wk0Wd0W\n"
+                               "2000c0Wk0Wd0We4A\n"
+                               "0000\n");
+    const struct {
+        std::vector<std::string> Args;
+        std::string Level;
+    } cases[] = {
+        {{"swap", "level", "1", "3"},
+         "2000c0Wk0Wd0We4A\r\n" // screen 3, its Up 2 untouched
+         "0013c0Wk0Wd0W\r\n"    // Down and Left follow screens 3 and 1
+         "0200c0Wk0Wd0W\r\n"},
+        {{"move", "level", "3", "1"},
+         "3000c0Wk0Wd0We4A\r\n" // screen 3 first; screen 2 is 3 now
+         "0300c0Wk0Wd0W\r\n"    // screen 1, its Right 2 now 3
+         "0012c0Wk0Wd0W\r\n"},  // screen 2: Down 1, Left 2
+        {{"move", "level", "1", "3"},
+         "0023c0Wk0Wd0W\r\n"
+         "1000c0Wk0Wd0We4A\r\n"
+         "0100c0Wk0Wd0W\r\n"},
+        {{"swap", "level", "2", "2"}, // changes no link, writes as the editor saves
+         "0200c0Wk0Wd0W\r\n"
+         "0031c0Wk0Wd0W\r\n"
+         "2000c0Wk0Wd0We4A\r\n"},
+        {{"move", "level", "1", "20"}, // the level grows to 20 lines
+         "002Kc0Wk0Wd0W\r\n"           // Left 1 is 20 now
+         "1000c0Wk0Wd0We4A\r\n"
+         "0000\r\n0000\r\n0000\r\n0000\r\n0000\r\n0000\r\n0000\r\n0000\r\n"
+         "0000\r\n0000\r\n0000\r\n0000\r\n0000\r\n0000\r\n0000\r\n0000\r\n0000\r\n"
+         "0100c0Wk0Wd0W\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.Args));
+        const ToolResult r = Run(c.Args);
+        EXPECT_EQ(r.Code, 0) << r.Err;
+        EXPECT_EQ(r.Err, "");
+        EXPECT_EQ(r.Out, c.Level);
+
+        std::vector<std::string> args = c.Args;
+        args.insert(args.end(), {"-o", "out"});
+        ASSERT_EQ(Run(args).Code, 0);
+        EXPECT_EQ(ReadFile(work_ / "out"), c.Level);
+    }
+}
+
+TEST_F(PimoLevelTest, SwapsAndMovesKeepTheLinkFindingsAndUndoInPlace) {
+    // check-links.lvl has one-way links and an error; after any swaps and
+    // moves check finds the same number of each, under new numbers.
+    fs::copy_file(Fixture("check-links.lvl"), work_ / "level");
+    const std::string original = ReadFile(work_ / "level");
+    const auto findings = [&] {
+        const std::vector<std::string> lines = Lines(Run({"check", "level"}).Out);
+        const auto links = std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.find(" links ") != std::string::npos;
+        });
+        return std::pair(lines.size(), static_cast<std::size_t>(links));
+    };
+    const auto before = findings();
+    ASSERT_EQ(before.second, 3u);
+    const std::vector<std::vector<std::string>> steps{
+        {"swap", "1", "3"}, {"move", "2", "20"}, {"swap", "6", "20"}, {"move", "18", "4"}};
+    for (const auto& step : steps) {
+        ASSERT_EQ(Run({step[0], "level", step[1], step[2], "-o", "level"}).Code, 0);
+        EXPECT_EQ(findings(), before) << step[0] << " " << step[1] << " " << step[2];
+    }
+    // The opposite steps in reverse order give the file back byte for byte.
+    for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
+        const bool swap = (*step)[0] == "swap";
+        ASSERT_EQ(Run({(*step)[0], "level", swap ? (*step)[1] : (*step)[2],
+                       swap ? (*step)[2] : (*step)[1], "-o", "level"})
+                      .Code,
+                  0);
+    }
+    EXPECT_EQ(ReadFile(work_ / "level"), original);
+    EXPECT_EQ(WorkFiles(), std::vector<std::string>{"level"});
+}
+
+TEST_F(PimoLevelTest, SwapAndMoveGuardTheLinesAfterACtrlZ) {
+    const std::string level = "0200c0Wk0Wd0W\r\n\x1A"
+                              "0000c0Wk0Wd0We7F\r\n";
+    WriteFile(work_ / "level", level);
+    const std::string warning = "level:2:1: warning: the lines after the Ctrl-Z at line 2 are "
+                                "not read\n";
+    for (const std::string command : {"swap", "move"}) {
+        SCOPED_TRACE(command);
+        ToolResult r = Run({command, "level", "1", "2", "-o", "level"});
+        EXPECT_EQ(r.Code, 1);
+        EXPECT_EQ(r.Err, warning + "pimo-level: " + command +
+                             ": writing level would drop the lines after its Ctrl-Z; --force "
+                             "writes it anyway\n");
+        EXPECT_EQ(ReadFile(work_ / "level"), level);
+        r = Run({command, "level", "1", "2"});
+        EXPECT_EQ(r.Code, 0);
+        EXPECT_EQ(r.Err, warning);
+        EXPECT_EQ(r.Out, "0000\r\n0100c0Wk0Wd0W\r\n");
+    }
+    const ToolResult r = Run({"swap", "level", "1", "2", "-o", "level", "--force"});
+    EXPECT_EQ(r.Code, 0);
+    EXPECT_EQ(ReadFile(work_ / "level"), "0000\r\n0100c0Wk0Wd0W\r\n");
+}
+
 // ---- arguments, files, help -------------------------------------------------
 
 TEST_F(PimoLevelTest, BadArgumentsAndFilesGiveOneLineAndANonZeroExit) {
@@ -566,6 +672,20 @@ TEST_F(PimoLevelTest, BadArgumentsAndFilesGiveOneLineAndANonZeroExit) {
         {{"asm", "DSK\\missing"}, 1, "\"DSK\\missing\": No such file or directory"},
         {{"decode", "."}, 1, "\".\": Is a directory"},
         {{"encode", "missing.json"}, 1, "\"missing.json\": No such file or directory"},
+        {{"swap", level}, 2, "swap: missing screen numbers A and B"},
+        {{"move", level, "3"}, 2, "move: missing screen number B"},
+        {{"move", level, "3", "4", "5"}, 2, "move: unexpected argument \"5\""},
+        {{"swap", level, "0", "4"}, 2, "swap: screen numbers go from 1 to 20, not \"0\""},
+        {{"swap", level, "3", "21"}, 2, "not \"21\""},
+        {{"move", level, "3", "x"}, 2, "not \"x\""},
+        {{"move", level, " 3", "4"}, 2, "not \" 3\""},
+        {{"move", level, "3", "4.0"}, 2, "not \"4.0\""},
+        {{"swap", level, "3", "-1"}, 2, "swap: unknown option \"-1\""},
+        {{"swap", level, "3", "4", "--name", "x"}, 2, "swap: unknown option \"--name\""},
+        {{"swap", "missing.lvl", "1", "2"}, 1, "\"missing.lvl\": No such file or directory"},
+        {{"move", Fixture("twenty-one.lvl"), "1", "2", "-o", "out"},
+         1,
+         ":21:1: error: a level holds 20 screens"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.Args));
@@ -587,6 +707,8 @@ TEST_F(PimoLevelTest, FailedWriteLeavesNothingBehind) {
              {"normalize", level, "-o", "missing\\out"},
              {"decode", level, "-o", "missing\\out"},
              {"encode", "level.json", "-o", "missing\\out"},
+             {"swap", level, "1", "2", "-o", "missing\\out"},
+             {"move", level, "2", "1", "-o", "missing\\out"},
          }) {
         SCOPED_TRACE(testing::PrintToString(args));
         const ToolResult r = Run(args);
@@ -602,8 +724,9 @@ TEST_F(PimoLevelTest, HelpAndVersion) {
         const ToolResult r = Run(args);
         EXPECT_EQ(r.Code, 0);
         EXPECT_EQ(r.Out.rfind("Usage: pimo-level", 0), 0u) << r.Out;
-        for (const char* command : {"asm LEVEL", "check LEVEL", "normalize LEVEL", "decode LEVEL",
-                                    "encode JSON", "render LEVEL"})
+        for (const char* command :
+             {"asm LEVEL", "check LEVEL", "normalize LEVEL", "decode LEVEL", "encode JSON",
+              "render LEVEL", "swap LEVEL A B", "move LEVEL A B"})
             EXPECT_NE(r.Out.find(command), std::string::npos) << command;
         EXPECT_EQ(r.Err, "");
     }

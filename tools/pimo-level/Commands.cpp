@@ -7,6 +7,7 @@
 
 #include "level/Messages.h"
 #include "level/ScreenEncoder.h"
+#include "level/ScreenOperations.h"
 #include "level/ScreenStateLoader.h"
 #include "levelcheck/ScreenCheck.h"
 #include "levelfile/AsmExport.h"
@@ -16,6 +17,7 @@
 #include "levelfile/PictureFolder.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -78,6 +80,15 @@ Works on level files: one screen definition string per line, screen 1 first.
       pictures come from DIR, else from where the editor finds them: "Pic"
       in the current folder, then share/pimo-editor/Pic of the installation;
       a missing picture is drawn as the editor's placeholder.
+  pimo-level swap LEVEL A B [-o OUT] [--force]
+      Screens A and B (1..20) exchange numbers, and every neighbour link in
+      the level that names either of them is rewritten, so each link still
+      leads to the same screen.
+  pimo-level move LEVEL A B [-o OUT] [--force]
+      Screen A takes number B and the screens between shift by one towards
+      A, links rewritten the same way. Links that name no screen of 1..20
+      are left as they are. Like normalize, swap and move warn of lines
+      after a Ctrl-Z and replace LEVEL itself with -o only with --force.
   pimo-level --help | --version
 
 asm, check, normalize and render take several LEVEL files (levels/*.lvl):
@@ -86,7 +97,7 @@ take --out-dir DIR, which receives each output under the LEVEL's own name
 (asm adds ".asm", render ".png"). A last line on standard error sums them
 up ("3 files, 2 errors, 1 warning"); the exit status is the worst of all.
 
-Without -o, normalize, decode and encode write to standard output. Files are
+Without -o, normalize, decode, encode, swap and move write to standard output. Files are
 replaced only once complete; devices and FIFOs (/dev/null, /dev/stdout) are
 written in place. Input must be a regular file of at most 1 MiB (a JSON file
 of at most 16 MiB). Exit status: 0 done, 1 bad input or errors found by
@@ -117,6 +128,7 @@ struct Arguments {
 
     // The one input of a command that takes one.
     const std::string& Input() const { return Inputs.front(); }
+    std::vector<std::string> Screens; // the screen numbers after LEVEL, as given
 };
 
 struct Allowed {
@@ -126,6 +138,7 @@ struct Allowed {
     bool Render = false;
     bool Force = false;
     bool Several = false; // several LEVEL files, and --out-dir when Output is allowed too
+    int Screens = 0;      // how many screen numbers follow LEVEL
 };
 
 // Room for the JSON of any level file the 1 MiB limit lets through, whose
@@ -270,6 +283,17 @@ Arguments Parse(const std::string& command, const std::vector<std::string>& args
     if (positional.empty())
         throw UsageError(command + ": missing " + (command == "encode" ? "JSON" : "LEVEL") +
                          " file");
+    if (allowed.Screens > 0) {
+        const std::size_t expected = 1 + static_cast<std::size_t>(allowed.Screens);
+        if (positional.size() > expected)
+            throw UsageError(command + ": unexpected argument \"" + Named(positional[expected]) +
+                             "\"");
+        if (positional.size() < expected)
+            throw UsageError(command + ": missing screen number" +
+                             (positional.size() + 1 < expected ? "s A and B" : " B"));
+        parsed.Screens.assign(positional.begin() + 1, positional.end());
+        positional.resize(1);
+    }
     if (positional.size() > 1 && !allowed.Several)
         throw UsageError(command + ": one file only, not also \"" + Named(positional[1]) + "\"");
     if (parsed.Output && parsed.OutDir)
@@ -358,6 +382,18 @@ int Check(const Arguments& args, std::ostream& out, std::ostream& err) {
         }
         return errors ? kExitBadInput : kExitOk;
     });
+}
+
+// Lines after a Ctrl-Z are not read: says so, and refuses to write over the
+// level itself unless forced.
+void GuardCtrlZ(const std::string& command, const Arguments& args, const LevelFileContent& level,
+                std::ostream& err) {
+    if (const LevelFinding hidden = CtrlZFinding(level); hidden.Line > 0) {
+        err << FormatFinding(args.Input(), hidden) << '\n';
+        if (args.Output && !args.Force && SameFile(args.Input(), *args.Output))
+            throw InputError("pimo-level: " + command + ": writing " + Named(*args.Output) +
+                             " would drop the lines after its Ctrl-Z; --force writes it anyway");
+    }
 }
 
 int Normalize(const Arguments& args, std::ostream& out, std::ostream& err) {
@@ -458,14 +494,41 @@ std::string PictureFolderOf(const Arguments& args) {
     return choice.Folder.empty() ? "Pic" : choice.Folder;
 }
 
-int ScreenNumber(const std::string& text) {
+// A screen number 1..20, or 0 when the text is none.
+int ParseScreen(const std::string& text) {
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || value < 1 ||
         value > ScreenStrings::kScreenCount)
+        return 0;
+    return value;
+}
+
+int ScreenNumber(const std::string& text) {
+    const int value = ParseScreen(text);
+    if (value == 0)
         throw UsageError("render: --screen takes a screen number from 1 to 20, not \"" +
                          Named(text) + "\"");
     return value;
+}
+
+// swap and move: the screens take new numbers, every link that names them rewritten.
+int RenumberScreens(const std::string& command, const Arguments& args, std::ostream& out,
+                    std::ostream& err) {
+    std::array<int, 2> numbers{};
+    for (std::size_t k = 0; k < numbers.size(); ++k) {
+        numbers[k] = ParseScreen(args.Screens[k]);
+        if (numbers[k] == 0)
+            throw UsageError(command + ": screen numbers go from 1 to 20, not \"" +
+                             Named(args.Screens[k]) + "\"");
+    }
+    const LevelFileContent level = ReadLevel(args.Input());
+    GuardCtrlZ(command, args, level, err);
+    ScreenStrings screens = level.Screens;
+    Renumber(screens, command == "swap" ? Renumbering::Swap(numbers[0], numbers[1])
+                                        : Renumbering::Move(numbers[0], numbers[1]));
+    Emit(args, LevelFileBytes(screens), out);
+    return kExitOk;
 }
 
 double ScaleOf(const std::string& text) {
@@ -588,6 +651,10 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             return RunDiff(args, out, err);
         if (command == "encode")
             return Encode(Parse(command, args, {.Output = true}), out, err);
+        if (command == "swap" || command == "move")
+            return RenumberScreens(
+                command, Parse(command, args, {.Output = true, .Force = true, .Screens = 2}), out,
+                err);
         if (command == "render")
             return Render(Parse(command, args, {.Output = true, .Render = true, .Several = true}),
                           err);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -43,6 +44,13 @@ class ModalDialogService : public DialogService {
 
     QString BrowseFile(QWidget* parent, const QString& current) override {
         return QFileDialog::getOpenFileName(parent, QObject::tr("Level file"), current);
+    }
+
+    int AskScreenNumber(const QString& caption, const QString& label, int proposed) override {
+        bool ok = false;
+        const int screen = QInputDialog::getInt(QApplication::activeWindow(), caption, label,
+                                                proposed, 1, 20, 1, &ok);
+        return ok ? screen : 0;
     }
 };
 

@@ -30,6 +30,12 @@ class DialogService {
     virtual bool ShowError(const QString& message) = 0;
     // The browse dialog of a file-name field; an empty result means cancelled.
     virtual QString BrowseFile(QWidget* parent, const QString& current) = 0;
+    // Asks for a screen number from 1 to 20, offering `proposed`; 0 means
+    // cancelled, which a service without a box of its own always answers.
+    virtual int AskScreenNumber(const QString& /*caption*/, const QString& /*label*/,
+                                int /*proposed*/) {
+        return 0;
+    }
 };
 
 // The service in use: real modal boxes unless a test installed its own.

@@ -30,6 +30,21 @@ void DocumentMapSource::GoToScreen(int screen) {
     goToScreen_(screen);
 }
 
+void DocumentMapSource::ShowScreenMenu(int screen, const QPoint& globalPos) {
+    if (commands_.Menu)
+        commands_.Menu(screen, globalPos);
+}
+
+void DocumentMapSource::SwapScreens(int a, int b) {
+    if (commands_.Swap)
+        commands_.Swap(a, b);
+}
+
+void DocumentMapSource::LinkScreens(int a, int b, int side) {
+    if (commands_.Link)
+        commands_.Link(a, b, side);
+}
+
 void DocumentMapSource::Follow(const LevelChange& change) {
     if (!watching_ || !change.LevelChanged())
         return;

@@ -29,11 +29,23 @@ class DocumentMapSource : public LevelMapSource {
     // the whole level when it is shown again).
     void SetWatching(bool watching) override { watching_ = watching; }
 
+    // What the map's screen operations run: the window's commands.
+    struct ScreenCommands {
+        std::function<void(int, const QPoint&)> Menu;
+        std::function<void(int, int)> Swap;
+        std::function<void(int, int, int)> Link;
+    };
+    void SetScreenCommands(ScreenCommands commands) { commands_ = std::move(commands); }
+    void ShowScreenMenu(int screen, const QPoint& globalPos) override;
+    void SwapScreens(int a, int b) override;
+    void LinkScreens(int a, int b, int side) override;
+
   private:
     void Follow(const LevelChange& change);
 
     LevelDocument& document_;
     std::function<void(int)> goToScreen_;
+    ScreenCommands commands_;
     int subscription_ = 0;
     bool watching_ = false;
 };

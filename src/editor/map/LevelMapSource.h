@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPoint>
 
 #include <string>
 
@@ -26,6 +27,13 @@ class LevelMapSource : public QObject {
     virtual void GoToScreen(int screen) = 0;
     // Whether the map is shown and wants change notices.
     virtual void SetWatching(bool) {}
+    // The screen operations the map offers: the context menu of a screen, a
+    // drag onto another screen (the two swap) and a Shift+drag (linked both
+    // ways, the dragged screen on `side` (1..4: Up, Right, Down, Left) of
+    // the other).
+    virtual void ShowScreenMenu(int /*screen*/, const QPoint& /*globalPos*/) {}
+    virtual void SwapScreens(int /*a*/, int /*b*/) {}
+    virtual void LinkScreens(int /*a*/, int /*b*/, int /*side*/) {}
 
   signals:
     // The strings of these screens may have changed (none: only the current

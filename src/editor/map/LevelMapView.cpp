@@ -2,6 +2,10 @@
 
 #include "render/MapPainter.h"
 
+#include "level/ScreenOperations.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -135,6 +139,11 @@ int LevelMapView::ScreenAt(QPoint point) const {
     return geometry_->ScreenAt(point - MapOrigin());
 }
 
+QRect LevelMapView::ScreenRect(int screen) const {
+    FitGeometry();
+    return geometry_->ScreenRect(screen).translated(MapOrigin());
+}
+
 QPoint LevelMapView::CentreOf(int screen) const {
     FitGeometry();
     return geometry_->ScreenRect(screen).center() + MapOrigin();
@@ -173,9 +182,49 @@ QString LevelMapView::HoverText(int screen) const {
 void LevelMapView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
-    const int screen = ScreenAt(event->position().toPoint());
+    pressedAt_ = event->position().toPoint();
+    pressed_ = ScreenAt(pressedAt_);
+}
+
+void LevelMapView::mouseMoveEvent(QMouseEvent* event) {
+    if (pressed_ != 0 && (event->buttons() & Qt::LeftButton) != 0 &&
+        (event->position().toPoint() - pressedAt_).manhattanLength() >=
+            QApplication::startDragDistance())
+        setCursor(Qt::DragMoveCursor);
+    QWidget::mouseMoveEvent(event);
+}
+
+void LevelMapView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || pressed_ == 0)
+        return;
+    const int from = pressed_;
+    pressed_ = 0;
+    unsetCursor();
+    const QPoint at = event->position().toPoint();
+    const int to = ScreenAt(at);
+    const bool dragged = (at - pressedAt_).manhattanLength() >= QApplication::startDragDistance();
+    if (!dragged || to == from) {
+        // A click: go to the screen, as a click on its tab does.
+        if (to == from)
+            source_.GoToScreen(from);
+        return;
+    }
+    if (to == 0)
+        return;
+    if ((event->modifiers() & Qt::ShiftModifier) != 0) {
+        const QRect rect = ScreenRect(to);
+        const QPoint inside = at - rect.topLeft();
+        source_.LinkScreens(from, to,
+                            NearestSide(inside.x(), inside.y(), rect.width(), rect.height()));
+    } else {
+        source_.SwapScreens(from, to);
+    }
+}
+
+void LevelMapView::contextMenuEvent(QContextMenuEvent* event) {
+    const int screen = ScreenAt(event->pos());
     if (screen != 0)
-        source_.GoToScreen(screen);
+        source_.ShowScreenMenu(screen, event->globalPos());
 }
 
 void LevelMapView::showEvent(QShowEvent* event) {

@@ -42,6 +42,8 @@ class LevelMapView : public QWidget {
     // and how many screen pictures have been drawn so far.
     int ScreenAt(QPoint point) const;
     QPoint CentreOf(int screen) const;
+    // The rectangle a screen's picture takes on this widget.
+    QRect ScreenRect(int screen) const;
     QString HoverText(int screen) const;
     int ScreenPicturesDrawn() const { return picturesDrawn_; }
     int ScreensChecked() const { return checker_.ScreensChecked(); }
@@ -52,7 +54,13 @@ class LevelMapView : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    // A click on a screen goes there; a drag from one screen onto another
+    // swaps them, with Shift links them both ways, the dragged screen on the
+    // side of the other nearest the release point.
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -81,6 +89,8 @@ class LevelMapView : public QWidget {
     mutable QSize fittedFor_;
     std::array<Cached, ScreenStrings::kScreenCount + 1> cache_;
     int picturesDrawn_ = 0;
+    int pressed_ = 0; // the screen the left button went down on
+    QPoint pressedAt_;
 };
 
 } // namespace pimo::ui
