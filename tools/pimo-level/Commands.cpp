@@ -68,8 +68,9 @@ Works on level files: one screen definition string per line, screen 1 first.
   pimo-level --help | --version
 
 Without -o, normalize, decode and encode write to standard output. Files are
-replaced only once complete; devices and FIFOs (/dev/null, /dev/stdout) are
-written in place. Input must be a regular file of at most 1 MiB (a JSON file
+replaced only once complete and keep their mode, owner, group, extended
+attributes and hard links; a file without write permission is refused;
+devices and FIFOs (/dev/null, /dev/stdout) are written in place. Input must be a regular file of at most 1 MiB (a JSON file
 of at most 16 MiB). Exit status: 0 done, 1 bad input or errors found by
 check, 2 bad arguments (diff aside).
 )";
