@@ -58,11 +58,24 @@ class ToolRunTest : public ::testing::Test {
 
     // Runs the tool in the work folder. A run that does not end within 20
     // seconds is killed and fails: a tool that waits forever is a fault.
-    ToolResult Run(const std::vector<std::string>& args) const {
+    ToolResult Run(const std::vector<std::string>& args) const { return RunAs({}, args); }
+
+    // Runs the tool as the user nobody (uid and gid 65534, no other groups),
+    // through setpriv; only root may do so.
+    ToolResult RunAsNobody(const std::vector<std::string>& args) const {
+        return RunAs({"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"},
+                     args);
+    }
+
+    ToolResult RunAs(const std::vector<std::string>& launcher,
+                     const std::vector<std::string>& args) const {
         const std::string out = (root_ / "capture" / "out").string();
         const std::string err = (root_ / "capture" / "err").string();
         const std::string dir = work_.string();
-        std::vector<char*> argv{const_cast<char*>(PIMO_LEVEL_EXE)};
+        std::vector<char*> argv;
+        for (const std::string& word : launcher)
+            argv.push_back(const_cast<char*>(word.c_str()));
+        argv.push_back(const_cast<char*>(PIMO_LEVEL_EXE));
         for (const std::string& arg : args)
             argv.push_back(const_cast<char*>(arg.c_str()));
         argv.push_back(nullptr);
@@ -75,7 +88,7 @@ class ToolRunTest : public ::testing::Test {
                 ::_exit(127);
             ::dup2(o, 1);
             ::dup2(e, 2);
-            ::execv(PIMO_LEVEL_EXE, argv.data());
+            ::execv(argv[0], argv.data());
             ::_exit(127);
         }
         ToolResult result;
