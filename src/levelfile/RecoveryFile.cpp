@@ -1,9 +1,13 @@
 #include "RecoveryFile.h"
 
+#include "FileAccess.h"
+#include "FileError.h"
 #include "FileRecord.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 
 namespace pimo {
@@ -121,6 +125,58 @@ RecoveryRecord ParseRecoveryFile(std::string_view bytes) {
         record.Screens[screen] =
             Unescaped(value(static_cast<std::size_t>(2 + screen), "string"), 4 + screen);
     return record;
+}
+
+} // namespace pimo
+
+namespace pimo {
+
+std::string RecoveryFolder(const char* xdgStateHome, const char* home) {
+    if (xdgStateHome != nullptr && xdgStateHome[0] == '/')
+        return std::string(xdgStateHome) + "/pimo-editor";
+    if (home != nullptr && home[0] != '\0')
+        return std::string(home) + "/.local/state/pimo-editor";
+    return {};
+}
+
+std::vector<FoundRecovery> FindRecoveryFiles(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::vector<FoundRecovery> found;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const fs::path& path = it->path();
+        if (path.extension() != ".recovery" || !it->is_regular_file(error))
+            continue;
+        FoundRecovery one;
+        one.Path = path.string();
+        try {
+            one.Record = ParseRecoveryFile(ReadWholeFile(one.Path));
+        } catch (const RecoveryDamage& e) {
+            one.Damage = e.what();
+        } catch (const FileError& e) {
+            one.Damage = e.what();
+        }
+        found.push_back(std::move(one));
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const FoundRecovery& a, const FoundRecovery& b) {
+                         if (a.Damage.empty() != b.Damage.empty())
+                             return a.Damage.empty();
+                         if (a.Record.Time != b.Record.Time)
+                             return a.Record.Time > b.Record.Time;
+                         return a.Path < b.Path;
+                     });
+    return found;
+}
+
+std::string SetAsideRecoveryFile(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::string target = path + ".damaged";
+    std::error_code error;
+    for (int n = 2; fs::exists(target, error) && n < 1000; ++n)
+        target = path + ".damaged-" + std::to_string(n);
+    fs::rename(path, target, error);
+    return error ? std::string() : target;
 }
 
 } // namespace pimo

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pimo {
 
@@ -36,5 +37,30 @@ std::string RecoveryFileBytes(const RecoveryRecord& record);
 
 // Reads the bytes back. Throws RecoveryDamage saying what is wrong.
 RecoveryRecord ParseRecoveryFile(std::string_view bytes);
+
+} // namespace pimo
+
+namespace pimo {
+
+// The folder of the editor's recovery files: $XDG_STATE_HOME/pimo-editor, or
+// $HOME/.local/state/pimo-editor when XDG_STATE_HOME is unset, empty or not
+// absolute (as the XDG base directory rules say). Empty without either.
+std::string RecoveryFolder(const char* xdgStateHome, const char* home);
+
+// A recovery file found in the folder, read or found damaged.
+struct FoundRecovery {
+    std::string Path;
+    RecoveryRecord Record; // when Damage is empty
+    std::string Damage;    // one line: why it cannot be read back
+};
+
+// The recovery files (*.recovery) of the folder, newest first by the time
+// they hold (damaged ones last). The caller decides which belong to editors
+// that still run.
+std::vector<FoundRecovery> FindRecoveryFiles(const std::string& folder);
+
+// Moves a damaged recovery file aside under a name no editor reads
+// (NAME.damaged, numbered when taken), never deleting it. Returns the new name.
+std::string SetAsideRecoveryFile(const std::string& path);
 
 } // namespace pimo

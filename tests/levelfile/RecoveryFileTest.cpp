@@ -82,5 +82,59 @@ TEST(RecoveryFile, IsWrittenForItsOwnerOnly) {
     fs::remove_all(pattern);
 }
 
+TEST(RecoveryFile, FolderFollowsTheStateHomeOfTheUser) {
+    const struct {
+        const char* state;
+        const char* home;
+        std::string folder;
+    } cases[] = {
+        {"/x/state", "/home/u", "/x/state/pimo-editor"},
+        {nullptr, "/home/u", "/home/u/.local/state/pimo-editor"},
+        {"", "/home/u", "/home/u/.local/state/pimo-editor"},
+        {"relative/state", "/home/u", "/home/u/.local/state/pimo-editor"},
+        {nullptr, nullptr, ""},
+        {nullptr, "", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RecoveryFolder(c.state, c.home), c.folder)
+            << (c.state ? c.state : "(unset)") << " " << (c.home ? c.home : "(unset)");
+}
+
+// Newest first by the time each holds, damaged ones last and set aside under
+// a name of their own, never deleted.
+TEST(RecoveryFile, FilesAreFoundNewestFirstAndDamagedOnesSetAside) {
+    std::string folder = (fs::temp_directory_path() / "pimo-recovery-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    RecoveryRecord older;
+    older.Time = 100;
+    older.FileName = "OLDER";
+    RecoveryRecord newer = older;
+    newer.Time = 200;
+    newer.FileName = "NEWER";
+    WritePrivateFile(folder + "/a.recovery", RecoveryFileBytes(older));
+    WritePrivateFile(folder + "/b.recovery", RecoveryFileBytes(newer));
+    const std::string cut = RecoveryFileBytes(newer);
+    WritePrivateFile(folder + "/c.recovery", cut.substr(0, cut.size() / 2));
+    WritePrivateFile(folder + "/d.recovery.lock", "12345");
+    WritePrivateFile(folder + "/e.recovery.damaged", "set aside before");
+
+    const std::vector<FoundRecovery> found = FindRecoveryFiles(folder);
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_EQ(found[0].Record, newer);
+    EXPECT_EQ(found[1].Record, older);
+    EXPECT_EQ(found[2].Path, folder + "/c.recovery");
+    EXPECT_FALSE(found[2].Damage.empty());
+    EXPECT_TRUE(found[0].Damage.empty());
+
+    EXPECT_EQ(SetAsideRecoveryFile(found[2].Path), folder + "/c.recovery.damaged");
+    WritePrivateFile(folder + "/c.recovery", "again");
+    EXPECT_EQ(SetAsideRecoveryFile(folder + "/c.recovery"), folder + "/c.recovery.damaged-2");
+    EXPECT_EQ(FindRecoveryFiles(folder).size(), 2u);
+    std::ifstream in(folder + "/c.recovery.damaged", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), cut.substr(0, cut.size() / 2));
+    EXPECT_TRUE(FindRecoveryFiles(folder + "/none").empty());
+    fs::remove_all(folder);
+}
+
 } // namespace
 } // namespace pimo
