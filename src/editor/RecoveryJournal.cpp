@@ -93,6 +93,8 @@ void RecoveryJournal::Write() {
     }
     RecoveryRecord record = snapshot_();
     record.Time = QDateTime::currentSecsSinceEpoch();
+    if (BeforeWrite)
+        BeforeWrite(record);
     try {
         WritePrivateFile(QFile::encodeName(path_).toStdString(), RecoveryFileBytes(record));
         lastError_.clear();

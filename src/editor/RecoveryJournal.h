@@ -43,6 +43,9 @@ class RecoveryJournal : public QObject {
     QString LastError() const { return lastError_; }
     int Writes() const { return writes_; } // how many writes were made
 
+    // Runs with each record just before it is written (a test watches with it).
+    std::function<void(const RecoveryRecord&)> BeforeWrite;
+
     // The recovery files of the folder whose editor no longer runs (their
     // lock is free), newest first; damaged ones last. Takes each one's lock
     // for the caller, who releases it by dropping the list.
