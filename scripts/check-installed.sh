@@ -2,7 +2,9 @@
 # Checks an installed tree as a user meets it: PREFIX is what `cmake --install
 # --prefix` wrote or a .deb unpacked below usr/. Starts the installed editor
 # offscreen from an unrelated folder with a level on its command line and
-# checks that it found the installed pictures and loaded the level; validates
+# checks that it found the installed pictures and loaded the level, and that
+# a level it refuses in part ends the run with its box on stderr; checks that
+# render finds the installed pictures too; validates
 # the desktop entry and the AppStream metadata; reads the man pages.
 #   scripts/check-installed.sh PREFIX
 set -euo pipefail
@@ -66,4 +68,20 @@ expect "status: File castle.lvl read."
 expect "screen 1: $first_screen"
 expect "items shown as letters: 0"
 grep -qx 'items with their picture: [1-9][0-9]*' started.txt || fail "no item has its picture"
+
+# A level read only in part: its box goes to stderr, answered at once, and
+# the exit status says the load did not succeed.
+for line in $(seq 21); do printf '0000c0Wk0Wd0W\r\n'; done >long.lvl
+status=0
+XDG_RUNTIME_DIR=$work QT_QPA_PLATFORM=offscreen PIMO_EDITOR_EXIT_AFTER_LOAD=1 \
+  timeout 60 "$prefix/bin/pimo-editor" long.lvl >started.txt 2>err.txt || status=$?
+[ "$status" -eq 1 ] || fail "21-line level: exit status $status, not 1: $(cat err.txt)"
+grep -q '^pimo-editor: error box: File long.lvl has more than 20 lines' err.txt \
+  || fail "21-line level: $(cat err.txt)"
+
+# The installed render draws with the installed pictures, from here too.
+if [ -x "$prefix/bin/pimo-level-render" ]; then
+  "$prefix/bin/pimo-level" render castle.lvl -o map.png 2>err.txt || fail "render: $(cat err.txt)"
+  [ ! -s err.txt ] || fail "render: $(cat err.txt)"
+fi
 echo "installed tree at $prefix: pictures found, level loaded, desktop entry and metadata valid"

@@ -163,6 +163,18 @@ int SyncFolder(const std::string& path) {
     Fail("write", typedName, error);
 }
 
+// A temporary file beside `path`: "NAME.tmp-XXXXXX", or for a name with no
+// room left for that suffix, a short "pimo-XXXXXX". Returns the descriptor,
+// -1 with errno set when the folder refuses.
+int MakeTemporaryBeside(const std::string& path, std::string& temp) {
+    temp = TemporaryFilePrefix(path) + "XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd >= 0 || errno != ENAMETOOLONG)
+        return fd;
+    temp = FolderOf(path) + "/pimo-XXXXXX";
+    return ::mkstemp(temp.data());
+}
+
 // A name mkstemp gave for a write of `path`: the prefix and six letters or digits.
 bool IsTemporaryFileName(std::string_view name, std::string_view prefix) {
     if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix)
@@ -258,16 +270,43 @@ int WriteOver(const std::string& path, std::string_view bytes, FileRecord& recor
     return 0;
 }
 
+// WriteOver with the ending signals held back: a signal that ended the
+// program in the middle would leave the file half written.
+int WriteOverHoldingSignals(const std::string& path, std::string_view bytes, FileRecord& record,
+                            bool& touched) {
+    sigset_t ending;
+    sigset_t previous;
+    sigemptyset(&ending);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+        sigaddset(&ending, signal);
+    ::pthread_sigmask(SIG_BLOCK, &ending, &previous);
+    const int error = WriteOver(path, bytes, record, touched);
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return error;
+}
+
 FileRecord ReplaceAtomically(std::string_view typedName, const std::string& path,
                              std::string_view bytes, const struct stat* existing) {
     if (existing != nullptr &&
         IsReadOnlyByMode(existing->st_mode, existing->st_uid, existing->st_gid))
         throw FileError(ShownFileName(typedName) + " is read-only.");
     RemoveLeftoverTemporaryFiles(path);
-    std::string temp = TemporaryFilePrefix(path) + "XXXXXX";
-    FileDescriptor fd(::mkstemp(temp.data()));
-    if (fd.Get() < 0)
-        FailToCreate(typedName, errno);
+    std::string temp;
+    FileDescriptor fd(MakeTemporaryBeside(path, temp));
+    if (fd.Get() < 0) {
+        const int error = errno;
+        // An existing file in a folder that refuses new files cannot be
+        // replaced: it is written in place, as it is.
+        if (existing != nullptr && (error == EACCES || error == EPERM)) {
+            FileRecord record;
+            bool touched = false;
+            if (const int failed = WriteOverHoldingSignals(path, bytes, record, touched);
+                failed != 0)
+                Fail("write", typedName, failed);
+            return record;
+        }
+        FailToCreate(typedName, error);
+    }
     SetPendingTemporaryFile(temp.c_str());
     // The lock tells a later write that this temporary file still has its writer.
     ::flock(fd.Get(), LOCK_EX);
@@ -305,18 +344,8 @@ FileRecord ReplaceAtomically(std::string_view typedName, const std::string& path
 
     if (inPlace) {
         RunBeforeReplaceHook();
-        // A signal that ended the program in the middle would leave the file
-        // half written: the few writes run with the ending signals held back.
-        sigset_t ending;
-        sigset_t previous;
-        sigemptyset(&ending);
-        for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
-            sigaddset(&ending, signal);
-        ::pthread_sigmask(SIG_BLOCK, &ending, &previous);
         bool touched = false;
-        const int error = WriteOver(path, bytes, record, touched);
-        ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-        if (error != 0) {
+        if (const int error = WriteOverHoldingSignals(path, bytes, record, touched); error != 0) {
             if (!touched)
                 failRemovingTemp(error);
             ClearPendingTemporaryFile();
@@ -431,6 +460,26 @@ std::string ReadWholeFile(std::string_view typedName, std::size_t maxBytes, File
     return content;
 }
 
+void CheckWritableName(std::string_view typedName) {
+    if (typedName.empty())
+        Fail("write", typedName, ENOENT);
+    const std::string path = NativePath(typedName);
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode))
+            Fail("write", typedName, EISDIR);
+        return;
+    }
+    if (errno != ENOENT)
+        Fail("write", typedName, errno);
+    // A new file: its folder must exist and be a folder.
+    const std::string folder = FolderOf(DanglingLinkTarget(path));
+    if (::stat(folder.c_str(), &info) != 0)
+        FailToCreate(typedName, errno);
+    if (!S_ISDIR(info.st_mode))
+        Fail("write", typedName, ENOTDIR);
+}
+
 bool IsReadOnlyByMode(unsigned mode, unsigned owner, unsigned group) {
     const uid_t user = ::geteuid();
     if (user == 0)
@@ -450,8 +499,8 @@ bool IsReadOnlyByMode(unsigned mode, unsigned owner, unsigned group) {
 
 void WritePrivateFile(const std::string& path, std::string_view bytes) {
     RemoveLeftoverTemporaryFiles(path);
-    std::string temp = TemporaryFilePrefix(path) + "XXXXXX";
-    FileDescriptor fd(::mkstemp(temp.data())); // mode 0600
+    std::string temp;
+    FileDescriptor fd(MakeTemporaryBeside(path, temp)); // mode 0600
     if (fd.Get() < 0)
         FailToCreate(path, errno);
     ::flock(fd.Get(), LOCK_EX);

@@ -27,7 +27,10 @@
 #include <algorithm>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace pimo::test {
 
@@ -117,6 +120,23 @@ class WorkFolder {
     QTemporaryDir dir_;
     QString previous_;
 };
+
+// Sets a level up through the document, as one step the window shows: these
+// screens' strings, and the screen being edited loaded from `edited` (else
+// it stays as it is shown).
+inline void PutScreens(ui::TPimoEditor& f, std::vector<std::pair<int, std::string>> strings,
+                       std::optional<std::string> edited = std::nullopt) {
+    ScreenReplacement replacement;
+    replacement.Strings = std::move(strings);
+    bool current = false;
+    for (const auto& [screen, text] : replacement.Strings)
+        current = current || screen == f.CurrentScreen;
+    if (edited)
+        replacement.EditedFrom = std::move(edited);
+    else if (current)
+        replacement.EditedFrom = f.EncodeScreen();
+    f.Apply(f.Document.Replace(replacement, "Screens set up."));
+}
 
 // The window as the program shows it, with the test's dialog service.
 class EditorUnderTest {

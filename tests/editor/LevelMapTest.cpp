@@ -4,13 +4,17 @@
 #include "map/LevelMapView.h"
 #include "render/MapPainter.h"
 
+#include "level/HexDigit.h"
 #include "level/ItemKind.h"
+#include "level/MapLayout.h"
 
 #include <QCheckBox>
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolTip>
+
+#include <algorithm>
 
 using namespace pimo;
 using namespace pimo::test;
@@ -20,11 +24,10 @@ namespace {
 // Screen 1 links right to 2 (both ways) and down to 3 (one way: 3 has no Up
 // link); screen 2 links down to 4, whose Up link names 3 (crossed).
 void LoadLinkedLevel(ui::TPimoEditor& f) {
-    f.Screens[1] = "0230c0Wk0Wd0W";
-    f.Screens[2] = "0041c0Wk0Wd0W";
-    f.Screens[3] = "0000c0Wk0Wd0We44";
-    f.Screens[4] = "3000c0Wk0Wd0W";
-    f.LoadScreen(f.Screens[1]);
+    PutScreens(
+        f,
+        {{1, "0230c0Wk0Wd0W"}, {2, "0041c0Wk0Wd0W"}, {3, "0000c0Wk0Wd0We44"}, {4, "3000c0Wk0Wd0W"}},
+        "0230c0Wk0Wd0W");
 }
 
 } // namespace
@@ -210,6 +213,43 @@ class LevelMapTest : public QObject {
         QVERIFY(map.CentreOf(2).x() < big.width() / 2 + 200);
         for (int screen : {1, 2, 3, 4})
             QVERIFY(map.rect().contains(map.CentreOf(screen)));
+    }
+
+    // Dense crossing links never cover a screen's number: inside each number
+    // box no pixel has the colour of a one-way or crossed link (the grey of
+    // the two-way ones is also an edge shade of the white digits).
+    void numbersStayOverDenseCrossingLinks() {
+        ScreenStrings screens;
+        for (int k = 1; k <= ScreenStrings::kScreenCount; ++k) {
+            std::string links;
+            for (const int target :
+                 {(k + 6) % 20 + 1, (k * 7) % 20 + 1, (k + 13) % 20 + 1, (k * 3) % 20 + 1})
+                links += HexDigit(target);
+            screens[k] = links + "c0Wk0Wd0W";
+        }
+        const MapLayout layout = MapLayout::Of(screens);
+        for (const double scale : {0.05, 0.125}) {
+            const render::MapGeometry geometry(layout, scale);
+            const QImage image = render::MapPainter::Render(layout, geometry, {}, [&](int) {
+                QImage picture(geometry.ScreenSize(), QImage::Format_RGB32);
+                picture.fill(Qt::black);
+                return picture;
+            });
+            int covered = 0;
+            for (const MapPlace& place : layout.Places()) {
+                const QRect rect = geometry.ScreenRect(place.Screen);
+                const int pixels = std::clamp(rect.height() / 5, 9, 28);
+                const QRect box(rect.left(), rect.top(), pixels * (place.Screen < 10 ? 1 : 2) + 6,
+                                pixels + 6);
+                for (int y = box.top(); y <= box.bottom(); ++y)
+                    for (int x = box.left(); x <= box.right(); ++x) {
+                        const QColor colour = image.pixelColor(x, y);
+                        covered += colour == render::MapPainter::kOneWay ||
+                                   colour == render::MapPainter::kCrossed;
+                    }
+            }
+            QCOMPARE(covered, 0);
+        }
     }
 };
 

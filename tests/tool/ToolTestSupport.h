@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -44,6 +45,13 @@ inline std::string Fixture(const std::string& name) {
     return std::string(PIMO_TOOL_DATA_DIR) + "/" + name;
 }
 
+// How a run differs from the plain one.
+struct RunOptions {
+    std::string Exe = PIMO_LEVEL_EXE;  // the program run
+    rlim_t AddressSpace = 0;           // a limit of the run's memory in bytes; 0 none
+    std::vector<std::string> Launcher; // a program that runs it, with its arguments
+};
+
 class ToolRunTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -56,26 +64,24 @@ class ToolRunTest : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(root_); }
 
-    // Runs the tool in the work folder. A run that does not end within 20
-    // seconds is killed and fails: a tool that waits forever is a fault.
-    ToolResult Run(const std::vector<std::string>& args) const { return RunAs({}, args); }
-
     // Runs the tool as the user nobody (uid and gid 65534, no other groups),
     // through setpriv; only root may do so.
     ToolResult RunAsNobody(const std::vector<std::string>& args) const {
-        return RunAs({"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"},
-                     args);
+        RunOptions options;
+        options.Launcher = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+        return Run(args, options);
     }
 
-    ToolResult RunAs(const std::vector<std::string>& launcher,
-                     const std::vector<std::string>& args) const {
+    // Runs the tool in the work folder. A run that does not end within 20
+    // seconds is killed and fails: a tool that waits forever is a fault.
+    ToolResult Run(const std::vector<std::string>& args, const RunOptions& options = {}) const {
         const std::string out = (root_ / "capture" / "out").string();
         const std::string err = (root_ / "capture" / "err").string();
         const std::string dir = work_.string();
         std::vector<char*> argv;
-        for (const std::string& word : launcher)
+        for (const std::string& word : options.Launcher)
             argv.push_back(const_cast<char*>(word.c_str()));
-        argv.push_back(const_cast<char*>(PIMO_LEVEL_EXE));
+        argv.push_back(const_cast<char*>(options.Exe.c_str()));
         for (const std::string& arg : args)
             argv.push_back(const_cast<char*>(arg.c_str()));
         argv.push_back(nullptr);
@@ -88,6 +94,11 @@ class ToolRunTest : public ::testing::Test {
                 ::_exit(127);
             ::dup2(o, 1);
             ::dup2(e, 2);
+            if (options.AddressSpace > 0) {
+                const rlimit limit{options.AddressSpace, options.AddressSpace};
+                if (::setrlimit(RLIMIT_AS, &limit) != 0)
+                    ::_exit(127);
+            }
             ::execv(argv[0], argv.data());
             ::_exit(127);
         }
