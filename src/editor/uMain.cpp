@@ -3,6 +3,8 @@
 // it returns. Apply is the one place the window follows the document.
 #include "uMain.h"
 
+#include "controls/DialogService.h"
+
 #include "map/DocumentMapSource.h"
 #include "map/LevelMapView.h"
 
@@ -32,6 +34,10 @@ bool ShowsAnotherScreen(ChangeKind kind) {
 
 TPimoEditor::~TPimoEditor() {
     SetEndProgram(nullptr);
+    if (Journal != nullptr) {
+        SetBeforeDialog(nullptr);
+        Document.Unsubscribe(journalListener_);
+    }
     // The map listens to the document: it goes before the document does.
     delete levelMap_;
     delete mapSource_;
@@ -40,7 +46,7 @@ TPimoEditor::~TPimoEditor() {
 // ---- Applying a change ------------------------------------------------------
 
 void TPimoEditor::Apply(const LevelChange& Change) {
-    if (ShowsAnotherScreen(Change.Kind)) {
+    if (ShowsAnotherScreen(Change.Kind) || Change.CurrentChanged()) {
         // The tab follows the document; the tab-change handler does not run again.
         TabScreen->ShowTabIndex(CurrentScreen - 1);
         EdCurr->setText(QString::number(CurrentScreen));
