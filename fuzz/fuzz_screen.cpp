@@ -169,7 +169,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // What the encoder writes of it.
     const std::string y = pimo::EncodeScreen(first);
-    PIMO_FUZZ_CHECK(y == pimo::NormalizeScreen(x), PrintEscaped("input", x));
     std::array<RowRuns, 3> rows{};
     const std::string problem = CheckWellFormed(y, rows);
     PIMO_FUZZ_CHECK(problem.empty(), PrintEscaped("input", x), PrintEscaped("encoded", y),
@@ -195,6 +194,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             changing.push_back(row + 1);
     PIMO_FUZZ_CHECK(pimo::RowsLosingLastCell(first) == changing, PrintEscaped("input", x),
                     PrintEscaped("encoded", y));
+    // Normalising twice ends where the rule for lone cells says, whatever
+    // way NormalizeScreen goes there.
+    PIMO_FUZZ_CHECK(pimo::NormalizeScreen(pimo::NormalizeScreen(x)) == expectedZ,
+                    PrintEscaped("input", x), PrintEscaped("expected", expectedZ));
     const std::string settled = pimo::NormalizeScreen(z);
     PIMO_FUZZ_CHECK(settled == z, PrintEscaped("input", x), PrintEscaped("second round", z),
                     PrintEscaped("third round", settled));

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,14 +41,20 @@ std::string LinkAt(int position, int screen) {
     return digits;
 }
 
-// The tooltip that shows when the pointer rests on a widget of the window;
-// empty when none shows.
+// The tooltip that shows when the pointer rests on the middle of a widget of
+// the window; empty when none shows. The help event a resting pointer brings
+// is sent to the widget under that point at once: a widget that shows a
+// tooltip takes it, one without lets it pass to its parents.
 QString ToolTipShownOver(EditorUnderTest& editor, QWidget* widget) {
     QToolTip::hideText();
     const QPoint at = widget->mapTo(editor.Form.get(), widget->rect().center());
-    QTest::mouseMove(editor.Window(), at - QPoint(3, 3));
-    QTest::mouseMove(editor.Window(), at);
-    if (!QTest::qWaitFor([] { return QToolTip::isVisible(); }, 3000))
+    QWidget* under = editor.Form->childAt(at);
+    if (under == nullptr)
+        under = editor.Form.get();
+    const QPoint local = under->mapFrom(editor.Form.get(), at);
+    QHelpEvent help(QEvent::ToolTip, local, under->mapToGlobal(local));
+    QApplication::sendEvent(under, &help);
+    if (!help.isAccepted())
         return {};
     const QString text = QToolTip::text();
     QToolTip::hideText();

@@ -3,8 +3,11 @@
 #include "levelfile/FileError.h"
 #include "levelfile/LevelFile.h"
 
+#include "UnprivilegedRun.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sys/wait.h>
@@ -18,14 +21,16 @@ namespace fs = std::filesystem;
 class FileAccessTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("pimo-files-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
+        std::string pattern = (fs::temp_directory_path() / "pimo-files-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
         fs::create_directories(dir_ / "DSK");
     }
     void TearDown() override {
-        fs::permissions(dir_ / "DSK", fs::perms::owner_all, fs::perm_options::add);
+        if (dir_.empty())
+            return;
+        std::error_code ignored;
+        fs::permissions(dir_ / "DSK", fs::perms::owner_all, fs::perm_options::add, ignored);
         fs::remove_all(dir_);
     }
     std::string Typed(const std::string& windowsStyle) const {
@@ -56,20 +61,29 @@ TEST_F(FileAccessTest, ExistingFileTestRejectsFoldersAndEmptyNames) {
     EXPECT_FALSE(IsExistingFile(Typed("nothing")));
 }
 
+// A folder its user may not write to: the write fails and the old file stays.
+// Root may write anywhere, so under root this runs as an unprivileged user.
+TEST_F(FileAccessTest, FailedWriteIntoAReadOnlyFolderLeavesTheOldFile) {
+    PIMO_RUN_UNPRIVILEGED_UNDER_ROOT();
+    const fs::path target = dir_ / "DSK" / "LEVEL";
+    std::ofstream(target, std::ios::binary) << "old\r\n";
+    ScreenStrings screens;
+    screens[1] = "new";
+    // A folder that takes no new file, and a file that cannot be written in place.
+    fs::permissions(target, fs::perms::owner_read);
+    fs::permissions(dir_ / "DSK", fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_THROW(WriteLevelFile(Typed("DSK\\LEVEL"), screens), FileError);
+    fs::permissions(dir_ / "DSK", fs::perms::owner_all);
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(Read(target), "old\r\n");
+    EXPECT_EQ(FileCount(dir_ / "DSK"), 1u);
+}
+
 TEST_F(FileAccessTest, FailedWriteLeavesTheOldFileAndNoTemporaryFile) {
     const fs::path target = dir_ / "DSK" / "LEVEL";
     std::ofstream(target, std::ios::binary) << "old\r\n";
     ScreenStrings screens;
     screens[1] = "new";
-    if (::geteuid() != 0) {
-        // A folder that takes no new file, and a file that cannot be written in place.
-        fs::permissions(target, fs::perms::owner_read);
-        fs::permissions(dir_ / "DSK", fs::perms::owner_read | fs::perms::owner_exec);
-        EXPECT_THROW(WriteLevelFile(Typed("DSK\\LEVEL"), screens), FileError);
-        fs::permissions(dir_ / "DSK", fs::perms::owner_all);
-        fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
-        EXPECT_EQ(Read(target), "old\r\n");
-    }
     try {
         WriteLevelFile(Typed("MISSING\\LEVEL"), screens);
         FAIL() << "a missing folder must fail";
