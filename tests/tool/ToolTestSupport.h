@@ -47,9 +47,8 @@ inline std::string Fixture(const std::string& name) {
 
 // How a run differs from the plain one.
 struct RunOptions {
-    std::string Exe = PIMO_LEVEL_EXE;  // the program run
-    rlim_t AddressSpace = 0;           // a limit of the run's memory in bytes; 0 none
-    std::vector<std::string> Launcher; // a program that runs it, with its arguments
+    std::string Exe = PIMO_LEVEL_EXE; // the program run
+    rlim_t AddressSpace = 0;          // a limit of the run's memory in bytes; 0 none
 };
 
 class ToolRunTest : public ::testing::Test {
@@ -66,9 +65,11 @@ class ToolRunTest : public ::testing::Test {
 
     // Runs the tool as the user nobody (uid and gid 65534, no other groups),
     // through setpriv; only root may do so.
-    ToolResult RunAsNobody(const std::vector<std::string>& args) const {
+    ToolResult RunAsNobody(std::vector<std::string> args) const {
+        args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                   std::string(PIMO_LEVEL_EXE)});
         RunOptions options;
-        options.Launcher = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+        options.Exe = "/usr/bin/setpriv";
         return Run(args, options);
     }
 
@@ -78,10 +79,7 @@ class ToolRunTest : public ::testing::Test {
         const std::string out = (root_ / "capture" / "out").string();
         const std::string err = (root_ / "capture" / "err").string();
         const std::string dir = work_.string();
-        std::vector<char*> argv;
-        for (const std::string& word : options.Launcher)
-            argv.push_back(const_cast<char*>(word.c_str()));
-        argv.push_back(const_cast<char*>(options.Exe.c_str()));
+        std::vector<char*> argv{const_cast<char*>(options.Exe.c_str())};
         for (const std::string& arg : args)
             argv.push_back(const_cast<char*>(arg.c_str()));
         argv.push_back(nullptr);
@@ -99,7 +97,7 @@ class ToolRunTest : public ::testing::Test {
                 if (::setrlimit(RLIMIT_AS, &limit) != 0)
                     ::_exit(127);
             }
-            ::execv(argv[0], argv.data());
+            ::execv(options.Exe.c_str(), argv.data());
             ::_exit(127);
         }
         ToolResult result;
