@@ -11,7 +11,9 @@
 #include "level/ScreenOperations.h"
 #include "level/ScreenStateLoader.h"
 #include "levelfile/AsmExport.h"
+#include "levelfile/FileAccess.h"
 #include "levelfile/LevelFile.h"
+#include "levelfile/RecoveryFile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +22,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -255,12 +258,52 @@ void MoveFirstScreenToTheEnd(benchmark::State& state) {
     }
 }
 BENCHMARK(MoveFirstScreenToTheEnd);
+// A folder of the temporary directory ($TMPDIR) for the writes, removed at the end.
+const std::string& WriteFolder() {
+    static const std::string folder = [] {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "pimo-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            BadFixture("no folder for the writes");
+        std::atexit([] { std::filesystem::remove_all(WriteFolder()); });
+        return pattern;
+    }();
+    return folder;
+}
+
+// Save of the full level: the level file's bytes, written to a temporary file,
+// synced, renamed over the old file, the folder synced. Wall-clock time: the
+// syncs wait for the disk.
+void SaveLevelFileOf20FullScreens(benchmark::State& state) {
+    const ScreenStrings& level = OneWayLevel();
+    const std::string path = WriteFolder() + "/LEVEL";
+    for (auto _ : state)
+        WriteLevelFile(path, level);
+}
+BENCHMARK(SaveLevelFileOf20FullScreens)->UseRealTime();
+
+// What the editor does for unsaved work after a change: the recovery file of
+// the full level, written as privately and as durably as a Save.
+void WriteRecoveryFileOf20FullScreens(benchmark::State& state) {
+    RecoveryRecord record;
+    record.Screens = OneWayLevel();
+    record.CurrentScreen = 7;
+    record.FileName = "DSK\\RIRIZE-L01";
+    record.Time = 1797000000;
+    const std::string path = WriteFolder() + "/editor.recovery";
+    for (auto _ : state)
+        WritePrivateFile(path, RecoveryFileBytes(record));
+    if (ParseRecoveryFile(RecoveryFileBytes(record)) != record)
+        BadFixture("the recovery file does not read back");
+}
+BENCHMARK(WriteRecoveryFileOf20FullScreens)->UseRealTime();
 
 // The benchmarks in the order of the ratio table, each with the baseline it
 // is set against (none for the baselines themselves).
 struct TableRow {
     const char* Name;
     const char* Baseline;
+    bool Wall = false; // compared by wall-clock time: the benchmark waits for the disk
 };
 constexpr TableRow kTable[] = {
     {"Baseline_CopyScreenString", nullptr},
@@ -277,6 +320,8 @@ constexpr TableRow kTable[] = {
     {"AutoReturnPassWrites19Links", "Baseline_CopyLevelStrings"},
     {"SwapFirstAndLastScreen", "Baseline_CopyLevelStrings"},
     {"MoveFirstScreenToTheEnd", "Baseline_CopyLevelStrings"},
+    {"SaveLevelFileOf20FullScreens", nullptr, true},
+    {"WriteRecoveryFileOf20FullScreens", "SaveLevelFileOf20FullScreens", true},
 };
 
 // The console table, then each benchmark's CPU time as a multiple of its
@@ -292,27 +337,31 @@ class RatioReporter : public benchmark::ConsoleReporter {
             if (run.error_occurred)
                 continue;
             const std::string& name = run.run_name.function_name;
-            if (run.run_type == Run::RT_Iteration)
+            if (run.run_type == Run::RT_Iteration) {
                 times_[name].push_back(run.GetAdjustedCPUTime());
-            else if (run.aggregate_name == "median")
+                wallTimes_[name].push_back(run.GetAdjustedRealTime());
+            } else if (run.aggregate_name == "median") {
                 medians_[name] = run.GetAdjustedCPUTime();
+                wallMedians_[name] = run.GetAdjustedRealTime();
+            }
         }
     }
 
     void Finalize() override {
         ConsoleReporter::Finalize();
         std::FILE* out = stdout;
-        std::fprintf(out, "\n%-32s %12s  %-28s %8s\n", "Benchmark", "CPU ns", "baseline", "ratio");
+        std::fprintf(out, "\n%-32s %12s  %-28s %8s\n", "Benchmark", "ns", "baseline", "ratio");
         for (const TableRow& row : kTable) {
             if (!Has(row.Name))
                 continue; // left out by --benchmark_filter
-            const double time = CpuTime(row.Name);
+            const double time = Time(row.Name, row.Wall);
+            const char* kind = row.Wall ? "wall" : "CPU";
             if (row.Baseline == nullptr || !Has(row.Baseline)) {
-                std::fprintf(out, "%-32s %12.1f\n", row.Name, time);
+                std::fprintf(out, "%-32s %12.1f  (%s)\n", row.Name, time, kind);
                 continue;
             }
-            std::fprintf(out, "%-32s %12.1f  %-28s %8.2f\n", row.Name, time, row.Baseline,
-                         time / CpuTime(row.Baseline));
+            std::fprintf(out, "%-32s %12.1f  %-28s %8.2f  (%s)\n", row.Name, time, row.Baseline,
+                         time / Time(row.Baseline, row.Wall), kind);
         }
     }
 
@@ -321,10 +370,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
         return medians_.count(name) != 0 || times_.count(name) != 0;
     }
 
-    double CpuTime(const std::string& name) const {
-        if (const auto median = medians_.find(name); median != medians_.end())
+    double Time(const std::string& name, bool wall) const {
+        const auto& medians = wall ? wallMedians_ : medians_;
+        if (const auto median = medians.find(name); median != medians.end())
             return median->second;
-        std::vector<double> samples = times_.at(name);
+        std::vector<double> samples = (wall ? wallTimes_ : times_).at(name);
         std::sort(samples.begin(), samples.end());
         const std::size_t n = samples.size();
         return n % 2 == 1 ? samples[n / 2] : (samples[n / 2 - 1] + samples[n / 2]) / 2;
@@ -332,6 +382,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
     std::map<std::string, std::vector<double>> times_;
     std::map<std::string, double> medians_;
+    std::map<std::string, std::vector<double>> wallTimes_;
+    std::map<std::string, double> wallMedians_;
 };
 
 } // namespace

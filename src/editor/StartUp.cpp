@@ -201,7 +201,11 @@ void StartEditor(TPimoEditor& window, const EditorCommandLine& line) {
             else
                 Dialogs().ShowMessage(message);
         }
-        if (!level.isEmpty())
+        // A level brought back from a recovery file comes before the one named.
+        bool restored = false;
+        if (window.Journal != nullptr)
+            RunGuarded([&] { restored = window.OfferRecoveredLevels(); });
+        if (!level.isEmpty() && !restored)
             RunGuarded([&] { window.LoadLevelFromCommandLine(level); });
         if (exitAfterLoad) {
             PrintStartedState(window);

@@ -11,6 +11,9 @@ int main(int argc, char* argv[]) {
     pimo::ui::TApplication app(argc, argv);
     app.KeepDesignedTextSize();
     pimo::ui::TPimoEditor window;
+    // Unsaved work is kept in a recovery file; not when only checking an installation.
+    if (!qEnvironmentVariableIsSet("PIMO_EDITOR_EXIT_AFTER_LOAD"))
+        window.StartRecovery();
     pimo::ui::StartEditor(window, commandLine);
     const auto frame = pimo::ui::ShowOnScreen(window);
     return app.exec();

@@ -3,6 +3,8 @@
 // it returns. Apply is the one place the window follows the document.
 #include "uMain.h"
 
+#include "controls/DialogService.h"
+
 #include "map/DocumentMapSource.h"
 #include "map/LevelMapView.h"
 
@@ -35,6 +37,10 @@ bool ShowsAnotherScreen(const LevelChange& change) {
 
 TPimoEditor::~TPimoEditor() {
     SetEndProgram(nullptr);
+    if (Journal != nullptr) {
+        SetBeforeDialog(nullptr);
+        Document.Unsubscribe(journalListener_);
+    }
     // The map listens to the document: it goes before the document does.
     delete levelMap_;
     delete mapSource_;

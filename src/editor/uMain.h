@@ -13,6 +13,8 @@
 #include "level/LevelChange.h"
 #include "level/LevelDocument.h"
 #include "level/ScreenStrings.h"
+#include "levelfile/FileRecord.h"
+#include "levelfile/RecoveryFile.h"
 
 #include <QWidget>
 
@@ -34,6 +36,9 @@ class QPushButton;
 namespace pimo::ui {
 class LevelMapView;
 class DocumentMapSource;
+class DiskWatch;
+class EndSignals;
+class RecoveryJournal;
 } // namespace pimo::ui
 
 namespace pimo::ui {
@@ -177,6 +182,24 @@ class TPimoEditor : public QWidget {
     // loaded without the question.
     void LoadLevelFromCommandLine(const QString& FileName);
 
+    // ---- Nothing lost (uMainRecovery.cpp) ----------------------------------
+    // Keeps unsaved work in a recovery file of this editor's own in `Folder`
+    // (the user's recovery folder when empty) after each change and before any
+    // box opens, and ends on SIGTERM, SIGHUP and SIGINT after keeping it.
+    void StartRecovery(const QString& Folder = {});
+    RecoveryJournal* Journal = nullptr; // null until StartRecovery
+    // Asks about each recovery file whose editor no longer runs, newest first,
+    // until one is restored; sets damaged ones aside. True when one was restored.
+    bool OfferRecoveredLevels();
+    // Brings back a journaled level: strings, screen on view and file-name
+    // field, as one step, unsaved.
+    void RestoreLevel(const RecoveryRecord& Record);
+    // The end the user chose (closed after Save or Discard, or nothing unsaved).
+    void EndNormally();
+    // What the file named in the field was when last loaded or saved; its
+    // changes by another program are told on the status line.
+    DiskWatch* Watch = nullptr;
+
   protected:
     bool event(QEvent* event) override;
     // A file dropped on the window goes into the file-name field and Load runs.
@@ -185,6 +208,14 @@ class TPimoEditor : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    void WatchFile(const QString& Name, const FileRecord& Record);
+    // The questions before Save replaces `Name`: a file changed by another
+    // program, lines after a Ctrl-Z that Load did not read. False: not saved.
+    bool MaySaveOver(const QString& Name);
+    void EndBySignal(int Signal);
+    EndSignals* endSignals_ = nullptr;
+    int journalListener_ = -1;
+
     // The panel (uMainPanel.cpp): slot controls, pictures, previews.
     TControl* MakeItemControl(int Kind, int Col, int Row, int Span, int Slot);
     void FreeSlotControl(int Slot);

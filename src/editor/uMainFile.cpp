@@ -66,7 +66,13 @@ void TPimoEditor::BitBtnSaveClick() {
         return;
     }
     Apply(Document.StoreCurrentScreen());
-    ReportingFailure(*this, [&] { WriteLevelFile(S(name), Screens); });
+    if (!MaySaveOver(name)) {
+        SetStatus(tr("File %1 not saved.").arg(ShownName(name)));
+        return;
+    }
+    FileRecord written;
+    ReportingFailure(*this, [&] { written = WriteLevelFile(S(name), Screens); });
+    WatchFile(name, written);
     Apply(Document.MarkSaved());
     SetStatus(QStringLiteral("File ") + ShownName(name) + QStringLiteral(" saved."));
 }
@@ -131,6 +137,7 @@ void TPimoEditor::LoadLevelFile(const QString& name) {
     // the level being edited as it was.
     LevelFileContent content;
     ReportingFailure(*this, [&] { content = ReadLevelFile(S(name)); });
+    WatchFile(name, content.Record);
 
     QString status = QStringLiteral("File ") + ShownName(name) + QStringLiteral(" read.");
     if (content.TooManyLines)

@@ -148,10 +148,12 @@ bool TPimoEditor::MayClose() {
 }
 
 void TPimoEditor::closeEvent(QCloseEvent* event) {
-    if (MayClose())
+    if (MayClose()) {
+        EndNormally();
         event->accept();
-    else
+    } else {
         event->ignore();
+    }
 }
 
 } // namespace pimo::ui

@@ -112,8 +112,10 @@ TPimoEditor::TPimoEditor(QWidget* parent) : QWidget(parent) {
     BuildUndoKeys();
     // "End program" in the error box asks about unsaved changes first.
     SetEndProgram([this] {
-        if (MayClose())
+        if (MayClose()) {
+            EndNormally();
             QCoreApplication::exit(1);
+        }
     });
 }
 

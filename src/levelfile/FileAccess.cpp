@@ -4,12 +4,17 @@
 #include "PendingTemporaryFile.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+#include <vector>
 
 namespace pimo {
 
@@ -162,7 +167,7 @@ int SyncFolder(const std::string& path) {
 // room left for that suffix, a short "pimo-XXXXXX". Returns the descriptor,
 // -1 with errno set when the folder refuses.
 int MakeTemporaryBeside(const std::string& path, std::string& temp) {
-    temp = path + ".tmp-XXXXXX";
+    temp = TemporaryFilePrefix(path) + "XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd >= 0 || errno != ENAMETOOLONG)
         return fd;
@@ -170,60 +175,200 @@ int MakeTemporaryBeside(const std::string& path, std::string& temp) {
     return ::mkstemp(temp.data());
 }
 
-// An existing file in a folder that refuses new files: written in place
-// (truncated, then written and synced), since it cannot be replaced.
-void RewriteInPlace(std::string_view typedName, const std::string& path, std::string_view bytes) {
-    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC));
-    if (fd.Get() < 0)
-        Fail("write", typedName, errno);
-    int error = WriteAll(fd.Get(), bytes) && ::fsync(fd.Get()) == 0 ? 0 : errno;
-    if (::close(fd.Release()) != 0 && error == 0)
-        error = errno;
-    if (error != 0)
-        Fail("write", typedName, error);
+// A name mkstemp gave for a write of `path`: the prefix and six letters or digits.
+bool IsTemporaryFileName(std::string_view name, std::string_view prefix) {
+    if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix)
+        return false;
+    for (const char c : name.substr(prefix.size()))
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    return true;
 }
 
-void ReplaceAtomically(std::string_view typedName, const std::string& path, std::string_view bytes,
-                       const struct stat* existing) {
+// Removes the temporary files that a killed write of `path` left beside it. A
+// write in progress holds a lock on its temporary file, which the system
+// drops when the writer dies: a file whose lock can be taken has no writer.
+void RemoveLeftoverTemporaryFiles(const std::string& path) {
+    const std::string folder = FolderOf(path);
+    const std::size_t slash = path.find_last_of('/');
+    const std::string prefix =
+        TemporaryFilePrefix(slash == std::string::npos ? path : path.substr(slash + 1));
+    FileDescriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folderFd.Get() < 0)
+        return;
+    DIR* listing = ::fdopendir(::dup(folderFd.Get()));
+    if (listing == nullptr)
+        return;
+    std::vector<std::string> leftovers;
+    while (const dirent* entry = ::readdir(listing))
+        if (IsTemporaryFileName(entry->d_name, prefix))
+            leftovers.emplace_back(entry->d_name);
+    ::closedir(listing);
+    for (const std::string& name : leftovers) {
+        FileDescriptor fd(::openat(folderFd.Get(), name.c_str(),
+                                   O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        struct stat info {};
+        if (fd.Get() < 0 || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        if (::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0)
+            ::unlinkat(folderFd.Get(), name.c_str(), 0);
+    }
+}
+
+// Copies the extended attributes of the file at `path` to the open file `fd`,
+// those the process may read and set; the others are left as the system has them.
+void CopyExtendedAttributes(const std::string& path, int fd) {
+    const ssize_t listSize = ::listxattr(path.c_str(), nullptr, 0);
+    if (listSize <= 0)
+        return;
+    std::string names(static_cast<std::size_t>(listSize), '\0');
+    const ssize_t got = ::listxattr(path.c_str(), names.data(), names.size());
+    if (got <= 0)
+        return;
+    names.resize(static_cast<std::size_t>(got));
+    for (std::size_t at = 0; at < names.size();) {
+        const std::string name = names.c_str() + at;
+        at += name.size() + 1;
+        const ssize_t valueSize = ::getxattr(path.c_str(), name.c_str(), nullptr, 0);
+        if (valueSize < 0)
+            continue;
+        std::string value(static_cast<std::size_t>(valueSize), '\0');
+        const ssize_t valueGot = ::getxattr(path.c_str(), name.c_str(), value.data(), value.size());
+        if (valueGot < 0)
+            continue;
+        ::fsetxattr(fd, name.c_str(), value.data(), static_cast<std::size_t>(valueGot), 0);
+    }
+}
+
+// Writes the bytes over the file at `path` in place: same inode, so its links,
+// owner, mode and attributes stay. Returns 0 or the errno of the failure; a
+// failure before the first byte leaves the file untouched (`touched` false).
+int WriteOver(const std::string& path, std::string_view bytes, FileRecord& record, bool& touched) {
+    touched = false;
+    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+    if (fd.Get() < 0)
+        return errno;
+    touched = true;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written =
+            ::pwrite(fd.Get(), bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    if (::ftruncate(fd.Get(), static_cast<off_t>(bytes.size())) != 0 || ::fsync(fd.Get()) != 0)
+        return errno;
+    struct stat info {};
+    if (::fstat(fd.Get(), &info) == 0)
+        record = RecordOfStat(info, HashBytes(bytes));
+    if (::close(fd.Release()) != 0)
+        return errno;
+    return 0;
+}
+
+// WriteOver with the ending signals held back: a signal that ended the
+// program in the middle would leave the file half written.
+int WriteOverHoldingSignals(const std::string& path, std::string_view bytes, FileRecord& record,
+                            bool& touched) {
+    sigset_t ending;
+    sigset_t previous;
+    sigemptyset(&ending);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+        sigaddset(&ending, signal);
+    ::pthread_sigmask(SIG_BLOCK, &ending, &previous);
+    const int error = WriteOver(path, bytes, record, touched);
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return error;
+}
+
+FileRecord ReplaceAtomically(std::string_view typedName, const std::string& path,
+                             std::string_view bytes, const struct stat* existing) {
+    if (existing != nullptr &&
+        IsReadOnlyByMode(existing->st_mode, existing->st_uid, existing->st_gid))
+        throw FileError(ShownFileName(typedName) + " is read-only.");
+    RemoveLeftoverTemporaryFiles(path);
     std::string temp;
     FileDescriptor fd(MakeTemporaryBeside(path, temp));
     if (fd.Get() < 0) {
         const int error = errno;
+        // An existing file in a folder that refuses new files cannot be
+        // replaced: it is written in place, as it is.
         if (existing != nullptr && (error == EACCES || error == EPERM)) {
-            RewriteInPlace(typedName, path, bytes);
-            return;
+            FileRecord record;
+            bool touched = false;
+            if (const int failed = WriteOverHoldingSignals(path, bytes, record, touched);
+                failed != 0)
+                Fail("write", typedName, failed);
+            return record;
         }
         FailToCreate(typedName, error);
     }
     SetPendingTemporaryFile(temp.c_str());
-    // Keep the permissions of the file being replaced; a new one gets the usual 0666 & ~umask.
+    // The lock tells a later write that this temporary file still has its writer.
+    ::flock(fd.Get(), LOCK_EX);
+    const auto failRemovingTemp = [&](int error) {
+        ::unlink(temp.c_str());
+        ClearPendingTemporaryFile();
+        Fail("write", typedName, error);
+    };
+
+    // Keep what the file being replaced was; a new one gets the usual 0666 & ~umask.
+    bool inPlace = false;
     mode_t mode = 0;
     if (existing != nullptr) {
         mode = existing->st_mode & 07777;
+        struct stat made {};
+        if (::fstat(fd.Get(), &made) == 0 &&
+            (made.st_uid != existing->st_uid || made.st_gid != existing->st_gid) &&
+            ::fchown(fd.Get(), existing->st_uid, existing->st_gid) != 0)
+            inPlace = true; // the process may not give the file its owner or group
+        inPlace = inPlace || existing->st_nlink > 1;
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
         mode = 0666 & ~mask;
     }
-    ::fchmod(fd.Get(), mode);
+    ::fchmod(fd.Get(), mode); // after fchown, which may clear the set-id bits
+    if (existing != nullptr)
+        CopyExtendedAttributes(path, fd.Get());
 
-    int error = 0;
-    if (!WriteAll(fd.Get(), bytes) || ::fsync(fd.Get()) != 0)
-        error = errno;
-    if (::close(fd.Release()) != 0 && error == 0)
-        error = errno;
-    if (error == 0)
+    FileRecord record;
+    struct stat written {};
+    if (!WriteAll(fd.Get(), bytes) || ::fsync(fd.Get()) != 0 || ::fstat(fd.Get(), &written) != 0)
+        failRemovingTemp(errno);
+    record = RecordOfStat(written, HashBytes(bytes));
+
+    if (inPlace) {
         RunBeforeReplaceHook();
-    if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0)
-        error = errno;
-    if (error != 0) {
+        bool touched = false;
+        if (const int error = WriteOverHoldingSignals(path, bytes, record, touched); error != 0) {
+            if (!touched)
+                failRemovingTemp(error);
+            ClearPendingTemporaryFile();
+            Fail("write", typedName,
+                 std::string(std::strerror(error)) + "; the new content is kept in \"" +
+                     ShownFileName(temp) + "\"");
+        }
         ::unlink(temp.c_str());
         ClearPendingTemporaryFile();
-        Fail("write", typedName, error);
+        return record;
     }
+
+    // A second descriptor keeps the lock up to the rename, past the checked close.
+    FileDescriptor lock(::dup(fd.Get()));
+    if (::close(fd.Release()) != 0)
+        failRemovingTemp(errno);
+    RunBeforeReplaceHook();
+    if (::rename(temp.c_str(), path.c_str()) != 0)
+        failRemovingTemp(errno);
     ClearPendingTemporaryFile();
     if (const int syncError = SyncFolder(path); syncError != 0)
         Fail("write", typedName, syncError);
+    return record;
 }
 
 } // namespace
@@ -269,7 +414,7 @@ FileProbe ProbeFile(std::string_view typedName) {
     return {FileKind::Regular, 0};
 }
 
-std::string ReadWholeFile(std::string_view typedName, std::size_t maxBytes) {
+std::string ReadWholeFile(std::string_view typedName, std::size_t maxBytes, FileRecord* record) {
     const std::string path = NativePath(typedName);
     // Without O_NONBLOCK, opening a FIFO that has no writer waits forever.
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -306,6 +451,12 @@ std::string ReadWholeFile(std::string_view typedName, std::size_t maxBytes) {
             tooLarge();
         content.append(buffer, static_cast<std::size_t>(got));
     }
+    if (record != nullptr) {
+        // The size read, not the size seen before: a file that changed while it was read
+        // is recorded as it was read, so the next comparison finds the change.
+        info.st_size = static_cast<off_t>(content.size());
+        *record = RecordOfStat(info, HashBytes(content));
+    }
     return content;
 }
 
@@ -329,13 +480,57 @@ void CheckWritableName(std::string_view typedName) {
         Fail("write", typedName, ENOTDIR);
 }
 
-void WriteFileAtomically(std::string_view typedName, std::string_view bytes) {
+bool IsReadOnlyByMode(unsigned mode, unsigned owner, unsigned group) {
+    const uid_t user = ::geteuid();
+    if (user == 0)
+        return (mode & 0222) == 0;
+    if (owner == user)
+        return (mode & S_IWUSR) == 0;
+    bool member = group == ::getegid();
+    if (!member) {
+        const int count = ::getgroups(0, nullptr);
+        std::vector<gid_t> groups(static_cast<std::size_t>(count > 0 ? count : 0));
+        if (count > 0 && ::getgroups(count, groups.data()) == count)
+            for (const gid_t g : groups)
+                member = member || g == group;
+    }
+    return (mode & (member ? S_IWGRP : S_IWOTH)) == 0;
+}
+
+void WritePrivateFile(const std::string& path, std::string_view bytes) {
+    RemoveLeftoverTemporaryFiles(path);
+    std::string temp;
+    FileDescriptor fd(MakeTemporaryBeside(path, temp)); // mode 0600
+    if (fd.Get() < 0)
+        FailToCreate(path, errno);
+    ::flock(fd.Get(), LOCK_EX);
+    int error = 0;
+    if (::fchmod(fd.Get(), 0600) != 0 || !WriteAll(fd.Get(), bytes) || ::fsync(fd.Get()) != 0)
+        error = errno;
+    FileDescriptor lock(::dup(fd.Get()));
+    if (::close(fd.Release()) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0)
+        error = errno;
+    if (error != 0) {
+        ::unlink(temp.c_str());
+        Fail("write", path, error);
+    }
+    if (const int syncError = SyncFolder(path); syncError != 0)
+        Fail("write", path, syncError);
+}
+
+std::string TemporaryFilePrefix(std::string_view path) {
+    return std::string(path) + ".tmp-";
+}
+
+FileRecord WriteFileAtomically(std::string_view typedName, std::string_view bytes) {
     if (typedName.empty())
         Fail("write", typedName, ENOENT);
     const std::string typedPath = NativePath(typedName);
     if (OpenDescriptorOfName(typedPath) >= 0) {
         WriteInPlace(typedName, typedPath, bytes);
-        return;
+        return {};
     }
     struct stat existing {};
     if (::stat(typedPath.c_str(), &existing) != 0) {
@@ -343,14 +538,13 @@ void WriteFileAtomically(std::string_view typedName, std::string_view bytes) {
         if (error != ENOENT)
             Fail("write", typedName, error);
         // A new file, or the missing target of a dangling link, which is created.
-        ReplaceAtomically(typedName, DanglingLinkTarget(typedPath), bytes, nullptr);
-        return;
+        return ReplaceAtomically(typedName, DanglingLinkTarget(typedPath), bytes, nullptr);
     }
     if (S_ISDIR(existing.st_mode))
         Fail("write", typedName, EISDIR);
     if (!S_ISREG(existing.st_mode)) {
         WriteInPlace(typedName, typedPath, bytes);
-        return;
+        return {};
     }
     // Write through a link to the file it names, so the link stays a link.
     std::string path = typedPath;
@@ -358,7 +552,7 @@ void WriteFileAtomically(std::string_view typedName, std::string_view bytes) {
         path = resolved;
         std::free(resolved);
     }
-    ReplaceAtomically(typedName, path, bytes, &existing);
+    return ReplaceAtomically(typedName, path, bytes, &existing);
 }
 
 } // namespace pimo

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileRecord.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -38,8 +40,9 @@ FileProbe ProbeFile(std::string_view typedName);
 // The whole content of a regular file of at most maxBytes bytes. Anything
 // else (a folder, a device, a FIFO, a larger file) is refused without
 // reading it and without waiting. Throws FileError naming the file and the
-// reason.
-std::string ReadWholeFile(std::string_view typedName, std::size_t maxBytes = kMaxLevelFileBytes);
+// reason. With a record, also tells what the file was as it was read.
+std::string ReadWholeFile(std::string_view typedName, std::size_t maxBytes = kMaxLevelFileBytes,
+                          FileRecord* record = nullptr);
 
 // Refuses, before any work is done, a name that WriteFileAtomically could
 // not write: a folder, or a new file in a folder that does not exist. Throws
@@ -55,8 +58,34 @@ void CheckWritableName(std::string_view typedName);
 // "/dev/null" and "/dev/stdout" stay what they are; a FIFO that no process
 // reads is refused at once instead of waited for. Links are followed to
 // their target, and the target of a dangling link is created. An existing
-// file in a folder that refuses a temporary file is written in place. Throws
-// FileError naming the file and the reason.
-void WriteFileAtomically(std::string_view typedName, std::string_view bytes);
+// file in a folder that refuses a temporary file is written in place.
+//
+// A replaced file keeps what it was: its permission bits, its owner and group
+// and its extended attributes go to the new file. Where they cannot (the
+// process may not give the owner or group), and for a file with more than one
+// hard link, the complete new bytes are first written and synced to the
+// temporary file, then written over the file in place, so the file stays the
+// same file and every name sees the new bytes; should that write fail, the
+// temporary file keeps the new bytes and the message names it. A file without
+// a write permission for the process (by its mode bits, even for root, as a
+// text editor reads them) is refused with "NAME is read-only.". Temporary
+// files of an earlier write of the same file that was killed are removed.
+//
+// Returns the record of the file as written (for a device: Exists false).
+// Throws FileError naming the file and the reason.
+FileRecord WriteFileAtomically(std::string_view typedName, std::string_view bytes);
+
+// Writes a file only its owner may read or write (mode 0600), atomically, as
+// WriteFileAtomically replaces a file with one name; for the editor's own
+// files, which hold the user's work. Throws FileError.
+void WritePrivateFile(const std::string& path, std::string_view bytes);
+
+// True when the mode bits deny the process writing the file of this status:
+// the owner's, the group's or the others' write bit, whichever class the
+// process belongs to; for root, no write bit at all.
+bool IsReadOnlyByMode(unsigned mode, unsigned owner, unsigned group);
+
+// The prefix every temporary file of a write of `path` starts with.
+std::string TemporaryFilePrefix(std::string_view path);
 
 } // namespace pimo

@@ -1,6 +1,7 @@
 #include "LevelFile.h"
 
 #include "FileAccess.h"
+#include "FileError.h"
 
 #include <algorithm>
 
@@ -28,6 +29,25 @@ void MarkCtrlZ(std::string_view bytes, std::size_t at, LevelFileContent& content
     }
     content.CtrlZLine = line;
     content.CtrlZColumn = static_cast<int>(at - lineStart) + 1;
+}
+
+// Lines of the bytes after the Ctrl-Z at `at` that hold anything but Ctrl-Z;
+// a line ends at LF, CR LF or a lone CR, as the reader's lines do.
+int CountLinesWithData(std::string_view bytes, std::size_t at) {
+    int lines = 0;
+    bool data = false;
+    for (std::size_t k = at + 1; k < bytes.size(); ++k) {
+        const char c = bytes[k];
+        if (c == '\r' || c == '\n') {
+            lines += data ? 1 : 0;
+            data = false;
+            if (c == '\r' && k + 1 < bytes.size() && bytes[k + 1] == '\n')
+                ++k;
+        } else if (c != kCtrlZ) {
+            data = true;
+        }
+    }
+    return lines + (data ? 1 : 0);
 }
 } // namespace
 
@@ -68,8 +88,10 @@ LevelFileContent ParseLevelFile(std::string_view bytes) {
         if (pos < end && bytes[pos] == '\n') // LF alone, or the LF of CR LF
             ++pos;
     }
-    if (end < bytes.size() && DataFollows(bytes, end + 1))
+    if (end < bytes.size() && DataFollows(bytes, end + 1)) {
         MarkCtrlZ(bytes, end, content);
+        content.LinesAfterCtrlZ = CountLinesWithData(bytes, end);
+    }
     return content;
 }
 
@@ -81,11 +103,25 @@ std::string ExtraLinesMessage(const LevelFileContent& content) {
 }
 
 LevelFileContent ReadLevelFile(std::string_view typedName) {
-    return ParseLevelFile(ReadWholeFile(typedName));
+    FileRecord record;
+    LevelFileContent content =
+        ParseLevelFile(ReadWholeFile(typedName, kMaxLevelFileBytes, &record));
+    content.Record = record;
+    return content;
 }
 
-void WriteLevelFile(std::string_view typedName, const ScreenStrings& screens) {
-    WriteFileAtomically(typedName, LevelFileBytes(screens));
+FileRecord WriteLevelFile(std::string_view typedName, const ScreenStrings& screens) {
+    return WriteFileAtomically(typedName, LevelFileBytes(screens));
+}
+
+int LinesAfterCtrlZInFile(std::string_view typedName) {
+    if (!IsExistingFile(typedName))
+        return 0;
+    try {
+        return ParseLevelFile(ReadWholeFile(typedName)).LinesAfterCtrlZ;
+    } catch (const FileError&) {
+        return 0; // the write itself reports what is wrong with the file
+    }
 }
 
 } // namespace pimo

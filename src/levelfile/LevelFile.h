@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileRecord.h"
 #include "level/ScreenStrings.h"
 
 #include <string>
@@ -23,6 +24,11 @@ struct LevelFileContent {
     // line ends and further Ctrl-Z); 0 when nothing was hidden that way.
     int CtrlZLine = 0;
     int CtrlZColumn = 0;
+    // How many lines after that Ctrl-Z hold data (the rest of its own line
+    // counts as one): the lines a Save of what was read would drop.
+    int LinesAfterCtrlZ = 0;
+    // What the file was as it was read (ReadLevelFile only).
+    FileRecord Record;
 };
 
 // A level holds 20 screens, so line 21 and any after it are not loaded: the
@@ -36,6 +42,10 @@ LevelFileContent ParseLevelFile(std::string_view bytes);
 
 // Reads and writes level files by the name the user typed. Both throw FileError.
 LevelFileContent ReadLevelFile(std::string_view typedName);
-void WriteLevelFile(std::string_view typedName, const ScreenStrings& screens);
+FileRecord WriteLevelFile(std::string_view typedName, const ScreenStrings& screens);
+
+// The lines after a Ctrl-Z that the level file a name denotes holds now, which
+// replacing the file would drop; 0 when the name denotes no readable level file.
+int LinesAfterCtrlZInFile(std::string_view typedName);
 
 } // namespace pimo

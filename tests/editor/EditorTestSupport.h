@@ -180,6 +180,23 @@ class ScriptedDialogs : public ui::DialogService {
         ScreenNumbers.pop_front();
         return screen;
     }
+
+    // Questions with buttons of their own: each recorded as "message [A*|B|C]"
+    // (* the default button), answered by the button named first in Choices,
+    // or by the escape button when Choices is empty.
+    QStringList Choices;
+    int Choose(const QString&, const QString& message, const QStringList& buttons,
+               int defaultButton, int escapeButton) override {
+        QStringList shown;
+        for (int k = 0; k < buttons.size(); ++k)
+            shown << buttons[k] + (k == defaultButton ? QStringLiteral("*") : QString());
+        Questions << message + QStringLiteral(" [") + shown.join(QLatin1Char('|')) +
+                         QStringLiteral("]");
+        if (Choices.isEmpty())
+            return escapeButton;
+        const int chosen = static_cast<int>(buttons.indexOf(Choices.takeFirst()));
+        return chosen >= 0 ? chosen : escapeButton;
+    }
 };
 
 // A temporary working folder holding a link to the repository's "Pic" folder;

@@ -288,6 +288,11 @@ class FileCommandsTest : public QObject {
             QTest::addRow("%s, read-only folder and file", command)
                 << exportIt << QStringLiteral("RO/LEVEL") << QStringLiteral("read-only RO")
                 << QStringLiteral("RO/LEVEL") + ext << denied;
+            // Refused by its mode bits, for root too, although its folder is writable.
+            QTest::addRow("%s, read-only file", command)
+                << exportIt << QStringLiteral("LEVEL") << QStringLiteral("read-only file") + ext
+                << QStringLiteral("LEVEL") + ext
+                << QStringLiteral("LEVEL") + ext + QStringLiteral(" is read-only.");
         }
     }
     void failedWritesLeaveTheFilesAlone() {
@@ -308,6 +313,10 @@ class FileCommandsTest : public QObject {
             const QString target = setup.mid(7);
             folder.MakeFolder(target);
             QVERIFY(WriteFile(folder.Path(target + QStringLiteral("/inside")), old));
+        } else if (setup.startsWith(QStringLiteral("read-only file"))) {
+            const QString target = folder.Path(QStringLiteral("LEVEL") + setup.mid(14));
+            QVERIFY(WriteFile(target, old));
+            QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadGroup));
         } else if (setup == QStringLiteral("read-only RO")) {
             folder.MakeFolder(QStringLiteral("RO"));
             const QString target =

@@ -81,6 +81,35 @@ TEST(ParseLevelFile, TwentyLinesFitAndTheTwentyFirstIsAnError) {
     }
 }
 
+// The lines a Save of what was read would drop: those after the Ctrl-Z that
+// hold data, the rest of the Ctrl-Z's own line counting as one.
+TEST(ParseLevelFile, CountsTheLinesHiddenAfterACtrlZ) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        int hidden;
+    } cases[] = {
+        {"six screens cut after line 2",
+         "s1\r\ns2\r\n\x1A"
+         "s3\r\ns4\r\ns5\r\ns6\r\n",
+         4},
+        {"Ctrl-Z inside a line: its rest is one line",
+         "ab\x1A"
+         "cd\r\nef\r\n",
+         2},
+        {"empty lines and further Ctrl-Z are no data", "ab\r\n\x1A\r\n\r\n\x1A\r\ncd\n\x1A", 1},
+        {"a last line without a line end", "ab\r\n\x1A\ncd\rde", 2},
+        {"only line ends after it", "ab\r\n\x1A\r\n\r\n", 0},
+        {"a Ctrl-Z as the last byte", "ab\r\n\x1A", 0},
+        {"no Ctrl-Z", "ab\r\ncd\r\n", 0},
+    };
+    for (const auto& c : cases) {
+        const LevelFileContent content = ParseLevelFile(c.bytes);
+        EXPECT_EQ(content.LinesAfterCtrlZ, c.hidden) << c.name;
+        EXPECT_EQ(content.CtrlZLine > 0, c.hidden > 0) << c.name;
+    }
+}
+
 TEST(LevelFile, SaveThenParseRestoresAllScreens) {
     ScreenStrings screens;
     for (int k = 1; k <= 20; ++k)

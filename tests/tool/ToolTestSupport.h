@@ -63,6 +63,16 @@ class ToolRunTest : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(root_); }
 
+    // Runs the tool as the user nobody (uid and gid 65534, no other groups),
+    // through setpriv; only root may do so.
+    ToolResult RunAsNobody(std::vector<std::string> args) const {
+        args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                   std::string(PIMO_LEVEL_EXE)});
+        RunOptions options;
+        options.Exe = "/usr/bin/setpriv";
+        return Run(args, options);
+    }
+
     // Runs the tool in the work folder. A run that does not end within 20
     // seconds is killed and fails: a tool that waits forever is a fault.
     ToolResult Run(const std::vector<std::string>& args, const RunOptions& options = {}) const {

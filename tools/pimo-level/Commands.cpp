@@ -98,7 +98,9 @@ take --out-dir DIR, which receives each output under the LEVEL's own name
 up ("3 files, 2 errors, 1 warning"); the exit status is the worst of all.
 
 Without -o, normalize, decode, encode, swap and move write to standard output. Files are
-replaced only once complete; devices and FIFOs (/dev/null, /dev/stdout) are
+replaced only once complete and keep their mode, owner, group, extended
+attributes and hard links; a file without write permission is refused;
+devices and FIFOs (/dev/null, /dev/stdout) are
 written in place. Input must be a regular file of at most 1 MiB (a JSON file
 of at most 16 MiB). Exit status: 0 done, 1 bad input or errors found by
 check, 2 bad arguments (diff aside).

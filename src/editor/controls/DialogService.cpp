@@ -52,19 +52,71 @@ class ModalDialogService : public DialogService {
                                                 proposed, 1, 20, 1, &ok);
         return ok ? screen : 0;
     }
+
+    int Choose(const QString& caption, const QString& message, const QStringList& buttons,
+               int defaultButton, int escapeButton) override {
+        QMessageBox box(QMessageBox::Question, caption, message, QMessageBox::NoButton,
+                        QApplication::activeWindow());
+        QList<QPushButton*> added;
+        for (int k = 0; k < buttons.size(); ++k)
+            added << box.addButton(buttons[k], k == escapeButton ? QMessageBox::RejectRole
+                                                                 : QMessageBox::AcceptRole);
+        if (defaultButton >= 0 && defaultButton < added.size())
+            box.setDefaultButton(added[defaultButton]);
+        if (escapeButton >= 0 && escapeButton < added.size())
+            box.setEscapeButton(added[escapeButton]);
+        box.exec();
+        const int chosen = static_cast<int>(added.indexOf(box.clickedButton()));
+        return chosen >= 0 ? chosen : escapeButton;
+    }
 };
 
 ModalDialogService modalService;
 DialogService* installed = nullptr;
+std::function<void()> beforeDialog;
+
+// Every call goes to the service in use, after the hook has run.
+class HookedDialogs : public DialogService {
+  public:
+    TModalResult MessageDlg(const QString& caption, const QString& message,
+                            TMsgDlgType type) override {
+        return Target().MessageDlg(caption, message, type);
+    }
+    TModalResult AskSaveChanges(const QString& caption, const QString& message) override {
+        return Target().AskSaveChanges(caption, message);
+    }
+    void ShowMessage(const QString& message) override { Target().ShowMessage(message); }
+    bool ShowError(const QString& message) override { return Target().ShowError(message); }
+    QString BrowseFile(QWidget* parent, const QString& current) override {
+        return Target().BrowseFile(parent, current);
+    }
+    int Choose(const QString& caption, const QString& message, const QStringList& buttons,
+               int defaultButton, int escapeButton) override {
+        return Target().Choose(caption, message, buttons, defaultButton, escapeButton);
+    }
+
+  private:
+    static DialogService& Target() {
+        if (beforeDialog)
+            beforeDialog();
+        return installed != nullptr ? *installed : modalService;
+    }
+};
+
+HookedDialogs hooked;
 
 } // namespace
 
 DialogService& Dialogs() {
-    return installed != nullptr ? *installed : modalService;
+    return hooked;
 }
 
 void SetDialogs(DialogService* service) {
     installed = service;
+}
+
+void SetBeforeDialog(std::function<void()> hook) {
+    beforeDialog = std::move(hook);
 }
 
 } // namespace pimo::ui

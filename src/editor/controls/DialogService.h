@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 class QWidget;
 
@@ -36,6 +39,16 @@ class DialogService {
                                 int /*proposed*/) {
         return 0;
     }
+
+    // A question with buttons of its own, laid out in the order given: the
+    // index of the button chosen. Enter chooses `defaultButton`; Escape and
+    // closing the box choose `escapeButton`. A service without a box of its
+    // own chooses the escape button, the answer that changes nothing.
+    virtual int Choose(const QString& caption, const QString& message, const QStringList& buttons,
+                       int defaultButton, int escapeButton) {
+        (void)caption, (void)message, (void)buttons, (void)defaultButton;
+        return escapeButton;
+    }
 };
 
 // The service in use: real modal boxes unless a test installed its own.
@@ -43,5 +56,9 @@ DialogService& Dialogs();
 
 // Installs a service (nullptr restores the real one). The caller keeps ownership.
 void SetDialogs(DialogService* service);
+
+// Runs before any box of the service opens (the editor keeps its unsaved work
+// then, since a box may stay open while the program is ended). Empty: none.
+void SetBeforeDialog(std::function<void()> hook);
 
 } // namespace pimo::ui

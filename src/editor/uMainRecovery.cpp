@@ -1,0 +1,164 @@
+// What keeps the user's work when the editor does not end normally: the
+// recovery journal, the offer to restore at start, the ending signals, and
+// the questions before a Save replaces a file changed behind the editor's
+// back or holding lines the editor did not read.
+#include "uMain.h"
+
+#include "DiskWatch.h"
+#include "EndSignals.h"
+#include "RecoveryJournal.h"
+#include "controls/DialogService.h"
+
+#include "levelfile/FileAccess.h"
+#include "levelfile/LevelFile.h"
+#include "levelfile/RecoveryFile.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QLineEdit>
+
+namespace pimo::ui {
+
+namespace {
+
+QString Q(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string S(const QString& text) {
+    return text.toUtf8().toStdString();
+}
+
+QString ShownName(const QString& name) {
+    return Q(ShownFileName(S(name)));
+}
+
+} // namespace
+
+void TPimoEditor::StartRecovery(const QString& folder) {
+    if (Journal != nullptr)
+        return;
+    Journal = new RecoveryJournal(
+        folder,
+        [this] {
+            RecoveryRecord record;
+            record.Screens = Document.LevelStrings();
+            record.CurrentScreen = Document.CurrentScreen();
+            record.FileName = S(FileNameEdit1->Text());
+            return record;
+        },
+        this);
+    journalListener_ = Document.Subscribe([this](const LevelChange& change) {
+        if (change.LevelChanged() || change.SavedStateChanged)
+            Journal->Changed(Document.IsModified());
+    });
+    connect(FileNameEdit1->Edit(), &QLineEdit::textChanged, Journal, [this] {
+        if (Document.IsModified())
+            Journal->Changed(true);
+    });
+    // A box may stay open while the program is ended: what it asks about is kept first.
+    SetBeforeDialog([this] { Journal->Flush(); });
+    endSignals_ = new EndSignals(this);
+    connect(endSignals_, &EndSignals::Received, this, &TPimoEditor::EndBySignal);
+}
+
+void TPimoEditor::EndNormally() {
+    if (Journal != nullptr)
+        Journal->Remove();
+}
+
+void TPimoEditor::EndBySignal(int signal) {
+    // The editor cannot ask now: unsaved work goes to the journal, which the
+    // next start offers back.
+    if (Journal != nullptr) {
+        if (Document.IsModified()) {
+            Journal->Changed(true);
+            Journal->Flush();
+        } else {
+            Journal->Remove();
+        }
+    }
+    EndSignals::EndBy(signal);
+}
+
+bool TPimoEditor::OfferRecoveredLevels() {
+    if (Journal == nullptr)
+        return false;
+    auto orphans = RecoveryJournal::FindOrphans(Journal->Folder());
+    QStringList damaged;
+    bool restored = false;
+    for (auto& orphan : orphans) {
+        const QString path = QFile::decodeName(orphan.Found.Path.c_str());
+        if (!orphan.Found.Damage.empty()) {
+            const std::string aside = SetAsideRecoveryFile(orphan.Found.Path);
+            damaged << tr("Recovery file %1 is damaged (%2) and was set aside as %3.")
+                           .arg(path, Q(orphan.Found.Damage), QFile::decodeName(aside.c_str()));
+            continue;
+        }
+        if (restored)
+            continue; // one level at a time: the others wait for the next start
+        const RecoveryRecord& record = orphan.Found.Record;
+        const QString time =
+            QDateTime::fromSecsSinceEpoch(record.Time).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+        const QString question = QStringLiteral("PIMO Editor ended without saving changes to ") +
+                                 ShownName(Q(record.FileName)) + QStringLiteral(" (") + time +
+                                 QStringLiteral("). Restore them?");
+        const int answer = Dialogs().Choose(windowTitle(), question,
+                                            {tr("Restore"), tr("Discard"), tr("Later")}, 0, 2);
+        if (answer == 1) {
+            QFile::remove(path);
+        } else if (answer == 0) {
+            RestoreLevel(record);
+            // The restored level is in this editor's own journal before the old file goes.
+            Journal->Changed(true);
+            Journal->Flush();
+            if (!Journal->Path().isEmpty() && Journal->LastError().isEmpty())
+                QFile::remove(path);
+            restored = true;
+        }
+    }
+    if (!damaged.isEmpty())
+        SetStatus(damaged.join(QLatin1Char(' ')));
+    return restored;
+}
+
+void TPimoEditor::RestoreLevel(const RecoveryRecord& record) {
+    ScreenReplacement replacement;
+    for (int screen = 1; screen <= ScreenStrings::kScreenCount; ++screen)
+        replacement.Strings.emplace_back(screen, record.Screens[screen]);
+    replacement.Current = record.CurrentScreen;
+    FileNameEdit1->SetText(Q(record.FileName));
+    Apply(Document.Replace(replacement, "Unsaved changes restored."));
+    SetStatus(tr("Unsaved changes to %1 restored.").arg(ShownName(Q(record.FileName))));
+}
+
+void TPimoEditor::WatchFile(const QString& name, const FileRecord& record) {
+    if (Watch == nullptr) {
+        Watch = new DiskWatch(this);
+        connect(Watch, &DiskWatch::ChangedOnDisk, this, [this](const QString& changed) {
+            SetStatus(ShownName(changed) + QStringLiteral(" was changed by another program."));
+        });
+    }
+    Watch->Record(name, record);
+}
+
+bool TPimoEditor::MaySaveOver(const QString& name) {
+    const QString shown = ShownName(name);
+    if (Watch != nullptr && Watch->Name() == name && Watch->Check() == DiskState::Changed) {
+        const QString question = shown + QStringLiteral(" was changed by another program since it "
+                                                        "was loaded. Overwrite it?");
+        if (Dialogs().Choose(windowTitle(), question, {tr("Overwrite"), tr("Cancel")}, 1, 1) != 0)
+            return false;
+    }
+    if (const int hidden = LinesAfterCtrlZInFile(S(name)); hidden > 0) {
+        const QString question =
+            shown + QStringLiteral(" holds ") + QString::number(hidden) +
+            QStringLiteral(" lines after a Ctrl-Z that the editor did not read. Saving replaces "
+                           "them. Save anyway?");
+        if (Dialogs().Choose(windowTitle(), question, {tr("Save"), tr("Cancel")}, 1, 1) != 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace pimo::ui

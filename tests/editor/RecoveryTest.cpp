@@ -1,0 +1,392 @@
+// Nothing lost: the recovery journal of the window, the offer to restore at
+// the next start, an end by SIGTERM, SIGHUP or SIGINT, and the soak that ends
+// the editor with SIGKILL at random moments and restores what it journaled,
+// byte for byte. Also the questions of Save: a file changed by another
+// program (two editors on one file), a deleted file, lines after a Ctrl-Z.
+#include "EditorTestSupport.h"
+
+#include "DiskWatch.h"
+#include "RecoveryJournal.h"
+#include "level/ItemKind.h"
+#include "levelfile/FileAccess.h"
+#include "levelfile/LevelFile.h"
+#include "levelfile/RecoveryFile.h"
+
+#include <QProcess>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTabBar>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace pimo;
+using namespace pimo::test;
+
+namespace {
+
+QByteArray Bytes(const std::string& text) {
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// What a restore must give back: the level as Save writes it, the screen on
+// view and the file-name field, as one string.
+QByteArray LevelAsJournaled(const ScreenStrings& screens, int current, const std::string& name) {
+    return Bytes(LevelFileBytes(screens)) + "screen " + QByteArray::number(current) + "\nname " +
+           Bytes(name) + "\n";
+}
+
+QByteArray LevelOf(const ui::TPimoEditor& form) {
+    return LevelAsJournaled(form.Document.LevelStrings(), form.CurrentScreen,
+                            form.FileNameEdit1->Text().toStdString());
+}
+
+RecoveryRecord ReadRecord(const QString& path) {
+    return ParseRecoveryFile(ReadFile(path).toStdString());
+}
+
+// The recovery files of the folder (without their locks).
+QStringList RecoveryFiles(const QString& folder) {
+    return QDir(folder).entryList({QStringLiteral("*.recovery")}, QDir::Files, QDir::Name);
+}
+
+// A recovery file as an editor that was killed leaves it: no lock that runs.
+void LeaveOrphan(const QString& folder, const QString& name, const RecoveryRecord& record) {
+    QDir().mkpath(folder);
+    WritePrivateFile((folder + QLatin1Char('/') + name).toStdString(), RecoveryFileBytes(record));
+}
+
+RecoveryRecord SomeLevel(std::int64_t time, const char* name) {
+    RecoveryRecord record;
+    record.Time = time;
+    record.FileName = name;
+    record.CurrentScreen = 2;
+    record.Screens[1] = "0200c0Wk0Wd0We1D";
+    record.Screens[2] = "1000c0Wk0Wd0Wf2B";
+    return record;
+}
+
+QString Expected(const RecoveryRecord& record) {
+    const QString time =
+        QDateTime::fromSecsSinceEpoch(record.Time).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    return QStringLiteral("PIMO Editor ended without saving changes to ") +
+           QString::fromStdString(record.FileName) + QStringLiteral(" (") + time +
+           QStringLiteral("). Restore them? [Restore*|Discard|Later]");
+}
+
+// ---- The soak's child: an editor making seeded changes until it is killed ----
+
+constexpr const char* kChildSeed = "PIMO_RECOVERY_CHILD_SEED";
+constexpr const char* kChildReport = "PIMO_RECOVERY_CHILD_REPORT";
+
+// Before each journal write the child appends what it is about to write to
+// the report: "BEGIN n\n", n bytes, "END\n". A kill may cut the last entry.
+void AppendReport(int fd, const QByteArray& level) {
+    const QByteArray entry = "BEGIN " + QByteArray::number(level.size()) + "\n" + level + "END\n";
+    [[maybe_unused]] const ssize_t written = ::write(fd, entry.constData(), entry.size());
+}
+
+QList<QByteArray> ReadReports(const QString& path) {
+    QList<QByteArray> entries;
+    const QByteArray all = ReadFile(path);
+    qsizetype at = 0;
+    while (at < all.size()) {
+        if (!all.mid(at).startsWith("BEGIN "))
+            break;
+        const qsizetype lineEnd = all.indexOf('\n', at);
+        if (lineEnd < 0)
+            break;
+        const qsizetype size = all.mid(at + 6, lineEnd - at - 6).toLongLong();
+        if (lineEnd + 1 + size + 4 > all.size() || all.mid(lineEnd + 1 + size, 4) != "END\n")
+            break;
+        entries << all.mid(lineEnd + 1, size);
+        at = lineEnd + 1 + size + 4;
+    }
+    return entries;
+}
+
+int RunChild() {
+    const quint32 seed = qEnvironmentVariable(kChildSeed).toUInt();
+    const int report = ::open(qEnvironmentVariable(kChildReport).toLocal8Bit().constData(),
+                              O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    WorkFolder folder;
+    EditorUnderTest editor;
+    ui::TPimoEditor& form = *editor.Form;
+    form.StartRecovery(qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/pimo-editor"));
+    form.Journal->BeforeWrite = [report](const RecoveryRecord& record) {
+        AppendReport(report,
+                     LevelAsJournaled(record.Screens, record.CurrentScreen, record.FileName));
+    };
+    QRandomGenerator random(seed);
+    const int kinds[] = {ikSpider, ikBat, ikSnake, ikLight, ikMediKit, ikScorpion};
+    for (int step = 0;; ++step) {
+        switch (random.bounded(5)) {
+        case 0:
+        case 1:
+            editor.ClickPalette(kinds[random.bounded(6)]);
+            break;
+        case 2:
+            editor.ClickTab(1 + random.bounded(20));
+            break;
+        case 3:
+            form.FileNameEdit1->SetText(QStringLiteral("LEVEL-%1").arg(step));
+            break;
+        default:
+            form.EditUndo();
+            break;
+        }
+        QTest::qWait(static_cast<int>(random.bounded(120)));
+    }
+}
+
+} // namespace
+
+class RecoveryTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void init() { state_ = std::make_unique<QTemporaryDir>(); }
+
+    // ---- The journal -------------------------------------------------------
+
+    void changesReachTheJournalAndANormalEndRemovesIt() {
+        WorkFolder folder;
+        EditorUnderTest editor;
+        ui::TPimoEditor& form = *editor.Form;
+        form.StartRecovery(Folder());
+        QCOMPARE(RecoveryFiles(Folder()), QStringList());
+        editor.ClickPalette(ikSpider);
+        QTRY_COMPARE(form.Journal->Writes(), 1);
+        const RecoveryRecord written = ReadRecord(form.Journal->Path());
+        QCOMPARE(written.Screens, form.Document.LevelStrings());
+        QCOMPARE(written.CurrentScreen, 1);
+        QCOMPARE(QString::fromStdString(written.FileName), form.FileNameEdit1->Text());
+
+        // A dialog opens: what it asks about is kept at once.
+        editor.ClickPalette(ikBat);
+        editor.Dialogs.Answers.push_back(ui::mrNo);
+        editor.Click(form.BitBtnNew);
+        QCOMPARE(form.Journal->Writes(), 2);
+        QCOMPARE(ReadRecord(form.Journal->Path()).Screens, form.Document.LevelStrings());
+
+        // Saved: nothing to recover.
+        form.FileNameEdit1->SetText(QStringLiteral("LEVEL"));
+        editor.Click(form.BitBtnSave);
+        QCOMPARE(RecoveryFiles(Folder()), QStringList());
+        editor.ClickPalette(ikSnake);
+        form.Journal->Flush();
+        QCOMPARE(RecoveryFiles(Folder()).size(), 1);
+        // Closed after Discard: a normal end leaves nothing, the lock gone too.
+        editor.Dialogs.Answers.push_back(ui::mrNo);
+        QVERIFY(form.close());
+        QCOMPARE(QDir(Folder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // ---- Restore on start --------------------------------------------------
+
+    void aStartOffersEachLevelNewestFirst() {
+        const RecoveryRecord older = SomeLevel(1797000000, "OLDER");
+        const RecoveryRecord newer = SomeLevel(1797000600, "DSK\\NEWER");
+        LeaveOrphan(Folder(), QStringLiteral("a.recovery"), older);
+        LeaveOrphan(Folder(), QStringLiteral("b.recovery"), newer);
+        {
+            WorkFolder folder;
+            EditorUnderTest editor;
+            editor.Form->StartRecovery(Folder());
+            editor.Dialogs.Choices = {QStringLiteral("Later"), QStringLiteral("Discard")};
+            QVERIFY(!editor.Form->OfferRecoveredLevels());
+            QCOMPARE(editor.Dialogs.Questions, QStringList({Expected(newer), Expected(older)}));
+            QVERIFY(!editor.Form->Document.IsModified());
+        }
+        QCOMPARE(RecoveryFiles(Folder()), QStringList({QStringLiteral("b.recovery")}));
+
+        WorkFolder folder;
+        EditorUnderTest editor;
+        ui::TPimoEditor& form = *editor.Form;
+        form.StartRecovery(Folder());
+        editor.Dialogs.Choices = {QStringLiteral("Restore")};
+        QVERIFY(form.OfferRecoveredLevels());
+        QCOMPARE(form.Document.LevelStrings(), newer.Screens);
+        QCOMPARE(form.CurrentScreen, 2);
+        QCOMPARE(form.TabScreen->TabIndex(), 1);
+        QCOMPARE(form.FileNameEdit1->Text(), QStringLiteral("DSK\\NEWER"));
+        QVERIFY(form.Document.IsModified()); // the close question will ask
+        // The old file went once this editor's own journal held the level.
+        QCOMPARE(RecoveryFiles(Folder()),
+                 QStringList({QFileInfo(form.Journal->Path()).fileName()}));
+        QCOMPARE(ReadRecord(form.Journal->Path()).Screens, newer.Screens);
+    }
+
+    void aRunningEditorsFileIsNotOfferedAndADamagedOneIsSetAside() {
+        WorkFolder folder;
+        EditorUnderTest running;
+        running.Form->StartRecovery(Folder());
+        running.ClickPalette(ikSpider);
+        running.Form->Journal->Flush();
+        const std::string good = RecoveryFileBytes(SomeLevel(1797000000, "CUT"));
+        QDir().mkpath(Folder());
+        WritePrivateFile((Folder() + QStringLiteral("/cut.recovery")).toStdString(),
+                         good.substr(0, good.size() / 2));
+
+        auto second = std::make_unique<ui::TPimoEditor>();
+        second->StartRecovery(Folder());
+        QVERIFY(!second->OfferRecoveredLevels());
+        QCOMPARE(running.Dialogs.Questions, QStringList());
+        const QString status = second->StatusBar1->PanelText(1);
+        QVERIFY2(status.startsWith(QStringLiteral("Recovery file ")) &&
+                     status.contains(QStringLiteral("cut.recovery.damaged")),
+                 qPrintable(status));
+        QVERIFY(!status.contains(QLatin1Char('\n')));
+        QVERIFY(QFile::exists(Folder() + QStringLiteral("/cut.recovery.damaged")));
+        QVERIFY(QFile::exists(running.Form->Journal->Path()));
+    }
+
+    // ---- Ending signals and SIGKILL ----------------------------------------
+
+    // The child is killed at a random moment; the next start restores what it
+    // last journaled, byte for byte (or, killed in the middle of a write, the
+    // one before: each write is whole or not at all).
+    void killedAtRandomMomentsTheNextStartRestoresTheLevel_data() {
+        QTest::addColumn<quint32>("seed");
+        QTest::addColumn<int>("signal");
+        for (quint32 seed = 1; seed <= 8; ++seed)
+            QTest::addRow("SIGKILL, seed %u", seed) << seed << int(SIGKILL);
+        QTest::addRow("SIGTERM") << quint32(11) << int(SIGTERM);
+        QTest::addRow("SIGHUP") << quint32(12) << int(SIGHUP);
+        QTest::addRow("SIGINT") << quint32(13) << int(SIGINT);
+    }
+    void killedAtRandomMomentsTheNextStartRestoresTheLevel() {
+        QFETCH(quint32, seed);
+        QFETCH(int, signal);
+        const QString report = state_->filePath(QStringLiteral("report"));
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(kChildSeed), QString::number(seed));
+        environment.insert(QString::fromLatin1(kChildReport), report);
+        environment.insert(QStringLiteral("XDG_STATE_HOME"), state_->path());
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForStarted());
+        QRandomGenerator random(seed);
+        // Past the child's start-up and its first changes, then a random moment.
+        QTRY_VERIFY_WITH_TIMEOUT(!ReadReports(report).isEmpty(), 30000);
+        QTest::qWait(static_cast<int>(random.bounded(2500)));
+        ::kill(static_cast<pid_t>(child.processId()), signal);
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(child.exitCode(), signal);
+
+        const QList<QByteArray> reports = ReadReports(report);
+        WorkFolder folder;
+        EditorUnderTest editor;
+        ui::TPimoEditor& form = *editor.Form;
+        form.StartRecovery(Folder());
+        editor.Dialogs.Choices = {QStringLiteral("Restore")};
+        if (!form.OfferRecoveredLevels()) {
+            // Killed in the middle of its first write: there was nothing yet.
+            QCOMPARE(signal, int(SIGKILL));
+            QCOMPARE(reports.size(), 1);
+            QCOMPARE(RecoveryFiles(Folder()), QStringList());
+            return;
+        }
+        QCOMPARE(editor.Dialogs.Questions.size(), 1);
+        const QByteArray restored = LevelOf(form);
+        if (signal == SIGKILL) {
+            QVERIFY2(restored == reports.last() ||
+                         (reports.size() > 1 && restored == reports[reports.size() - 2]),
+                     restored.constData());
+        } else {
+            QCOMPARE(restored, reports.last()); // written at once before the end
+        }
+    }
+
+    // ---- Save over a file changed, deleted or holding hidden lines ---------
+
+    void twoEditorsOnOneFileTheSecondSaveAsks() {
+        WorkFolder folder;
+        QVERIFY(WriteFile(folder.Path(QStringLiteral("LEVEL")), "0000c0Wk0Wd0W\r\n"));
+        EditorUnderTest first;
+        first.Form->LoadLevelFromCommandLine(QStringLiteral("LEVEL"));
+        auto second = std::make_unique<ui::TPimoEditor>();
+        second->LoadLevelFromCommandLine(QStringLiteral("LEVEL"));
+        second->Apply(second->Document.PlaceFromPalette(ikBat));
+        second->BitBtnSaveClick();
+        const QByteArray secondBytes = ReadFile(folder.Path(QStringLiteral("LEVEL")));
+        QTRY_COMPARE(first.Status(), QStringLiteral("LEVEL was changed by another program."));
+
+        first.ClickPalette(ikSpider);
+        const QString question = QStringLiteral("LEVEL was changed by another program since it "
+                                                "was loaded. Overwrite it? [Overwrite|Cancel*]");
+        first.Click(first.Form->BitBtnSave); // answered Cancel, the default
+        QCOMPARE(first.Dialogs.Questions, QStringList{question});
+        QCOMPARE(ReadFile(folder.Path(QStringLiteral("LEVEL"))), secondBytes);
+        QVERIFY(first.Form->Document.IsModified());
+
+        first.Dialogs.Choices = {QStringLiteral("Overwrite")};
+        first.Click(first.Form->BitBtnSave);
+        QCOMPARE(first.Dialogs.Questions, QStringList({question, question}));
+        QCOMPARE(ReadFile(folder.Path(QStringLiteral("LEVEL"))),
+                 Bytes(LevelFileBytes(first.Form->Document.LevelStrings())));
+        QVERIFY(!first.Form->Document.IsModified());
+        // Saved: what is on disk is the editor's again, and no question follows.
+        first.ClickPalette(ikSnake);
+        first.Click(first.Form->BitBtnSave);
+        QCOMPARE(first.Dialogs.Questions.size(), 2);
+    }
+
+    void aDeletedFileIsSimplyWrittenAgain() {
+        WorkFolder folder;
+        QVERIFY(WriteFile(folder.Path(QStringLiteral("LEVEL")), "0000c0Wk0Wd0W\r\n"));
+        EditorUnderTest editor;
+        editor.Form->LoadLevelFromCommandLine(QStringLiteral("LEVEL"));
+        QVERIFY(QFile::remove(folder.Path(QStringLiteral("LEVEL"))));
+        editor.ClickPalette(ikSpider);
+        editor.Click(editor.Form->BitBtnSave);
+        QCOMPARE(editor.Dialogs.Questions, QStringList());
+        QCOMPARE(editor.Status(), QStringLiteral("File LEVEL saved."));
+        QVERIFY(QFile::exists(folder.Path(QStringLiteral("LEVEL"))));
+    }
+
+    // A 6-screen level with a Ctrl-Z after line 2 is read as 2 screens; Save
+    // asks before it drops the 4 lines the editor did not read.
+    void saveAsksBeforeItDropsTheLinesAfterACtrlZ() {
+        WorkFolder folder;
+        QByteArray file;
+        for (int k = 1; k <= 6; ++k) {
+            if (k == 3)
+                file += '\x1A';
+            file += "0000c0Wk0Wd0We1" + QByteArray::number(k) + "\r\n";
+        }
+        QVERIFY(WriteFile(folder.Path(QStringLiteral("LEVEL")), file));
+        EditorUnderTest editor;
+        editor.Form->LoadLevelFromCommandLine(QStringLiteral("LEVEL"));
+        const QString question =
+            QStringLiteral("LEVEL holds 4 lines after a Ctrl-Z that the editor did not read. "
+                           "Saving replaces them. Save anyway? [Save|Cancel*]");
+        editor.Click(editor.Form->BitBtnSave);
+        QCOMPARE(editor.Dialogs.Questions, QStringList{question});
+        QCOMPARE(ReadFile(folder.Path(QStringLiteral("LEVEL"))), file);
+
+        editor.Dialogs.Choices = {QStringLiteral("Save")};
+        editor.Click(editor.Form->BitBtnSave);
+        QCOMPARE(editor.Status(), QStringLiteral("File LEVEL saved."));
+        QCOMPARE(ParseLevelFile(ReadFile(folder.Path(QStringLiteral("LEVEL"))).toStdString())
+                     .LinesStored,
+                 2);
+    }
+
+  private:
+    QString Folder() const { return state_->filePath(QStringLiteral("pimo-editor")); }
+    std::unique_ptr<QTemporaryDir> state_;
+};
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet(kChildSeed))
+        return RunChild();
+    RecoveryTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "RecoveryTest.moc"

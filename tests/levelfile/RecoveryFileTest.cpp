@@ -1,0 +1,140 @@
+// The recovery file gives back exactly what was written, whatever bytes the
+// strings and the file name hold, and finds out a file that is cut short,
+// changed or of another program instead of restoring something else.
+
+#include "levelfile/RecoveryFile.h"
+#include "levelfile/FileAccess.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace pimo {
+namespace {
+
+namespace fs = std::filesystem;
+
+RecoveryRecord AwkwardRecord() {
+    RecoveryRecord record;
+    record.Time = 1797000000;
+    record.CurrentScreen = 20;
+    record.FileName = std::string("DSK\\LEVEL %41 with\r\na break\0and a NUL", 37);
+    record.Screens[1] = "0200cWk09BCdWa32b3Tc7Gd75eCAfCNg8PmD3jCSk82";
+    record.Screens[2] = "";
+    record.Screens[3] = std::string("\x1A\x7F\xFF%%\t hash 0123", 17);
+    record.Screens[20] = std::string(300, 'W');
+    return record;
+}
+
+TEST(RecoveryFile, GivesBackEveryByteOfWhatWasWritten) {
+    for (const RecoveryRecord& record : {RecoveryRecord{}, AwkwardRecord()}) {
+        const std::string bytes = RecoveryFileBytes(record);
+        EXPECT_EQ(ParseRecoveryFile(bytes), record);
+        EXPECT_EQ(bytes.find('\r'), std::string::npos) << "one line per key";
+    }
+}
+
+TEST(RecoveryFile, ADamagedFileIsFoundOutWithOneLine) {
+    const std::string good = RecoveryFileBytes(AwkwardRecord());
+    std::string changed = good;
+    changed[good.find("0200c") + 1] = '3';
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"a level file", "0000c0Wk0Wd0W\r\n"},
+        {"one byte changed", changed},
+        {"the hash line lost", good.substr(0, good.rfind("hash "))},
+        {"no last line end", good.substr(0, good.size() - 1)},
+    };
+    for (const auto& c : cases) {
+        try {
+            ParseRecoveryFile(c.bytes);
+            ADD_FAILURE() << c.name << " was accepted";
+        } catch (const RecoveryDamage& e) {
+            EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos) << c.name;
+        }
+    }
+    // Cut short anywhere, never taken for a level.
+    for (std::size_t length = 0; length < good.size(); ++length)
+        EXPECT_THROW(ParseRecoveryFile(good.substr(0, length)), RecoveryDamage) << length;
+}
+
+TEST(RecoveryFile, IsWrittenForItsOwnerOnly) {
+    std::string pattern = (fs::temp_directory_path() / "pimo-recovery-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::string path = pattern + "/editor-1.recovery";
+    const mode_t mask = ::umask(0);
+    WritePrivateFile(path, "first");
+    ::umask(mask);
+    WritePrivateFile(path, RecoveryFileBytes(AwkwardRecord()));
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(ParseRecoveryFile(std::string(std::istreambuf_iterator<char>(in), {})),
+              AwkwardRecord());
+    EXPECT_EQ(std::distance(fs::directory_iterator(pattern), {}), 1);
+    fs::remove_all(pattern);
+}
+
+TEST(RecoveryFile, FolderFollowsTheStateHomeOfTheUser) {
+    const struct {
+        const char* state;
+        const char* home;
+        std::string folder;
+    } cases[] = {
+        {"/x/state", "/home/u", "/x/state/pimo-editor"},
+        {nullptr, "/home/u", "/home/u/.local/state/pimo-editor"},
+        {"", "/home/u", "/home/u/.local/state/pimo-editor"},
+        {"relative/state", "/home/u", "/home/u/.local/state/pimo-editor"},
+        {nullptr, nullptr, ""},
+        {nullptr, "", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RecoveryFolder(c.state, c.home), c.folder)
+            << (c.state ? c.state : "(unset)") << " " << (c.home ? c.home : "(unset)");
+}
+
+// Newest first by the time each holds, damaged ones last and set aside under
+// a name of their own, never deleted.
+TEST(RecoveryFile, FilesAreFoundNewestFirstAndDamagedOnesSetAside) {
+    std::string folder = (fs::temp_directory_path() / "pimo-recovery-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    RecoveryRecord older;
+    older.Time = 100;
+    older.FileName = "OLDER";
+    RecoveryRecord newer = older;
+    newer.Time = 200;
+    newer.FileName = "NEWER";
+    WritePrivateFile(folder + "/a.recovery", RecoveryFileBytes(older));
+    WritePrivateFile(folder + "/b.recovery", RecoveryFileBytes(newer));
+    const std::string cut = RecoveryFileBytes(newer);
+    WritePrivateFile(folder + "/c.recovery", cut.substr(0, cut.size() / 2));
+    WritePrivateFile(folder + "/d.recovery.lock", "12345");
+    WritePrivateFile(folder + "/e.recovery.damaged", "set aside before");
+
+    const std::vector<FoundRecovery> found = FindRecoveryFiles(folder);
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_EQ(found[0].Record, newer);
+    EXPECT_EQ(found[1].Record, older);
+    EXPECT_EQ(found[2].Path, folder + "/c.recovery");
+    EXPECT_FALSE(found[2].Damage.empty());
+    EXPECT_TRUE(found[0].Damage.empty());
+
+    EXPECT_EQ(SetAsideRecoveryFile(found[2].Path), folder + "/c.recovery.damaged");
+    WritePrivateFile(folder + "/c.recovery", "again");
+    EXPECT_EQ(SetAsideRecoveryFile(folder + "/c.recovery"), folder + "/c.recovery.damaged-2");
+    EXPECT_EQ(FindRecoveryFiles(folder).size(), 2u);
+    std::ifstream in(folder + "/c.recovery.damaged", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), cut.substr(0, cut.size() / 2));
+    EXPECT_TRUE(FindRecoveryFiles(folder + "/none").empty());
+    fs::remove_all(folder);
+}
+
+} // namespace
+} // namespace pimo
