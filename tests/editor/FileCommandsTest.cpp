@@ -270,7 +270,6 @@ class FileCommandsTest : public QObject {
             QStringLiteral("Folder NOPE does not exist: create it or pick another file name.");
         const QString notFolder = QStringLiteral("Not a directory");
         const QString isFolder = QStringLiteral("Is a directory");
-        const QString denied = QStringLiteral("Permission denied");
         for (const bool exportIt : {false, true}) {
             const char* command = exportIt ? "ASM-Export" : "Save";
             const QString ext = exportIt ? QStringLiteral(".asm") : QString();
@@ -287,7 +286,7 @@ class FileCommandsTest : public QObject {
                 << QStringLiteral("OUT") + ext << isFolder;
             QTest::addRow("%s, read-only folder and file", command)
                 << exportIt << QStringLiteral("RO/LEVEL") << QStringLiteral("read-only RO")
-                << QStringLiteral("RO/LEVEL") + ext << denied;
+                << QStringLiteral("RO/LEVEL") + ext << QStringLiteral("is read-only.");
             // Refused by its mode bits, for root too, although its folder is writable.
             QTest::addRow("%s, read-only file", command)
                 << exportIt << QStringLiteral("LEVEL") << QStringLiteral("read-only file") + ext

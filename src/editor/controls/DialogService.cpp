@@ -94,6 +94,9 @@ class HookedDialogs : public DialogService {
                int defaultButton, int escapeButton) override {
         return Target().Choose(caption, message, buttons, defaultButton, escapeButton);
     }
+    int AskScreenNumber(const QString& caption, const QString& label, int proposed) override {
+        return Target().AskScreenNumber(caption, label, proposed);
+    }
 
   private:
     static DialogService& Target() {
