@@ -43,6 +43,8 @@ class LevelMapView : public QWidget {
     int ScreenPicturesDrawn() const { return picturesDrawn_; }
     const MapLayout& Layout() const { return layout_; }
     const ScreenFindings& Findings() const { return findings_; }
+    // Whether the legend is drawn at the present size.
+    bool ShowsLegend() const;
     // The map as drawn at the widget's present size.
     QImage Grab();
 
@@ -74,6 +76,8 @@ class LevelMapView : public QWidget {
     mutable QSize fittedFor_;
     std::array<Cached, ScreenStrings::kScreenCount + 1> cache_;
     int picturesDrawn_ = 0;
+    int tipScreen_ = 0; // the screen whose tooltip was shown last, and where
+    QPoint tipAt_;
 };
 
 } // namespace pimo::ui
