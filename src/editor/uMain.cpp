@@ -3,6 +3,8 @@
 #include "map/LevelMapView.h"
 #include "map/WindowMapSource.h"
 
+#include "WindowFit.h"
+
 #include "controls/DialogService.h"
 #include "controls/HandlerGuard.h"
 
@@ -580,7 +582,46 @@ void TPimoEditor::BitBtnLoadClick() {
     LoadLevelFile(name);
 }
 
+QString TPimoEditor::NotLevelFileProblem(const QString& name) const {
+    if (ProbeFile(S(name)).Kind != FileKind::Regular)
+        return {}; // Load names the problem itself
+    std::string bytes;
+    try {
+        bytes = ReadWholeFile(S(name));
+    } catch (const FileError&) {
+        return {}; // so does Load
+    }
+    const NotLevelFile check = CheckLevelFileBytes(bytes);
+    if (!check)
+        return {};
+    const QString shown = ShownName(name);
+    QString message;
+    switch (check.Reason) {
+    case NotLevelFile::Why::NulByte:
+        message = tr("File %1 is not a level file: line %2 holds a NUL byte. Nothing was loaded.")
+                      .arg(shown)
+                      .arg(check.Line);
+        break;
+    case NotLevelFile::Why::LongLine:
+        message = tr("File %1 is not a level file: line %2 is longer than %3 bytes. Nothing was "
+                     "loaded.")
+                      .arg(shown)
+                      .arg(check.Line)
+                      .arg(kMaxLevelLineBytes);
+        break;
+    default:
+        message = tr("File %1 is not a level file: it is a %2 picture. Nothing was loaded.")
+                      .arg(shown, Q(check.Picture));
+        break;
+    }
+    return message;
+}
+
 void TPimoEditor::LoadLevelFromCommandLine(const QString& FileName) {
+    if (const QString problem = NotLevelFileProblem(FileName); !problem.isEmpty()) {
+        Dialogs().ShowMessage(problem);
+        return;
+    }
     FileNameEdit1->SetText(FileName);
     LoadLevelFile(FileName);
 }
@@ -596,7 +637,13 @@ void TPimoEditor::dropEvent(QDropEvent* event) {
     if (urls.isEmpty() || !urls.first().isLocalFile())
         return;
     event->acceptProposedAction();
-    FileNameEdit1->SetText(urls.first().toLocalFile());
+    const QString name = urls.first().toLocalFile();
+    if (const QString problem = NotLevelFileProblem(name); !problem.isEmpty()) {
+        // Refused: the field and the level stay as they are.
+        QTimer::singleShot(0, this, [problem] { Dialogs().ShowMessage(problem); });
+        return;
+    }
+    FileNameEdit1->SetText(name);
     // After the drop has finished: the drag source is not kept waiting while
     // the question is open.
     QTimer::singleShot(0, this, [this] { RunGuarded([this] { BitBtnLoadClick(); }); });
@@ -680,10 +727,14 @@ void TPimoEditor::ShowLevelMap() {
     if (levelMap_ == nullptr) {
         mapSource_ = new WindowMapSource(*this, this);
         levelMap_ = new LevelMapView(*mapSource_, QStringLiteral("Pic"), this);
+        // The editor stays active: its keys go on working on the level.
+        levelMap_->setAttribute(Qt::WA_ShowWithoutActivating);
+        GiveKeysTo(levelMap_);
     }
+    if (!levelMap_->isVisible())
+        PlaceLevelMap(*this, *levelMap_);
     levelMap_->show();
     levelMap_->raise();
-    levelMap_->activateWindow();
 }
 
 } // namespace pimo::ui

@@ -177,6 +177,9 @@ class TPimoEditor : public QWidget {
     // reason) as a status message; empty for a regular file.
     QString LoadProblem(const QString& name) const;
     void LoadPlayerPalettePicture(const QString& FileName);
+    // Why a dropped file or one named on the command line is refused as no
+    // level file at all (a picture, binary data); empty when it is not.
+    QString NotLevelFileProblem(const QString& name) const;
     // Load once the question is answered: reads the file named in the field.
     void LoadLevelFile(const QString& name);
 
@@ -187,6 +190,10 @@ class TPimoEditor : public QWidget {
     void BuildButtons();
     void BuildUndoKeys();
     void BuildKeys();
+    // The focus leaves the file-name field at a press elsewhere in the window.
+    void BuildFocus();
+    // The window's keys, also given to its other windows (the level map).
+    void GiveKeysTo(QWidget* other);
 
     std::array<int, ItemSlotTable::kSlotCount + 1> controlKinds_{}; // kind each control shows
     bool showingDocument_ = false; // a tab set by an undo runs no tab change

@@ -143,6 +143,7 @@ void TPimoEditor::BuildLayout() {
     StatusBar1->setGeometry(0, 1044, 1920, 36);
 
     BuildKeys();
+    BuildFocus();
 }
 
 void TPimoEditor::BuildNeighbourBox() {
