@@ -574,10 +574,11 @@ QString TPimoEditor::LoadProblem(const QString& name) const {
 
 void TPimoEditor::BitBtnLoadClick() {
     const QString name = FileNameEdit1->Text();
-    if (Dialogs().MessageDlg(
-            QStringLiteral("Load file"),
-            QStringLiteral("Are you sure to drop current Level and load from file?"),
-            mtConfirmation) != mrYes)
+    loadDeclined_ = Dialogs().MessageDlg(
+                        QStringLiteral("Load file"),
+                        QStringLiteral("Are you sure to drop current Level and load from file?"),
+                        mtConfirmation) != mrYes;
+    if (loadDeclined_)
         return;
     LoadLevelFile(name);
 }
@@ -643,10 +644,15 @@ void TPimoEditor::dropEvent(QDropEvent* event) {
         QTimer::singleShot(0, this, [problem] { Dialogs().ShowMessage(problem); });
         return;
     }
+    const QString fieldBefore = FileNameEdit1->Text();
     FileNameEdit1->SetText(name);
     // After the drop has finished: the drag source is not kept waiting while
-    // the question is open.
-    QTimer::singleShot(0, this, [this] { RunGuarded([this] { BitBtnLoadClick(); }); });
+    // the question is open. Answered No, the field names the level's file again.
+    QTimer::singleShot(0, this, [this, fieldBefore] {
+        RunGuarded([this] { BitBtnLoadClick(); });
+        if (loadDeclined_)
+            FileNameEdit1->SetText(fieldBefore);
+    });
 }
 
 void TPimoEditor::LoadLevelFile(const QString& name) {

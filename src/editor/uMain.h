@@ -199,6 +199,7 @@ class TPimoEditor : public QWidget {
     bool showingDocument_ = false; // a tab set by an undo runs no tab change
     bool mayClose_ = false;        // the question was answered: close without asking again
     bool shownOnce_ = false;
+    bool loadDeclined_ = false; // the last question of Load was not answered Yes
     QStringList pendingMessages_;
     QStringList missingPictures_;
     QString pictureFolder_ = QStringLiteral("Pic");

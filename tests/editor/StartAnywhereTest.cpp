@@ -156,6 +156,9 @@ class StartAnywhereTest : public QObject {
         QTRY_COMPARE(editor.Dialogs.Questions.size(), 1);
         QVERIFY(editor.Dialogs.Questions[0].startsWith(QStringLiteral("Load file: ")));
         QCOMPARE(editor.Form->ItemSlots.OccupiedCount() > 0, loaded);
+        // Answered No, the field names the level's file again.
+        QCOMPARE(editor.Form->FileNameEdit1->Text(),
+                 loaded ? path : QStringLiteral("DSK\\RIRIZE-L01"));
     }
 
     // A dropped file or a level on the command line that is no level file
