@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test. Installs missing Debian packages first.
 #   scripts/test.sh            the format check (clang-format), the layer
-#                              check (check-layers.sh), the "default" preset
-#                              and its tests, the Debian package built from it
-#                              and checked, the
+#                              check (check-layers.sh), the "default" preset,
+#                              --help held against the man pages and
+#                              completion, its tests, the Debian package built
+#                              from it and checked, the
 #                              "engine-only" preset (no Qt) and its tests, then
 #                              the whole suite under AddressSanitizer and
 #                              UndefinedBehaviorSanitizer ("asan"), then each
@@ -48,6 +49,7 @@ scripts/check-layers.sh
 echo "== Build and tests"
 cmake --preset default -DPIMO_WERROR="$PIMO_WERROR" >/dev/null
 cmake --build --preset default -j "$jobs"
+scripts/check-help-docs.sh build
 ctest --preset default -j "$jobs" | tee "$logs/tests.log"
 passed=$(count "$logs/tests.log")
 

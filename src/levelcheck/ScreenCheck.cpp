@@ -366,10 +366,19 @@ std::vector<ScreenFinding> CheckScreen(std::string_view text) {
 }
 
 std::vector<LevelFinding> CheckLevel(const LevelFileContent& level) {
+    std::vector<ScreenFinding> own;
+    return CheckLevel(level, [&](int line) -> const std::vector<ScreenFinding>& {
+        own = CheckScreen(level.Screens[line]);
+        return own;
+    });
+}
+
+std::vector<LevelFinding> CheckLevel(const LevelFileContent& level,
+                                     const OwnFindings& ownFindings) {
     std::vector<LevelFinding> findings;
     for (int line = 1; line <= level.LinesStored; ++line)
-        for (ScreenFinding& finding : CheckScreen(level.Screens[line]))
-            findings.push_back({line, std::move(finding)});
+        for (const ScreenFinding& finding : ownFindings(line))
+            findings.push_back({line, finding});
 
     for (const OneWayLink& link : FindOneWayLinks(level.Screens, level.LinesStored))
         findings.push_back(

@@ -2,6 +2,7 @@
 
 #include "levelfile/LevelFile.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +65,12 @@ std::vector<ScreenFinding> CheckScreen(std::string_view text);
 // then column; at most kMaxFindingsPerScreen per line, then one that counts
 // the rest (an error when any of them is).
 std::vector<LevelFinding> CheckLevel(const LevelFileContent& level);
+
+// The same, with the findings of each line's own string (CheckScreen) taken
+// from `ownFindings`: for a caller that keeps them for the strings that did
+// not change since its last check.
+using OwnFindings = std::function<const std::vector<ScreenFinding>&(int line)>;
+std::vector<LevelFinding> CheckLevel(const LevelFileContent& level, const OwnFindings& ownFindings);
 
 // The error of a file with more than 20 lines, at its line 21.
 LevelFinding ExtraLinesFinding(const LevelFileContent& level);
