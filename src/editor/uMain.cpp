@@ -42,6 +42,11 @@ TPimoEditor::~TPimoEditor() {
 // ---- Applying a change ------------------------------------------------------
 
 void TPimoEditor::Apply(const LevelChange& Change) {
+    // An undo or a redo of New or Load: the field names the level's file again.
+    if (Change.FileName) {
+        levelFileName_ = QString::fromStdString(*Change.FileName);
+        FileNameEdit1->SetText(levelFileName_);
+    }
     if (ShowsAnotherScreen(Change.Kind)) {
         // The tab follows the document; the tab-change handler does not run again.
         TabScreen->ShowTabIndex(CurrentScreen - 1);

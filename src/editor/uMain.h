@@ -212,6 +212,13 @@ class TPimoEditor : public QWidget {
     bool mayClose_ = false; // the question was answered: close without asking again
     bool shownOnce_ = false;
     bool loadDeclined_ = false; // the last question of Load was not answered Yes
+    // The name of the file the level belongs to: the field's text when it was
+    // started, started afresh, read or saved. New and Load give it and the
+    // new name to their steps, and their undo and redo put it back.
+    QString levelFileName_;
+    FileNames NextFileName(const QString& after) const {
+        return {levelFileName_.toStdString(), after.toStdString()};
+    }
     QStringList pendingMessages_;
     QStringList missingPictures_;
     QString pictureFolder_ = QStringLiteral("Pic");

@@ -56,7 +56,9 @@ void TPimoEditor::BitBtnNewClick() {
                              QStringLiteral("Are you sure to drop current Level and start fresh?"),
                              mtConfirmation) != mrYes)
         return;
-    Apply(Document.NewLevel());
+    const QString field = FileNameEdit1->Text();
+    Apply(Document.NewLevel(NextFileName(field)));
+    levelFileName_ = field;
 }
 
 void TPimoEditor::BitBtnSaveClick() {
@@ -68,6 +70,7 @@ void TPimoEditor::BitBtnSaveClick() {
     Apply(Document.StoreCurrentScreen());
     ReportingFailure(*this, [&] { WriteLevelFile(S(name), Screens); });
     Apply(Document.MarkSaved());
+    levelFileName_ = name;
     SetStatus(QStringLiteral("File ") + ShownName(name) + QStringLiteral(" saved."));
 }
 
@@ -185,8 +188,9 @@ void TPimoEditor::LoadLevelFile(const QString& name) {
         status = tr("File %1 read up to the Ctrl-Z at line %2: the lines after it are not read.")
                      .arg(ShownName(name))
                      .arg(content.CtrlZLine);
-    const LevelChange change =
-        Document.OpenLevel(content.Screens, "File " + S(ShownName(name)) + " read.", {S(status)});
+    const LevelChange change = Document.OpenLevel(
+        content.Screens, "File " + S(ShownName(name)) + " read.", {S(status)}, NextFileName(name));
+    levelFileName_ = name;
     if (content.TooManyLines) {
         const QString error = tr("File %1 has more than 20 lines: line %2 and the lines after it "
                                  "were not read, since a level holds 20 screens.")

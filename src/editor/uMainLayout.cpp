@@ -256,6 +256,7 @@ void TPimoEditor::BuildButtons() {
     FileNameEdit1 = new TFileNameEdit(this, 34);
     FileNameEdit1->setGeometry(728, 39, 608, 33);
     FileNameEdit1->SetText(QStringLiteral("DSK\\RIRIZE-L01"));
+    levelFileName_ = FileNameEdit1->Text();
 
     BitBtnAsm = button("ASM-Export", 320, &TPimoEditor::BitBtnAsmClick);
 
