@@ -20,14 +20,26 @@ QScreen* ScreenOfWindow(const QWidget& window);
 bool FitsInto(QSize designed, QSize available);
 
 // Where a window that fits into the free area opens: at its designed place
-// while at least three quarters of it lie in the area there (on a large
-// screen, as it always did), else moved just far enough to lie wholly inside.
+// when it lies wholly in the area there, else moved just far enough to lie
+// wholly inside.
 QPoint PlaceInto(const QRect& designed, const QRect& available);
+
+// Where a second window of the editor (the level map) opens: beside the
+// editor's window where the free area has room for it, else beside the part
+// of the panel that is seen, so that it never covers the screen being edited.
+// It keeps its size where the room allows, shrinks down to `minimum` where
+// not; the result lies wholly in `available`.
+QRect PlaceBeside(QSize wanted, QSize minimum, const QRect& available, const QRect& editor,
+                  const QRect& panel);
 
 // Shows the editor's window. Where the free area of its screen holds the
 // designed window it opens in its designed size, placed by PlaceInto. Otherwise it
 // opens maximised to that area, its designed content unchanged inside scroll
 // bars: the returned frame, which gives the window back when it goes.
 std::unique_ptr<TScrollFrame> ShowOnScreen(TPimoEditor& form);
+
+// Places the level map by PlaceBeside, on the editor's screen, before it is
+// shown.
+void PlaceLevelMap(const TPimoEditor& form, QWidget& map);
 
 } // namespace pimo::ui

@@ -8,6 +8,8 @@
 #include "map/DocumentMapSource.h"
 #include "map/LevelMapView.h"
 
+#include "WindowFit.h"
+
 #include "controls/HandlerGuard.h"
 
 #include "level/ItemKind.h"
@@ -49,6 +51,11 @@ TPimoEditor::~TPimoEditor() {
 // ---- Applying a change ------------------------------------------------------
 
 void TPimoEditor::Apply(const LevelChange& Change) {
+    // An undo or a redo of New or Load: the field names the level's file again.
+    if (Change.FileName) {
+        levelFileName_ = QString::fromStdString(*Change.FileName);
+        FileNameEdit1->SetText(levelFileName_);
+    }
     if (ShowsAnotherScreen(Change)) {
         // The tab follows the document; the tab-change handler does not run again.
         TabScreen->ShowTabIndex(CurrentScreen - 1);
@@ -249,10 +256,14 @@ void TPimoEditor::ShowLevelMap() {
              [this](int a, int b) { RunGuarded([&] { SwapScreens(a, b); }); },
              [this](int a, int b, int side) { RunGuarded([&] { LinkScreens(a, b, side); }); }});
         levelMap_ = new LevelMapView(*mapSource_, pictureFolder_, this);
+        // The editor stays active: its keys go on working on the level.
+        levelMap_->setAttribute(Qt::WA_ShowWithoutActivating);
+        GiveKeysTo(levelMap_);
     }
+    if (!levelMap_->isVisible())
+        PlaceLevelMap(*this, *levelMap_);
     levelMap_->show();
     levelMap_->raise();
-    levelMap_->activateWindow();
 }
 
 } // namespace pimo::ui

@@ -236,6 +236,9 @@ class TPimoEditor : public QWidget {
     // reason) as a status message; empty for a regular file.
     QString LoadProblem(const QString& name) const;
     void LoadPlayerPalettePicture(const QString& FileName);
+    // Why a dropped file or one named on the command line is refused as no
+    // level file at all (a picture, binary data); empty when it is not.
+    QString NotLevelFileProblem(const QString& name) const;
     // Load once the question is answered: reads the file named in the field.
     void LoadLevelFile(const QString& name);
     // The window's answer to the undo keys: the document's move, shown.
@@ -249,11 +252,23 @@ class TPimoEditor : public QWidget {
     void BuildUndoKeys();
     void BuildKeys();
     void BuildScreenCommands();
+    // The focus leaves the file-name field at a press elsewhere in the window.
+    void BuildFocus();
+    // The window's keys, also given to its other windows (the level map).
+    void GiveKeysTo(QWidget* other);
 
     std::array<int, ItemSlotTable::kSlotCount + 1> controlKinds_{}; // kind each control shows
     int draggedSlot_ = 0;   // the slot whose item is being dragged off the panel
     bool mayClose_ = false; // the question was answered: close without asking again
     bool shownOnce_ = false;
+    bool loadDeclined_ = false; // the last question of Load was not answered Yes
+    // The name of the file the level belongs to: the field's text when it was
+    // started, started afresh, read or saved. New and Load give it and the
+    // new name to their steps, and their undo and redo put it back.
+    QString levelFileName_;
+    FileNames NextFileName(const QString& after) const {
+        return {levelFileName_.toStdString(), after.toStdString()};
+    }
     QStringList pendingMessages_;
     QStringList missingPictures_;
     QString pictureFolder_ = QStringLiteral("Pic");

@@ -56,7 +56,9 @@ void TPimoEditor::BitBtnNewClick() {
                              QStringLiteral("Are you sure to drop current Level and start fresh?"),
                              mtConfirmation) != mrYes)
         return;
-    Apply(Document.NewLevel());
+    const QString field = FileNameEdit1->Text();
+    Apply(Document.NewLevel(NextFileName(field)));
+    levelFileName_ = field;
 }
 
 void TPimoEditor::BitBtnSaveClick() {
@@ -74,6 +76,7 @@ void TPimoEditor::BitBtnSaveClick() {
     ReportingFailure(*this, [&] { written = WriteLevelFile(S(name), Screens); });
     WatchFile(name, written);
     Apply(Document.MarkSaved());
+    levelFileName_ = name;
     SetStatus(QStringLiteral("File ") + ShownName(name) + QStringLiteral(" saved."));
 }
 
@@ -98,15 +101,50 @@ QString TPimoEditor::LoadProblem(const QString& name) const {
 
 void TPimoEditor::BitBtnLoadClick() {
     const QString name = FileNameEdit1->Text();
-    if (Dialogs().MessageDlg(
-            QStringLiteral("Load file"),
-            QStringLiteral("Are you sure to drop current Level and load from file?"),
-            mtConfirmation) != mrYes)
+    loadDeclined_ = Dialogs().MessageDlg(
+                        QStringLiteral("Load file"),
+                        QStringLiteral("Are you sure to drop current Level and load from file?"),
+                        mtConfirmation) != mrYes;
+    if (loadDeclined_)
         return;
     LoadLevelFile(name);
 }
 
+QString TPimoEditor::NotLevelFileProblem(const QString& name) const {
+    if (ProbeFile(S(name)).Kind != FileKind::Regular)
+        return {}; // Load names the problem itself
+    std::string bytes;
+    try {
+        bytes = ReadWholeFile(S(name));
+    } catch (const FileError&) {
+        return {}; // so does Load
+    }
+    const NotLevelFile check = CheckLevelFileBytes(bytes);
+    if (!check)
+        return {};
+    const QString shown = ShownName(name);
+    switch (check.Reason) {
+    case NotLevelFile::Why::NulByte:
+        return tr("File %1 is not a level file: line %2 holds a NUL byte. Nothing was loaded.")
+            .arg(shown)
+            .arg(check.Line);
+    case NotLevelFile::Why::LongLine:
+        return tr("File %1 is not a level file: line %2 is longer than %3 bytes. Nothing was "
+                  "loaded.")
+            .arg(shown)
+            .arg(check.Line)
+            .arg(kMaxLevelLineBytes);
+    default:
+        return tr("File %1 is not a level file: it is a %2 picture. Nothing was loaded.")
+            .arg(shown, Q(check.Picture));
+    }
+}
+
 void TPimoEditor::LoadLevelFromCommandLine(const QString& FileName) {
+    if (const QString problem = NotLevelFileProblem(FileName); !problem.isEmpty()) {
+        Dialogs().ShowMessage(problem);
+        return;
+    }
     FileNameEdit1->SetText(FileName);
     LoadLevelFile(FileName);
 }
@@ -122,10 +160,21 @@ void TPimoEditor::dropEvent(QDropEvent* event) {
     if (urls.isEmpty() || !urls.first().isLocalFile())
         return;
     event->acceptProposedAction();
-    FileNameEdit1->SetText(urls.first().toLocalFile());
+    const QString name = urls.first().toLocalFile();
+    if (const QString problem = NotLevelFileProblem(name); !problem.isEmpty()) {
+        // Refused: the field and the level stay as they are.
+        QTimer::singleShot(0, this, [problem] { Dialogs().ShowMessage(problem); });
+        return;
+    }
+    const QString fieldBefore = FileNameEdit1->Text();
+    FileNameEdit1->SetText(name);
     // After the drop has finished: the drag source is not kept waiting while
-    // the question is open.
-    QTimer::singleShot(0, this, [this] { RunGuarded([this] { BitBtnLoadClick(); }); });
+    // the question is open. Answered No, the field names the level's file again.
+    QTimer::singleShot(0, this, [this, fieldBefore] {
+        RunGuarded([this] { BitBtnLoadClick(); });
+        if (loadDeclined_)
+            FileNameEdit1->SetText(fieldBefore);
+    });
 }
 
 void TPimoEditor::LoadLevelFile(const QString& name) {
@@ -146,8 +195,9 @@ void TPimoEditor::LoadLevelFile(const QString& name) {
         status = tr("File %1 read up to the Ctrl-Z at line %2: the lines after it are not read.")
                      .arg(ShownName(name))
                      .arg(content.CtrlZLine);
-    const LevelChange change =
-        Document.OpenLevel(content.Screens, "File " + S(ShownName(name)) + " read.", {S(status)});
+    const LevelChange change = Document.OpenLevel(
+        content.Screens, "File " + S(ShownName(name)) + " read.", {S(status)}, NextFileName(name));
+    levelFileName_ = name;
     if (content.TooManyLines) {
         const QString error = tr("File %1 has more than 20 lines: line %2 and the lines after it "
                                  "were not read, since a level holds 20 screens.")

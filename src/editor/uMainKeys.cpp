@@ -7,8 +7,8 @@
 #include "controls/DialogService.h"
 #include "controls/HandlerGuard.h"
 
+#include <QApplication>
 #include <QCloseEvent>
-
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -61,7 +61,48 @@ void GiveKey(QWidget* window, QPushButton* button, const QKeySequence& key,
     QObject::connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
 }
 
+// Takes the keyboard focus from the file-name field when the user presses
+// anywhere else in the window: the panel, a palette picture, any control.
+// Controls that take the focus on a click still take it; for the others the
+// window itself holds it, so the window's keys act on the level.
+class FocusFollowsPress : public QObject {
+  public:
+    FocusFollowsPress(TPimoEditor& form) : QObject(&form), form_(form) {
+        form.setFocusPolicy(Qt::ClickFocus);
+        qApp->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::MouseButtonPress || !watched->isWidgetType())
+            return false;
+        auto* pressed = static_cast<QWidget*>(watched);
+        QWidget* field = form_.FileNameEdit1;
+        QWidget* top = form_.window();
+        if (!field->isAncestorOf(QApplication::focusWidget()) || field->isAncestorOf(pressed) ||
+            pressed == field || (pressed != top && !top->isAncestorOf(pressed)))
+            return false;
+        form_.setFocus(Qt::MouseFocusReason);
+        return false;
+    }
+
+  private:
+    TPimoEditor& form_;
+};
+
 } // namespace
+
+void TPimoEditor::BuildFocus() {
+    new FocusFollowsPress(*this);
+}
+
+void TPimoEditor::GiveKeysTo(QWidget* other) {
+    for (QShortcut* key : findChildren<QShortcut*>(Qt::FindDirectChildrenOnly)) {
+        auto* copy = new QShortcut(key->key(), other);
+        copy->setAutoRepeat(key->autoRepeat());
+        connect(copy, &QShortcut::activated, key, &QShortcut::activated);
+    }
+}
 
 void TPimoEditor::BuildKeys() {
     QList<QKeySequence> keys;

@@ -174,6 +174,7 @@ void TPimoEditor::BuildLayout() {
     for (const PaletteEntry& entry : kPalette)
         PaletteImages[entry.Kind]->SetPicture(pictures.Get(entry.Picture));
     BuildScreenCommands();
+    BuildFocus();
 }
 
 void TPimoEditor::BuildNeighbourBox() {
@@ -300,6 +301,7 @@ void TPimoEditor::BuildButtons() {
     FileNameEdit1 = new TFileNameEdit(this, 34);
     FileNameEdit1->setGeometry(728, 39, 608, 33);
     FileNameEdit1->SetText(QStringLiteral("DSK\\RIRIZE-L01"));
+    levelFileName_ = FileNameEdit1->Text();
 
     BitBtnAsm = button("ASM-Export", 320, &TPimoEditor::BitBtnAsmClick);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,9 @@ struct LevelChange {
     // The text of the history step the operation recorded, or of the step
     // undone or redone; empty when no step was recorded.
     std::string StepText;
+    // The name of the file the level shown belongs to, when the step undone
+    // or redone started a level afresh or read one (the field shows it again).
+    std::optional<std::string> FileName;
     // Whether the level's saved state changed: it became modified or saved.
     bool SavedStateChanged = false;
     // The history changed (a step recorded, undone, redone, or all dropped).

@@ -221,6 +221,7 @@ void LevelDocument::Record(const std::string& text, const DocumentState& start,
                            std::uint64_t startRevision) {
     UndoStep step;
     step.Text = text;
+    step.FileName = std::exchange(stepFileName_, std::nullopt);
     if (sinceRecorded_) {
         StateDiff gap = StateDiff::Between(recorded_, start);
         if (!gap.Empty())
@@ -601,22 +602,27 @@ ScreenLoadReport LevelDocument::Initialise() {
     return report;
 }
 
-LevelChange LevelDocument::NewLevel() {
+LevelChange LevelDocument::NewLevel(std::optional<FileNames> fileName) {
     Operation op(*this, ChangeKind::New);
     op.Loaded(Initialise());
+    stepFileName_ = std::move(fileName);
     op.Record("New level");
+    stepFileName_.reset();
     savedRevision_ = revision_;
     return op.Finish();
 }
 
 LevelChange LevelDocument::OpenLevel(const ScreenStrings& screens, const std::string& stepText,
-                                     std::vector<std::string> status) {
+                                     std::vector<std::string> status,
+                                     std::optional<FileNames> fileName) {
     Operation op(*this, ChangeKind::Open);
     Initialise();
     state_.Screens = screens;
     op.Change().Status = std::move(status);
     op.Loaded(LoadEdited(state_.Screens[1]));
+    stepFileName_ = std::move(fileName);
     op.Record(stepText);
+    stepFileName_.reset();
     savedRevision_ = revision_;
     return op.Finish();
 }
@@ -626,12 +632,27 @@ LevelChange LevelDocument::GoToScreen(int screen, bool autoReturn) {
     Operation op(*this, ChangeKind::Navigate);
     StoreEdited();
     state_.Current = screen;
-    if (autoReturn)
-        op.Change().Status = AutoReturnPass(state_.Screens);
+    if (autoReturn) {
+        ScreenStrings linked = state_.Screens;
+        std::vector<std::string> links = AutoReturnPass(linked);
+        if (!links.empty()) {
+            // The change of screen is no step; the links are one, made on the
+            // screen entered: its undo and its redo both show that screen.
+            LoadEdited(state_.Screens[screen]);
+            const DocumentState entered = state_;
+            if (!(entered == op.Before()))
+                sinceRecorded_ = true;
+            state_.Screens = std::move(linked);
+            op.Loaded(LoadEdited(state_.Screens[screen]));
+            std::string text;
+            for (const std::string& link : links)
+                text += (text.empty() ? "" : " ") + link;
+            op.Change().Status = std::move(links);
+            return op.Step(text, &entered, revision_);
+        }
+    }
     op.Loaded(LoadEdited(state_.Screens[screen]));
-    if (op.Change().Status.empty())
-        return op.NoStep();
-    return op.Step(op.Change().Status.back());
+    return op.NoStep();
 }
 
 LevelChange LevelDocument::StoreCurrentScreen() {
@@ -688,6 +709,8 @@ LevelChange LevelDocument::Move(bool undo) {
         sinceRecorded_ = false;
     }
     LevelChange& change = op.Change();
+    if (step->FileName)
+        change.FileName = undo ? step->FileName->Before : step->FileName->After;
     change.StepText = step->Text;
     change.Status.push_back((undo ? "Undone: " : "Redone: ") + step->Text);
     change.HistoryChanged = true;

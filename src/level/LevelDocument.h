@@ -126,16 +126,22 @@ class LevelDocument {
 
     // ---- Level and screens -------------------------------------------------
     // The level initialisation: every string "0000", screen 1 current and
-    // empty. One step ("New level"); the level counts as saved.
-    LevelChange NewLevel();
+    // empty. One step ("New level"); the level counts as saved. `fileName`:
+    // the file the level belonged to before and belongs to after, which an
+    // undo and a redo of the step give back (LevelChange::FileName).
+    LevelChange NewLevel(std::optional<FileNames> fileName = std::nullopt);
     // A level read from a file: the initialisation, then `screens`, then
     // screen 1 loaded. One step with stepText; status: the texts the read
     // gave, shown in order before the load's notices. The level counts as saved.
     LevelChange OpenLevel(const ScreenStrings& screens, const std::string& stepText,
-                          std::vector<std::string> status);
+                          std::vector<std::string> status,
+                          std::optional<FileNames> fileName = std::nullopt);
     // Stores the screen that is left, makes `screen` current, runs the
     // auto-return pass when asked, loads the screen entered. Status: the
     // pass's messages; a change of screen that writes no link is no step.
+    // The links the pass writes are one step, made on the screen entered:
+    // its undo and its redo both show that screen, and its text names every
+    // link.
     LevelChange GoToScreen(int screen, bool autoReturn);
     // Stores the screen being edited into its string (Save, the export).
     // Not a step: the level as Save writes it is the same.
@@ -165,6 +171,8 @@ class LevelDocument {
     void CloseOpenDrag();
     // Records one step from `start` (at revision startRevision) to now.
     void Record(const std::string& text, const DocumentState& start, std::uint64_t startRevision);
+    // The file names the next recorded step carries (New and Load).
+    std::optional<FileNames> stepFileName_;
     // Fills in what differs between `before` and now.
     void Describe(const DocumentState& before, LevelChange& change) const;
     LevelChange Announce(LevelChange change);

@@ -77,6 +77,8 @@ std::size_t UndoStep::Bytes() const {
         bytes += Text.capacity() + 1;
     if (Gap)
         bytes += Gap->Bytes();
+    if (FileName)
+        bytes += FileName->Before.capacity() + FileName->After.capacity();
     return bytes;
 }
 

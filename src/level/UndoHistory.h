@@ -81,8 +81,19 @@ struct StateDiff {
 // after changes that are no steps of their own (a change of screen, the
 // colour defaults) holds them too, as its Gap: they lie between the step
 // below and this one.
+// The name of the file a level belongs to (the file-name field's text) before
+// and after a step that starts a level afresh or reads one from a file.
+struct FileNames {
+    std::string Before;
+    std::string After;
+
+    bool operator==(const FileNames&) const = default;
+};
+
 struct UndoStep {
     std::string Text;
+    // Only for New and Load: an undo or a redo gives the field its text again.
+    std::optional<FileNames> FileName;
     std::optional<StateDiff> Gap;
     StateDiff Change;
     std::uint64_t RevisionBeforeGap = 0;

@@ -125,3 +125,59 @@ int LinesAfterCtrlZInFile(std::string_view typedName) {
 }
 
 } // namespace pimo
+
+namespace pimo {
+
+NotLevelFile CheckLevelFileBytes(std::string_view bytes) {
+    struct Signature {
+        std::string_view Start;
+        const char* Picture;
+    };
+    static constexpr Signature kPictures[] = {
+        {std::string_view("\x89PNG\r\n\x1a\n", 8), "PNG"},
+        {"\xFF\xD8\xFF", "JPEG"},
+        {"GIF87a", "GIF"},
+        {"GIF89a", "GIF"},
+        {"BM", "BMP"},
+    };
+    NotLevelFile found;
+    for (const Signature& signature : kPictures)
+        if (bytes.starts_with(signature.Start) &&
+            (signature.Start != "BM" || bytes.find('\0') != std::string_view::npos)) {
+            found.Reason = NotLevelFile::Why::Picture;
+            found.Line = 1;
+            found.Picture = signature.Picture;
+            return found;
+        }
+    if (bytes.size() >= 12 && bytes.starts_with("RIFF") && bytes.substr(8, 4) == "WEBP") {
+        found.Reason = NotLevelFile::Why::Picture;
+        found.Line = 1;
+        found.Picture = "WebP";
+        return found;
+    }
+    int line = 1;
+    std::size_t lineLength = 0;
+    for (std::size_t k = 0; k < bytes.size(); ++k) {
+        const char c = bytes[k];
+        if (c == '\0') {
+            found.Reason = NotLevelFile::Why::NulByte;
+            found.Line = line;
+            return found;
+        }
+        if (c == '\n' || c == '\r') {
+            // CR LF is one line end.
+            if (!(c == '\r' && k + 1 < bytes.size() && bytes[k + 1] == '\n'))
+                ++line;
+            lineLength = 0;
+            continue;
+        }
+        if (++lineLength > kMaxLevelLineBytes) {
+            found.Reason = NotLevelFile::Why::LongLine;
+            found.Line = line;
+            return found;
+        }
+    }
+    return found;
+}
+
+} // namespace pimo

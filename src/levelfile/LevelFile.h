@@ -40,6 +40,21 @@ std::string ExtraLinesMessage(const LevelFileContent& content);
 // is part of the line. The place of a Ctrl-Z that hides data is recorded.
 LevelFileContent ParseLevelFile(std::string_view bytes);
 
+// Whether bytes can be a level file at all, for a file the user did not name
+// in the field (dropped on the window, or given on the command line): a level
+// file is text, so a NUL byte, a line longer than kMaxLevelLineBytes, or the
+// signature of a picture at its start mark something else.
+inline constexpr std::size_t kMaxLevelLineBytes = 4096;
+struct NotLevelFile {
+    enum class Why { IsLevelFile, NulByte, LongLine, Picture };
+    Why Reason = Why::IsLevelFile;
+    int Line = 0;        // the line of the NUL byte or of the long line
+    std::string Picture; // "PNG", "JPEG", "GIF", "BMP" or "WebP"
+
+    explicit operator bool() const { return Reason != Why::IsLevelFile; }
+};
+NotLevelFile CheckLevelFileBytes(std::string_view bytes);
+
 // Reads and writes level files by the name the user typed. Both throw FileError.
 LevelFileContent ReadLevelFile(std::string_view typedName);
 FileRecord WriteLevelFile(std::string_view typedName, const ScreenStrings& screens);

@@ -23,24 +23,29 @@ bool AnyOffGrid(const MapLayout& layout) {
 
 } // namespace
 
-MapGeometry::MapGeometry(const MapLayout& layout, double screenScale)
+MapGeometry::MapGeometry(const MapLayout& layout, double screenScale, bool legend)
     : layout_(&layout), scale_(screenScale), screen_(ScreenPainter::PanelSize(screenScale)),
-      offGrid_(AnyOffGrid(layout)) {
+      offGrid_(AnyOffGrid(layout)), legend_(legend) {
     offGridRow_ = layout.MaxRow();
     const int cols = Columns(layout);
     const int rows = Rows(layout);
     const int width = 2 * kMargin + cols * screen_.width() + (cols - 1) * kGap;
     const int height = 2 * kMargin + rows * screen_.height() + (rows - 1) * kGap +
-                       (offGrid_ ? kCaptionHeight : 0) + kLegendHeight;
-    size_ = QSize(std::max(width, kLegendWidth + 2 * kMargin), height);
+                       (offGrid_ ? kCaptionHeight : 0) + (legend_ ? kLegendHeight : 0);
+    size_ = QSize(legend_ ? std::max(width, kLegendWidth + 2 * kMargin) : width, height);
 }
 
-double MapGeometry::ScaleToFit(const MapLayout& layout, QSize available) {
+bool MapGeometry::LegendFits(QSize available) {
+    return available.width() >= kLegendWidth + 2 * kMargin &&
+           available.height() >= 4 * (kLegendHeight + 2 * kMargin);
+}
+
+double MapGeometry::ScaleToFit(const MapLayout& layout, QSize available, bool legend) {
     const int cols = Columns(layout);
     const int rows = Rows(layout);
     const int fixedW = 2 * kMargin + (cols - 1) * kGap;
-    const int fixedH =
-        2 * kMargin + (rows - 1) * kGap + (AnyOffGrid(layout) ? kCaptionHeight : 0) + kLegendHeight;
+    const int fixedH = 2 * kMargin + (rows - 1) * kGap + (AnyOffGrid(layout) ? kCaptionHeight : 0) +
+                       (legend ? kLegendHeight : 0);
     const double byWidth =
         (available.width() - fixedW - 1) / double(cols * ScreenPainter::kPanelWidth);
     const double byHeight =
@@ -74,6 +79,8 @@ QRect MapGeometry::CaptionRect() const {
 }
 
 QRect MapGeometry::LegendRect() const {
+    if (!legend_)
+        return {};
     return {kMargin, size_.height() - kMargin - kLegendHeight, size_.width() - 2 * kMargin,
             kLegendHeight};
 }

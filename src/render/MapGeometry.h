@@ -19,10 +19,13 @@ class MapGeometry {
     static constexpr int kLegendWidth = 640;
 
     // screenScale: the size of one screen's picture, 1 = 1280 x 720 pixels.
-    MapGeometry(const MapLayout& layout, double screenScale);
+    // Without the legend the map has no room for it and may be narrower.
+    MapGeometry(const MapLayout& layout, double screenScale, bool legend = true);
 
     // The largest screen scale (at most 1) at which the whole map fits `available`.
-    static double ScaleToFit(const MapLayout& layout, QSize available);
+    static double ScaleToFit(const MapLayout& layout, QSize available, bool legend = true);
+    // Whether the legend fits into a window of that size (else it is left out).
+    static bool LegendFits(QSize available);
 
     QSize Size() const { return size_; }
     QSize ScreenSize() const { return screen_; }
@@ -33,7 +36,8 @@ class MapGeometry {
     int ScreenAt(QPoint point) const;
     bool HasOffGridRow() const { return offGrid_; }
     QRect CaptionRect() const; // over the off-grid row
-    QRect LegendRect() const;
+    QRect LegendRect() const;  // empty without the legend
+    bool HasLegend() const { return legend_; }
 
   private:
     const MapLayout* layout_;
@@ -42,6 +46,7 @@ class MapGeometry {
     QSize size_;
     int offGridRow_ = 0;
     bool offGrid_ = false;
+    bool legend_ = true;
 };
 
 } // namespace pimo::render

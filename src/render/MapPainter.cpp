@@ -145,6 +145,22 @@ void PaintLegend(QPainter& painter, const MapGeometry& geometry, const MapMarks&
 
 } // namespace
 
+QString MapPainter::OffGridCaption(const MapLayout& layout) {
+    bool any = false;
+    for (const MapPlace& place : layout.Places())
+        any = any || place.OffGrid;
+    if (!any)
+        return {};
+    // A screen below the map that a link reached, but whose place held
+    // another screen, was not left out by its links.
+    for (const MapConflict& conflict : layout.Conflicts()) {
+        const auto place = layout.PlaceOf(conflict.To);
+        if (place && place->OffGrid)
+            return QStringLiteral("Below the map:");
+    }
+    return QStringLiteral("Not placed by links:");
+}
+
 QColor MapPainter::ColourOf(LinkKind kind) {
     switch (kind) {
     case LinkKind::TwoWay:
@@ -165,7 +181,7 @@ void MapPainter::Paint(QPainter& painter, const MapLayout& layout, const MapGeom
         painter.setFont(MapFont(12));
         painter.setPen(QColor(0xB0, 0xB0, 0xB0));
         painter.drawText(geometry.CaptionRect(), Qt::AlignLeft | Qt::AlignVCenter,
-                         QStringLiteral("Not placed by links:"));
+                         OffGridCaption(layout));
     }
     for (const MapPlace& place : layout.Places()) {
         const QRect rect = geometry.ScreenRect(place.Screen);
@@ -194,7 +210,8 @@ void MapPainter::Paint(QPainter& painter, const MapLayout& layout, const MapGeom
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(current.adjusted(-2, -2, 1, 1));
     }
-    PaintLegend(painter, geometry, marks);
+    if (geometry.HasLegend())
+        PaintLegend(painter, geometry, marks);
     painter.restore();
 }
 

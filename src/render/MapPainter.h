@@ -44,6 +44,10 @@ class MapPainter {
                          const MapMarks& marks, const ScreenPicture& pictureOf);
 
     static QColor ColourOf(LinkKind kind);
+    // The caption over the row of screens below the map: "Not placed by
+    // links:" when no link reached them, "Below the map:" when a link reached
+    // one whose place held another screen; empty without that row.
+    static QString OffGridCaption(const MapLayout& layout);
 };
 
 } // namespace pimo::render

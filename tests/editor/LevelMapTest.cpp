@@ -78,8 +78,12 @@ class LevelMapTest : public QObject {
         f.LevelMap()->hide();
         editor.Click(f.BitBtnMap);
         QVERIFY(f.LevelMap()->isVisible());
-        QCOMPARE(f.LevelMap()->size(),
-                 QSize(ui::LevelMapView::kDefaultWidth, ui::LevelMapView::kDefaultHeight));
+        // Its own size, or smaller where it opens beside the editor.
+        const QSize size = f.LevelMap()->size();
+        QVERIFY(size.width() <= ui::LevelMapView::kDefaultWidth &&
+                size.height() <= ui::LevelMapView::kDefaultHeight);
+        QVERIFY(size.width() >= f.LevelMap()->minimumWidth() &&
+                size.height() >= f.LevelMap()->minimumHeight());
     }
 
     void theButtonLiesInFreeSpace() {
@@ -176,10 +180,10 @@ class LevelMapTest : public QObject {
              [&] { editor.ClickTab(2); },
              {{1, R, 2, two}, {1, D, 3, two}, {2, L, 1, two}, {3, U, 1, two}},
              2},
-            {"undo: the pass and its links back go",
+            {"undo: the pass and its links back go, screen 2 still shown",
              [&] { f.EditUndo(); },
              {{1, R, 2, one}, {1, D, 3, one}},
-             1},
+             2},
             {"redo: they come back",
              [&] { f.EditRedo(); },
              {{1, R, 2, two}, {1, D, 3, two}, {2, L, 1, two}, {3, U, 1, two}},
@@ -246,7 +250,8 @@ class LevelMapTest : public QObject {
         const QString one = map.HoverText(1);
         QVERIFY2(one.startsWith(QStringLiteral("Screen 1\nUp: none\nRight: 2 (two-way)\n"
                                                "Down: 3 (one-way: screen 3 has no link back)\n"
-                                               "Left: none\nCheck:\n")),
+                                               "Left: none\nLinked from: 2 (its Left, "
+                                               "two-way)\nCheck:\n")),
                  qPrintable(one));
         QVERIFY2(one.contains(QStringLiteral("column 3: warning: screen 1 links Down to "
                                              "screen 3, but screen 3 has no Up link")),
@@ -261,6 +266,101 @@ class LevelMapTest : public QObject {
         QHelpEvent help(QEvent::ToolTip, at, map.mapToGlobal(at));
         QCoreApplication::sendEvent(&map, &help);
         QCOMPARE(QToolTip::text(), two);
+    }
+
+    // A screen's tooltip names the links that lead to it, and why a screen
+    // below the map is there; the caption over that row says what is true.
+    void hoverTellsLinksInAndWhyAScreenIsBelowTheMap() {
+        WorkFolder folder;
+        EditorUnderTest editor;
+        ui::TPimoEditor& f = *editor.Form;
+        f.FileNameEdit1->SetText(QStringLiteral(PIMO_SOURCE_DIR "/examples/loose-ends.lvl"));
+        editor.Dialogs.Answers.push_back(ui::mrYes);
+        f.BitBtnLoadClick();
+        f.ShowLevelMap();
+        ui::LevelMapView& map = *f.LevelMap();
+        SettleEventLoop();
+        const QString five = map.HoverText(5);
+        QVERIFY2(five.contains(
+                     QStringLiteral("Linked from: 4 (its Up, one-way: screen 5 has no link back)")),
+                 qPrintable(five));
+        QVERIFY2(five.contains(QStringLiteral(
+                     "Below the map: the place its link from screen 4 gives holds another screen")),
+                 qPrintable(five));
+        const QString three = map.HoverText(3);
+        QVERIFY2(three.contains(QStringLiteral("Linked from: 1 (its Down, one-way: screen 3 has no "
+                                               "link back), 4 (its Left, two-way)")),
+                 qPrintable(three));
+        QVERIFY(!three.contains(QStringLiteral("Below the map")));
+        QCOMPARE(render::MapPainter::OffGridCaption(map.Layout()),
+                 QStringLiteral("Below the map:"));
+    }
+
+    void theCaptionOverTheRowBelowTheMap_data() {
+        QTest::addColumn<QStringList>("screens");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("every screen placed by links")
+            << QStringList{"0200", "0001c0Wk0WdWf9K"} << QString();
+        QTest::newRow("a screen no link reaches")
+            << QStringList{"0200", "0001", "0000c0Wk0WdWf9K"} << "Not placed by links:";
+        QTest::newRow("a screen whose place another holds")
+            << QStringList{"0230", "0040", "0004", "5003"} << "Below the map:";
+    }
+    void theCaptionOverTheRowBelowTheMap() {
+        QFETCH(QStringList, screens);
+        QFETCH(QString, caption);
+        ScreenStrings strings;
+        for (int k = 0; k < screens.size(); ++k)
+            strings[k + 1] = screens[k].toStdString();
+        QCOMPARE(render::MapPainter::OffGridCaption(MapLayout::Of(strings)), caption);
+    }
+
+    // An open tooltip shows the level as it is after an undo.
+    void anOpenTooltipFollowsTheChange() {
+        WorkFolder folder;
+        EditorUnderTest editor;
+        ui::TPimoEditor& f = *editor.Form;
+        f.ShowLevelMap();
+        ui::LevelMapView& map = *f.LevelMap();
+        QVERIFY(QTest::qWaitForWindowExposed(&map));
+        f.cbNeigbourRight->UserSelect(2); // screen 1 links Right to 2
+        SettleEventLoop();
+        const QPoint at = map.CentreOf(1);
+        QHelpEvent help(QEvent::ToolTip, at, map.mapToGlobal(at));
+        QCoreApplication::sendEvent(&map, &help);
+        QVERIFY2(QToolTip::text().contains(QStringLiteral("Right: 2")),
+                 qPrintable(QToolTip::text()));
+        f.EditUndo();
+        SettleEventLoop();
+        QTRY_VERIFY2(QToolTip::text().contains(QStringLiteral("Right: none")),
+                     qPrintable(QToolTip::text()));
+        QCOMPARE(QToolTip::text(), map.HoverText(1));
+    }
+
+    // Too small for the legend, the map leaves it out and shows every screen.
+    void theLegendFitsOrHides_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("legend");
+        QTest::newRow("the map's own size") << QSize(800, 560) << true;
+        QTest::newRow("just wide enough") << QSize(664, 300) << true;
+        QTest::newRow("400 x 250") << QSize(400, 250) << false;
+        QTest::newRow("wide but low") << QSize(900, 200) << false;
+    }
+    void theLegendFitsOrHides() {
+        QFETCH(QSize, size);
+        QFETCH(bool, legend);
+        WorkFolder folder;
+        EditorUnderTest editor;
+        ui::TPimoEditor& f = *editor.Form;
+        LoadLinkedLevel(f);
+        f.ShowLevelMap();
+        ui::LevelMapView& map = *f.LevelMap();
+        map.resize(size);
+        SettleEventLoop();
+        QCOMPARE(map.ShowsLegend(), legend);
+        QCOMPARE(map.Grab().size(), size);
+        for (int screen : {1, 2, 3, 4})
+            QVERIFY(map.rect().contains(map.CentreOf(screen)));
     }
 
     void loadAndNewReplaceTheMap() {

@@ -6,6 +6,7 @@
 #include "EditorTestSupport.h"
 #include "WindowFit.h"
 #include "controls/TApplication.h"
+#include "map/LevelMapView.h"
 
 #include "level/ItemKind.h"
 
@@ -124,8 +125,12 @@ class OpenedEditor {
         if (!Frame)
             return true;
         QWidget* port = Frame->viewport();
+        // Clear of the edges, where a drag scrolls, and of the status line
+        // pinned to the bottom.
+        const int band = ui::TScrollFrame::kEdgeBand + 4;
         for (int step = 0; step < 200; ++step) {
-            const QRect seen(Form->mapFrom(port, QPoint(0, 0)), port->size());
+            const QRect seen = QRect(Form->mapFrom(port, QPoint(0, 0)), port->size())
+                                   .adjusted(band, band, -band, -band - Form->StatusBar1->height());
             if (seen.contains(formRect))
                 return true;
             const QPoint over = port->mapToGlobal(port->rect().center());
@@ -326,6 +331,64 @@ class ScreenFitTest : public QObject {
         QCOMPARE(f.Panel1->mapFromGlobal(onBar).y() > editor.Frame->viewport()->height(), false);
     }
 
+    // A drag held near the bottom edge scrolls the view at a steady pace
+    // until the pointer leaves the edge: the rows below the part seen are
+    // reached in one drag from the top.
+    void smallScreenDragScrollsAtTheEdge() {
+        WorkFolder folder;
+        OpenedEditor editor;
+        ui::TPimoEditor& f = *editor.Form;
+        QScrollBar* down = editor.Frame->verticalScrollBar();
+        QVERIFY(editor.ClickAt(f.PaletteImages.at(ikSpider)));
+        QCOMPARE(f.ItemSlots[1].Kind, int(ikSpider));
+        QVERIFY(editor.ScrollIntoView(QRect(56 + 520, 136 + 200, 120, 120)));
+        QWidget* port = editor.Frame->viewport();
+        QVERIFY(down->value() < down->maximum());
+        const QPoint grab = editor.Global(f.SlotControls[1], QPoint(40, 40));
+        const QPoint nearEdge = port->mapToGlobal(QPoint(port->width() / 2, port->height() - 8));
+        QVERIFY(Xdotool(At(grab) << QStringLiteral("mousedown") << QStringLiteral("1")
+                                 << At(grab + QPoint(0, 30)) << At(nearEdge)));
+        QTRY_VERIFY_WITH_TIMEOUT(down->value() > 0, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(down->value(), down->maximum(), 10000);
+        // Away from the edge the view stays where it is.
+        const QPoint row16 = f.Panel1->mapToGlobal(QPoint(560 + 40, 15 * 40 + 40));
+        QVERIFY(Xdotool(At(row16)));
+        const int across = editor.Frame->horizontalScrollBar()->value();
+        QVERIFY(
+            Xdotool(At(row16 + QPoint(0, 1)) << QStringLiteral("mouseup") << QStringLiteral("1")));
+        QTRY_VERIFY(!ui::Mouse.IsDragging);
+        QCOMPARE(down->value(), down->maximum());
+        QCOMPARE(editor.Frame->horizontalScrollBar()->value(), across);
+        QCOMPARE(f.ItemSlots[1].Row, 16);
+        QCOMPARE(f.ItemSlots[1].Col, 15);
+    }
+
+    // The status line is seen wherever the view is scrolled: at the bottom
+    // of the part seen, and in its own place once scrolled to the bottom.
+    void smallScreenStatusLineAlwaysSeen() {
+        WorkFolder folder;
+        OpenedEditor editor;
+        ui::TPimoEditor& f = *editor.Form;
+        f.SetStatus(QStringLiteral("seen"));
+        QWidget* port = editor.Frame->viewport();
+        QScrollBar* down = editor.Frame->verticalScrollBar();
+        QScrollBar* across = editor.Frame->horizontalScrollBar();
+        const auto statusSeen = [&] {
+            const QRect status(f.StatusBar1->mapTo(port, QPoint(0, 0)), f.StatusBar1->size());
+            return status.bottom() == port->height() - 1 && status.left() == 0;
+        };
+        QVERIFY(statusSeen());
+        for (const auto& [h, v] : {std::pair{0, down->maximum() / 2},
+                                   {across->maximum(), 0},
+                                   {across->maximum(), down->maximum()}}) {
+            across->setValue(h);
+            down->setValue(v);
+            QVERIFY(statusSeen());
+        }
+        QCOMPARE(f.StatusBar1->y(), 1044); // its own place at the bottom
+        QCOMPARE(f.StatusBar1->PanelText(1), QStringLiteral("seen"));
+    }
+
     // ---- 3840 x 2160 at a scale factor of 2, no window manager --------------
 
     void denseScreenDrawsTheDesignedWindowAtTwiceItsPixels() {
@@ -385,10 +448,74 @@ class ScreenFitTest : public QObject {
         QVERIFY(editor.Frame == nullptr);
         QVERIFY(editor.Form->isWindow());
         QCOMPARE(editor.Form->geometry().size(), kDesigned);
-        QCOMPARE(editor.Form->pos(), QPoint(710, 307));
         QVERIFY(editor.Form->parentWidget() == nullptr); // no scroll frame around it
         QCOMPARE(editor.InForm(editor.Form->PaletteImages.at(ikSpider)), kSpiderPicture);
         editor.SaveShot(QStringLiteral("screen-2560x1600.png"));
+    }
+
+    // The window with its frame lies wholly on the screen, moved from its
+    // designed place (710, 307) just far enough; the palette's right column
+    // takes clicks.
+    void largeScreenShowsTheWholeWindow() {
+        WorkFolder folder;
+        OpenedEditor editor;
+        ui::TPimoEditor& f = *editor.Form;
+        QVERIFY(editor.Frame == nullptr);
+        const QRect available = Screen()->availableGeometry();
+        QTRY_VERIFY(f.frameGeometry() != f.geometry()); // the window manager's frame
+        const QRect frame = f.frameGeometry();
+        const QString where = QStringLiteral("frame %1, %2 %3 x %4")
+                                  .arg(frame.x())
+                                  .arg(frame.y())
+                                  .arg(frame.width())
+                                  .arg(frame.height());
+        // The window wholly on the screen; its frame too, where it fits.
+        QTRY_VERIFY2(available.contains(f.geometry()), qPrintable(where));
+        if (frame.width() <= available.width() && frame.height() <= available.height()) {
+            QTRY_VERIFY2(available.contains(f.frameGeometry()), qPrintable(where));
+            const QRect designed(QPoint(710, 307), frame.size());
+            QCOMPARE(f.frameGeometry().topLeft(), ui::PlaceInto(designed, available));
+        }
+        for (int kind : {int(ikScorpion), int(ikBarrier), int(ikBarrierBlink)}) {
+            QVERIFY(editor.ClickAt(f.PaletteImages.at(kind)));
+            QTRY_COMPARE(f.ItemSlots[1].Kind, kind);
+            f.EditUndo(); // the palette's place free again
+            QCOMPARE(f.ItemSlots[1].Kind, 0);
+        }
+    }
+
+    // The level map opens beside the editor, never over its panel, with the
+    // editor still active.
+    void levelMapOpensBesideThePanel() {
+        WorkFolder folder;
+        OpenedEditor editor;
+        ui::TPimoEditor& f = *editor.Form;
+        QTRY_VERIFY_WITH_TIMEOUT(editor.Top()->isActiveWindow(), 10000);
+        QVERIFY(editor.ClickAt(f.BitBtnMap));
+        QVERIFY(f.LevelMap() != nullptr);
+        QTRY_VERIFY(f.LevelMap()->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(f.LevelMap()));
+        const QRect seen = f.Panel1->visibleRegion().boundingRect();
+        const QRect panel(f.Panel1->mapToGlobal(seen.topLeft()), seen.size());
+        // Once the window manager has framed it.
+        QTRY_VERIFY(!f.LevelMap()->frameGeometry().intersects(panel));
+        const QRect map = f.LevelMap()->frameGeometry();
+        QVERIFY2(!map.intersects(panel),
+                 qPrintable(QStringLiteral("map %1,%2 %3x%4 over the panel %5,%6 %7x%8")
+                                .arg(map.x())
+                                .arg(map.y())
+                                .arg(map.width())
+                                .arg(map.height())
+                                .arg(panel.x())
+                                .arg(panel.y())
+                                .arg(panel.width())
+                                .arg(panel.height())));
+        QVERIFY(Screen()->availableGeometry().contains(map));
+        if (Screen()->size().width() >= 2560)
+            QVERIFY(!map.intersects(f.frameGeometry())); // room beside the window
+        QVERIFY(editor.Top()->isActiveWindow());
+        QVERIFY(!f.LevelMap()->isActiveWindow());
+        editor.SaveShot(QStringLiteral("map-beside.png"));
     }
 
     // A desktop that asks for a larger font DPI (QT_FONT_DPI here, as the
@@ -413,8 +540,10 @@ class ScreenFitTest : public QObject {
         QTest::addColumn<QRect>("available");
         QTest::addColumn<bool>("fits");
         QTest::addColumn<QPoint>("opensAt");
-        QTest::newRow("2560 x 1600: as designed, 70 pixels past the right edge")
-            << QRect(0, 0, 2560, 1600) << true << QPoint(710, 307);
+        QTest::newRow("2560 x 1600: moved left just far enough")
+            << QRect(0, 0, 2560, 1600) << true << QPoint(640, 307);
+        QTest::newRow("2630 x 1387: as designed, touching both edges")
+            << QRect(0, 0, 2630, 1387) << true << QPoint(710, 307);
         QTest::newRow("3840 x 2160: as designed")
             << QRect(0, 0, 3840, 2160) << true << QPoint(710, 307);
         QTest::newRow("1920 x 1080 with no panel: mostly off, so moved onto it")

@@ -130,6 +130,7 @@ class SoakTest : public QObject {
         for (int step = 1; step <= actions; ++step) {
             const int action = pick(0, 105);
             const Shown before = ShownOf(f);
+            const LevelDocument levelBefore = f.Document;
             const int steps = f.Document.History().UndoCount() + f.Document.History().FoldedSteps();
             const int redo = f.Document.History().RedoCount();
             if (action < 25) {
@@ -257,7 +258,17 @@ class SoakTest : public QObject {
                                         .arg(last)
                                         .arg(made)));
                 if (made == 1) {
-                    done_.push_back({before, ShownOf(f)});
+                    // A step made on a change of screen (the links of the
+                    // pass) begins on the screen entered.
+                    Shown start = before;
+                    const bool screenChange = last == QStringLiteral("tab click") ||
+                                              last == QStringLiteral("neighbour jump");
+                    if (screenChange && f.CurrentScreen != before.Current) {
+                        LevelDocument entered = levelBefore;
+                        entered.GoToScreen(f.CurrentScreen, false);
+                        start = {entered.Edited(), entered.CurrentScreen(), entered.LevelStrings()};
+                    }
+                    done_.push_back({start, ShownOf(f)});
                     undone_.clear();
                 } else {
                     QVERIFY(f.Document.History().RedoCount() == redo);

@@ -156,6 +156,82 @@ class StartAnywhereTest : public QObject {
         QTRY_COMPARE(editor.Dialogs.Questions.size(), 1);
         QVERIFY(editor.Dialogs.Questions[0].startsWith(QStringLiteral("Load file: ")));
         QCOMPARE(editor.Form->ItemSlots.OccupiedCount() > 0, loaded);
+        // Answered No, the field names the level's file again.
+        QCOMPARE(editor.Form->FileNameEdit1->Text(),
+                 loaded ? path : QStringLiteral("DSK\\RIRIZE-L01"));
+    }
+
+    // A dropped file or a level on the command line that is no level file
+    // at all is refused with one message naming it: the field and the level
+    // stay as they were, and nothing is asked. Load itself reads what it is
+    // given, as designed.
+    void aFileThatIsNoLevelIsRefused_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("why");
+        QByteArray picture;
+        {
+            QFile bat(QStringLiteral(PIMO_SOURCE_DIR "/Pic/Bat.png"));
+            QVERIFY(bat.open(QIODevice::ReadOnly));
+            picture = bat.readAll();
+        }
+        QTest::newRow("a picture") << "Bat.png" << picture << "it is a PNG picture";
+        QTest::newRow("a NUL byte") << "data.bin"
+                                    << QByteArray("0000\r\n00\0"
+                                                  "00\r\n",
+                                                  13)
+                                    << "line 2 holds a NUL byte";
+        QTest::newRow("a line of 4,097 bytes")
+            << "long.lvl" << QByteArray("0000\r\n") + QByteArray(4097, 'W')
+            << "line 2 is longer than 4096 bytes";
+    }
+    void aFileThatIsNoLevelIsRefused() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, why);
+        WorkFolder folder;
+        const QString path = folder.Path(name);
+        QVERIFY(WriteFile(path, bytes));
+        const QString message =
+            QStringLiteral("File %1 is not a level file: %2. Nothing was loaded.").arg(path, why);
+        for (const QString& road : {QStringLiteral("drop"), QStringLiteral("command line")}) {
+            EditorUnderTest editor;
+            ui::TPimoEditor& f = *editor.Form;
+            f.ImageItemClick(f.PaletteImages.at(ikSpider));
+            f.FileNameEdit1->SetText(QStringLiteral("kept.lvl"));
+            const ScreenStrings before = f.Screens;
+            const std::string screen = f.EncodeScreen();
+            editor.Dialogs.Answers.push_back(ui::mrYes);
+            if (road == QStringLiteral("drop")) {
+                QMimeData data;
+                data.setUrls({QUrl::fromLocalFile(path)});
+                QDragEnterEvent enter(QPoint(700, 500), Qt::CopyAction, &data, Qt::LeftButton,
+                                      Qt::NoModifier);
+                QCoreApplication::sendEvent(&f, &enter);
+                QDropEvent drop(QPointF(700, 500), Qt::CopyAction, &data, Qt::LeftButton,
+                                Qt::NoModifier);
+                QCoreApplication::sendEvent(&f, &drop);
+                QVERIFY(drop.isAccepted());
+                QTRY_COMPARE(editor.Dialogs.Messages.size(), 1);
+            } else {
+                f.LoadLevelFromCommandLine(path);
+                QCOMPARE(editor.Dialogs.Messages.size(), 1);
+            }
+            QCOMPARE(editor.Dialogs.Messages[0], message);
+            QVERIFY(editor.Dialogs.Questions.isEmpty());
+            QVERIFY(editor.Dialogs.Errors.isEmpty());
+            QCOMPARE(f.FileNameEdit1->Text(), QStringLiteral("kept.lvl"));
+            QVERIFY(f.Screens == before);
+            QCOMPARE(f.EncodeScreen(), screen);
+            QCOMPARE(f.ItemSlots[1].Kind, int(ikSpider));
+        }
+        // The Load button asks and reads the file as it always did.
+        EditorUnderTest editor;
+        editor.Form->FileNameEdit1->SetText(path);
+        editor.Dialogs.Answers.push_back(ui::mrYes);
+        editor.Form->BitBtnLoadClick();
+        QCOMPARE(editor.Dialogs.Questions.size(), 1);
+        QVERIFY(!(editor.Form->Screens == ScreenStrings()));
     }
 
     void dragsWithoutAFileAreRefused() {

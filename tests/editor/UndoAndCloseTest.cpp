@@ -105,20 +105,33 @@ class UndoAndCloseTest : public QObject {
         QCOMPARE(editor.Status(), QStringLiteral("Auto-Return from 5 to 1 added."));
         const QStringList questions = editor.Dialogs.Questions;
 
-        Undo(editor); // the link the pass wrote
-        QCOMPARE(editor.Status(), QStringLiteral("Undone: Auto-Return from 5 to 1 added."));
+        // The link the pass wrote was made on entering screen 2: its undo and
+        // its redo both show screen 2, and the redo runs no pass of its own.
+        for (int round = 0; round < 2; ++round) {
+            Undo(editor);
+            QCOMPARE(editor.Status(), QStringLiteral("Undone: Auto-Return from 5 to 1 added."));
+            QCOMPARE(f.TabScreen->TabIndex(), 1);
+            QCOMPARE(f.CurrentScreen, 2);
+            QCOMPARE(f.EdCurr->text(), QStringLiteral("2"));
+            QCOMPARE(f.Screens[5], std::string("0000"));
+            QVERIFY(!f.ImagePlayer->isEnabled());
+            Redo(editor);
+            QCOMPARE(editor.Status(), QStringLiteral("Redone: Auto-Return from 5 to 1 added."));
+            QCOMPARE(f.TabScreen->TabIndex(), 1);
+            QCOMPARE(f.EdCurr->text(), QStringLiteral("2"));
+            QCOMPARE(f.Screens[5], std::string("0010"));
+            QVERIFY(!f.ImagePlayer->isEnabled());
+        }
+
+        // The pick of the Up neighbour was made on screen 1: shown there.
+        Undo(editor);
+        Undo(editor);
+        QCOMPARE(editor.Status(), QStringLiteral("Undone: Up neighbour: 5"));
         QCOMPARE(f.TabScreen->TabIndex(), 0);
         QCOMPARE(f.CurrentScreen, 1);
         QCOMPARE(f.EdCurr->text(), QStringLiteral("1"));
-        QCOMPARE(f.Screens[5], std::string("0000"));
         QVERIFY(editor.ControlOf(1) != nullptr);
         QVERIFY(f.ImagePlayer->isEnabled());
-
-        Redo(editor); // shows screen 2 again, and runs no pass of its own
-        QCOMPARE(f.TabScreen->TabIndex(), 1);
-        QCOMPARE(f.EdCurr->text(), QStringLiteral("2"));
-        QCOMPARE(f.Screens[5], std::string("0010"));
-        QVERIFY(!f.ImagePlayer->isEnabled());
         QCOMPARE(editor.Dialogs.Questions, questions);
         QVERIFY(editor.Dialogs.Messages.isEmpty());
     }
@@ -142,6 +155,64 @@ class UndoAndCloseTest : public QObject {
         QCOMPARE(f.ItemSlots.OccupiedCount(), 0);
         QCOMPARE(editor.Dialogs.Questions.size(), questions);
         QCOMPARE(editor.Dialogs.Messages.size(), 1);
+    }
+
+    // The field names the file the level shown came from: an undo of New or
+    // Load, and of the level named on the command line, gives back the name
+    // that went with the level before, a redo the name after; the next Save
+    // writes there.
+    void undoAndRedoOfNewAndLoadGiveTheFieldItsName_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("Load") << "Load"
+                              << "river.lvl";
+        QTest::newRow("New with a name typed") << "New"
+                                               << "fresh.lvl";
+        QTest::newRow("the command line") << "command line"
+                                          << "river.lvl";
+    }
+    void undoAndRedoOfNewAndLoadGiveTheFieldItsName() {
+        QFETCH(QString, how);
+        QFETCH(QString, after);
+        WorkFolder folder;
+        QVERIFY(WriteFile(folder.Path(QStringLiteral("river.lvl")), FileOf({"0000c0Wk0Wd0Wd7F"})));
+        EditorUnderTest editor;
+        ui::TPimoEditor& f = *editor.Form;
+        QCOMPARE(editor.ClickPalette(ikSpider), 1);
+        f.FileNameEdit1->SetText(QStringLiteral("first.lvl"));
+        editor.Click(f.BitBtnSave); // the level now belongs to first.lvl
+        QCOMPARE(editor.Status(), QStringLiteral("File first.lvl saved."));
+
+        editor.Dialogs.Answers.push_back(ui::mrYes);
+        if (how == QStringLiteral("Load")) {
+            f.FileNameEdit1->SetText(QStringLiteral("river.lvl"));
+            editor.Click(f.BitBtnLoad);
+        } else if (how == QStringLiteral("New")) {
+            f.FileNameEdit1->SetText(QStringLiteral("fresh.lvl"));
+            editor.Click(f.BitBtnNew);
+        } else {
+            f.LoadLevelFromCommandLine(QStringLiteral("river.lvl"));
+        }
+        QCOMPARE(f.FileNameEdit1->Text(), after);
+        const bool bat = how != QStringLiteral("New");
+        QCOMPARE(f.ItemSlots[1].Kind, bat ? int(ikBat) : 0);
+
+        Undo(editor);
+        QCOMPARE(f.FileNameEdit1->Text(), QStringLiteral("first.lvl"));
+        QCOMPARE(f.ItemSlots[1].Kind, int(ikSpider));
+        Redo(editor);
+        QCOMPARE(f.FileNameEdit1->Text(), after);
+        QCOMPARE(f.ItemSlots[1].Kind, bat ? int(ikBat) : 0);
+        Undo(editor);
+        editor.Click(f.BitBtnSave);
+        QCOMPARE(editor.Status(), QStringLiteral("File first.lvl saved."));
+        QCOMPARE(ReadFile(folder.Path(QStringLiteral("river.lvl"))), FileOf({"0000c0Wk0Wd0Wd7F"}));
+
+        // Other steps leave the field as the user typed it.
+        f.FileNameEdit1->SetText(QStringLiteral("typed.lvl"));
+        QCOMPARE(editor.ClickPalette(ikBat), 2);
+        Undo(editor);
+        QCOMPARE(f.FileNameEdit1->Text(), QStringLiteral("typed.lvl"));
     }
 
     void ctrlZInTheFileNameFieldEditsItsText() {

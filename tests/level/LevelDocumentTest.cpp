@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <random>
 
 using namespace pimo;
@@ -156,9 +157,77 @@ TEST_F(LevelDocumentTest, AutoReturnLinksAreOneStepAndMovingAloneIsNone) {
     EXPECT_EQ(doc.Screens()[5], "0010");
     EXPECT_EQ(doc.Undo().StepText, "Auto-Return from 5 to 1 added.");
     EXPECT_EQ(doc.Screens()[5], "0000");
-    EXPECT_EQ(doc.CurrentScreen(), 1);
+    EXPECT_EQ(doc.CurrentScreen(), 4); // the links were written on entering screen 4
     EXPECT_EQ(doc.Undo().StepText, "Up neighbour: 5");
+    EXPECT_EQ(doc.CurrentScreen(), 1);
     EXPECT_EQ(doc.Screen().Neighbours[0], 0);
+}
+
+// The step of an auto-return pass was made on the screen entered: its undo
+// and its redo both show that screen, and its text names every link.
+TEST_F(LevelDocumentTest, AnAutoReturnStepShowsTheScreenEnteredBothWays) {
+    doc.SetNeighbour(2, 6); // Right 6 and Down 7 from screen 1
+    doc.SetNeighbour(3, 7);
+    const LevelChange links = doc.GoToScreen(6, true);
+    ASSERT_EQ(links.Status.size(), 2u);
+    const std::string all = links.Status[0] + " " + links.Status[1];
+    EXPECT_EQ(links.StepText, all);
+    for (int round = 0; round < 2; ++round) {
+        const LevelChange undone = doc.Undo();
+        EXPECT_EQ(undone.StepText, all);
+        EXPECT_EQ(undone.Status.back(), "Undone: " + all);
+        EXPECT_EQ(doc.CurrentScreen(), 6);
+        EXPECT_EQ(doc.Screens()[6].substr(0, 4), "0000");
+        const LevelChange redone = doc.Redo();
+        EXPECT_EQ(redone.Status.back(), "Redone: " + all);
+        EXPECT_EQ(doc.CurrentScreen(), 6);
+        EXPECT_EQ(doc.Screens()[6].substr(0, 4), "0001");
+        EXPECT_EQ(doc.Screens()[7].substr(0, 4), "1000");
+        EXPECT_EQ(doc.Screen().Neighbours[3], 1);
+    }
+}
+
+// A step made on a screen is shown on that screen when undone and when
+// redone, whichever screens were visited since.
+TEST_F(LevelDocumentTest, UndoAndRedoShowTheScreenOfTheStep) {
+    doc.GoToScreen(2, true);
+    doc.PlaceFromPalette(ikSpider);
+    doc.DropItem(1, 200, 200);
+    doc.GoToScreen(13, true);
+    doc.GoToScreen(2, true);
+    const LevelChange undone = doc.Undo();
+    EXPECT_FALSE(undone.StepText.empty());
+    EXPECT_EQ(doc.CurrentScreen(), 2);
+    doc.Redo();
+    EXPECT_EQ(doc.CurrentScreen(), 2);
+    doc.GoToScreen(13, true);
+    doc.Undo();
+    EXPECT_EQ(doc.CurrentScreen(), 2);
+    doc.GoToScreen(13, true);
+    doc.Redo();
+    EXPECT_EQ(doc.CurrentScreen(), 2);
+}
+
+// New and Load carry the name of the file the level belonged to before and
+// after; their undo and redo give it back, other steps give none.
+TEST_F(LevelDocumentTest, NewAndLoadCarryTheFileName) {
+    ScreenStrings read;
+    read[1] = "0000c0Wk0Wd0W";
+    doc.OpenLevel(read, "File b.lvl read.", {}, FileNames{"a.lvl", "b.lvl"});
+    doc.ToggleWater();
+    doc.NewLevel(FileNames{"b.lvl", "typed.lvl"});
+    doc.ToggleWater();
+    EXPECT_FALSE(doc.Undo().FileName.has_value());
+    EXPECT_EQ(doc.Undo().FileName, std::optional<std::string>("b.lvl"));
+    EXPECT_FALSE(doc.Undo().FileName.has_value());
+    EXPECT_EQ(doc.Undo().FileName, std::optional<std::string>("a.lvl"));
+    EXPECT_EQ(doc.Redo().FileName, std::optional<std::string>("b.lvl"));
+    EXPECT_FALSE(doc.Redo().FileName.has_value());
+    EXPECT_EQ(doc.Redo().FileName, std::optional<std::string>("typed.lvl"));
+    // Without names (a document used on its own) the steps carry none.
+    doc.ToggleWater();
+    doc.NewLevel();
+    EXPECT_FALSE(doc.Undo().FileName.has_value());
 }
 
 TEST_F(LevelDocumentTest, ASlotOutsideTheTableLeavesTheHistoryWorking) {
@@ -369,8 +438,9 @@ TEST_F(LevelDocumentTest, UndoAndRedoAreExactAcrossScreens) {
     };
     std::vector<Made> done;
     std::vector<Made> undone;
-    const auto run = [&](auto&& operation) {
-        const Shown before = ShownOf(doc);
+    // stepStart: where the step begins, when not where the operation began.
+    const auto run = [&](auto&& operation, std::optional<Shown> stepStart = std::nullopt) {
+        const Shown before = stepStart ? *stepStart : ShownOf(doc);
         const LevelChange change = operation();
         if (change.HistoryChanged) {
             done.push_back({before, ShownOf(doc)});
@@ -402,9 +472,16 @@ TEST_F(LevelDocumentTest, UndoAndRedoAreExactAcrossScreens) {
             if (kind == ikWall)
                 run([&] { return doc.DropWall(slot, pick(0, 1300), pick(0, 700), pick(20, 400)); });
             break;
-        case 3:
-            run([&] { return doc.GoToScreen(pick(1, 3), pick(0, 1) == 1); });
+        case 3: {
+            // The links of the pass are a step made on the screen entered:
+            // it begins where a change of screen without the pass ends.
+            const int screen = pick(1, 3);
+            const bool autoReturn = pick(0, 1) == 1;
+            LevelDocument entered = doc;
+            entered.GoToScreen(screen, false);
+            run([&] { return doc.GoToScreen(screen, autoReturn); }, ShownOf(entered));
             break;
+        }
         case 4:
             run([&] { return doc.SetNeighbour(pick(1, 4), pick(0, 3)); });
             break;

@@ -25,6 +25,39 @@ TEST(LevelFileBytes, WritesUpToTheLastUsedScreen) {
     EXPECT_EQ(LevelFileBytes(empty), "0000\r\n0000\r\n\r\n") << "an empty string is not \"0000\"";
 }
 
+TEST(CheckLevelFileBytes, TellsTextFromOtherFiles) {
+    using Why = NotLevelFile::Why;
+    const std::string longest(kMaxLevelLineBytes, 'W');
+    const struct {
+        const char* name;
+        std::string bytes;
+        Why reason;
+        int line;
+        std::string picture;
+    } cases[] = {
+        {"a level file", "0000c0Wk0Wd0W\r\n0001\r\n", Why::IsLevelFile, 0, ""},
+        {"an empty file", "", Why::IsLevelFile, 0, ""},
+        {"a line of 4,096 bytes", "0000\r\n" + longest + "\r\n", Why::IsLevelFile, 0, ""},
+        {"a line of 4,097 bytes after CR LF", "0000\r\n0000\r\n" + longest + "W", Why::LongLine, 3,
+         ""},
+        {"a line of 4,097 bytes after lone CRs", "0\r0\r" + longest + "W", Why::LongLine, 3, ""},
+        {"a NUL byte on line 2", std::string("0000\n00\0000\n", 10), Why::NulByte, 2, ""},
+        {"a PNG picture", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), Why::Picture, 1, "PNG"},
+        {"a JPEG picture", "\xFF\xD8\xFF\xE0 JFIF", Why::Picture, 1, "JPEG"},
+        {"a GIF picture", "GIF89a\x01\x02", Why::Picture, 1, "GIF"},
+        {"a BMP picture", std::string("BM\x36\0\0\0", 6), Why::Picture, 1, "BMP"},
+        {"a WebP picture", "RIFF\x10\x20\x30\x40WEBPVP8 ", Why::Picture, 1, "WebP"},
+        {"a screen that starts with BM", "BM00\r\n", Why::IsLevelFile, 0, ""},
+    };
+    for (const auto& c : cases) {
+        const NotLevelFile check = CheckLevelFileBytes(c.bytes);
+        EXPECT_EQ(check.Reason, c.reason) << c.name;
+        EXPECT_EQ(static_cast<bool>(check), c.reason != Why::IsLevelFile) << c.name;
+        EXPECT_EQ(check.Line, c.line) << c.name;
+        EXPECT_EQ(check.Picture, c.picture) << c.name;
+    }
+}
+
 TEST(ParseLevelFile, LineEndsAndEndOfData) {
     const struct {
         const char* name;

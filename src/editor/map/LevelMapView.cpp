@@ -43,7 +43,8 @@ LevelMapView::LevelMapView(LevelMapSource& source, const QString& pictureFolder,
     setWindowTitle(tr("Level map"));
     setObjectName(QStringLiteral("LevelMap"));
     resize(kDefaultWidth, kDefaultHeight);
-    setMinimumSize(200, 140);
+    // Small enough to fit beside the panel of a small screen.
+    setMinimumSize(140, 100);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     connect(&source_, &LevelMapSource::Changed, this,
@@ -87,12 +88,21 @@ void LevelMapView::Take(const std::vector<int>& changed) {
         return; // nothing to draw again
     current_ = current;
     update();
+    // A tooltip open over a screen follows the change.
+    if (tipScreen_ != 0 && QToolTip::isVisible()) {
+        if (layout_.Shows(tipScreen_))
+            QToolTip::showText(tipAt_, HoverText(tipScreen_), this);
+        else
+            QToolTip::hideText();
+    }
 }
 
 void LevelMapView::FitGeometry() const {
     if (geometry_ && fittedFor_ == size())
         return;
-    geometry_.emplace(layout_, render::MapGeometry::ScaleToFit(layout_, size()));
+    // A window too small for the legend leaves it out, rather than cut it.
+    const bool legend = render::MapGeometry::LegendFits(size());
+    geometry_.emplace(layout_, render::MapGeometry::ScaleToFit(layout_, size(), legend), legend);
     fittedFor_ = size();
 }
 
@@ -128,6 +138,11 @@ void LevelMapView::paintEvent(QPaintEvent*) {
             marks.WithFindings.insert(screen);
     render::MapPainter::Paint(painter, layout_, *geometry_, marks,
                               [this](int screen) { return PictureOf(screen); });
+}
+
+bool LevelMapView::ShowsLegend() const {
+    FitGeometry();
+    return geometry_->HasLegend();
 }
 
 QImage LevelMapView::Grab() {
@@ -167,6 +182,26 @@ QString LevelMapView::HoverText(int screen) const {
                     line += QStringLiteral(" (") + KindText(link) + QStringLiteral(")");
         }
         lines << line;
+    }
+    // The links that lead here, from every screen that names this one.
+    QStringList from;
+    for (const MapLink& link : layout_.Links())
+        if (link.To == screen)
+            from << tr("%1 (its %2, %3)")
+                        .arg(link.From)
+                        .arg(Tr(kDirectionNames[static_cast<int>(link.Direction)]), KindText(link));
+    lines
+        << tr("Linked from: %1").arg(from.isEmpty() ? tr("none") : from.join(QStringLiteral(", ")));
+    if (const auto place = layout_.PlaceOf(screen); place && place->OffGrid) {
+        QString why = tr("Below the map: no link from screen 1 reaches it");
+        for (const MapConflict& conflict : layout_.Conflicts())
+            if (conflict.To == screen && conflict.Kind == ConflictKind::PlaceTaken) {
+                why = tr("Below the map: the place its link from screen %1 gives holds another "
+                         "screen")
+                          .arg(conflict.From);
+                break;
+            }
+        lines << why;
     }
     const auto& findings = findings_[static_cast<std::size_t>(screen)];
     if (findings.empty()) {
@@ -242,6 +277,8 @@ bool LevelMapView::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         const int screen = ScreenAt(help->pos());
+        tipScreen_ = screen;
+        tipAt_ = help->globalPos();
         if (screen == 0)
             QToolTip::hideText();
         else

@@ -49,6 +49,8 @@ class LevelMapView : public QWidget {
     int ScreensChecked() const { return checker_.ScreensChecked(); }
     const MapLayout& Layout() const { return layout_; }
     const ScreenFindings& Findings() const { return findings_; }
+    // Whether the legend is drawn at the present size.
+    bool ShowsLegend() const;
     // The map as drawn at the widget's present size.
     QImage Grab();
 
@@ -91,6 +93,8 @@ class LevelMapView : public QWidget {
     int picturesDrawn_ = 0;
     int pressed_ = 0; // the screen the left button went down on
     QPoint pressedAt_;
+    int tipScreen_ = 0; // the screen whose tooltip was shown last, and where
+    QPoint tipAt_;
 };
 
 } // namespace pimo::ui
