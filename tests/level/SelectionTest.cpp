@@ -1,9 +1,11 @@
 #include "level/Selection.h"
 
 #include "level/ItemKind.h"
+#include "level/LevelDocument.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -140,6 +142,41 @@ TEST(GroupMove, TheGroupKeepsItsShapeAtTheEdgesAndOthersStayPut) {
     EXPECT_EQ(down.LeftOut, (std::vector<int>{3}));
     EXPECT_EQ(GroupMovedMessage(down), "2 moved, 1 left the level.");
     EXPECT_EQ(down.Slots.OccupiedCount(), 2);
+}
+
+// A group of one dragged by any offset ends where the window's single drop of
+// the same piece at the same pixels ends: the group rules are the drop rules.
+TEST(GroupMove, AGroupOfOneEndsWhereASingleDropEnds) {
+    const TItemSlot pieces[] = {{10, 4, 2, ikSpider},
+                                {31, 16, 2, ikKeyR},
+                                {5, 3, 1, ikWall},
+                                {15, 7, 2, ikWall},
+                                {29, 13, 4, ikWall}};
+    for (const TItemSlot& piece : pieces) {
+        for (int dx = -440; dx <= 200; dx += 29) {
+            for (int dy = -200; dy <= 560; dy += 23) {
+                SCOPED_TRACE(PieceWords(piece) + " by " + std::to_string(dx) + "," +
+                             std::to_string(dy));
+                LevelDocument doc;
+                doc.AddItem(piece.Kind, piece.Col, piece.Row, piece.Span);
+                const GroupMove move = MoveGroup(doc.Slots(), Of({1}), dx, dy);
+                // A single drag never passes the left or top edge either.
+                const int left = std::max(0, CellLeft(piece.Col) + dx);
+                const int top = std::max(0, CellTop(piece.Row) + dy);
+                if (piece.Kind == ikWall) {
+                    doc.DropWall(1, left, top, piece.Span * kCellSize);
+                } else {
+                    if (IsDroppedOffPanel(left, top))
+                        doc.TakeOutItem(1);
+                    doc.DropItem(1, left, top);
+                }
+                ASSERT_EQ(move.Slots[1].Kind, doc.Slots()[1].Kind);
+                if (doc.Slots()[1].Kind != 0) {
+                    ASSERT_EQ(move.Slots[1], doc.Slots()[1]);
+                }
+            }
+        }
+    }
 }
 
 struct NudgeCase {
