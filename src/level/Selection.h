@@ -4,6 +4,7 @@
 #include "ScreenState.h"
 
 #include <bitset>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +48,11 @@ class Selection {
     static std::size_t Index(int slot) { return static_cast<std::size_t>(slot - 1); }
     std::bitset<ItemSlotTable::kSlotCount> bits_;
 };
+
+// The colour of the selection's frames and of the rubber band: one that no
+// wall colour, nor a white or black wall, uses, so a frame is never taken for
+// a wall's edge.
+constexpr std::uint32_t kSelectionRgb = 0xFF8000;
 
 // ---- Rubber band --------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 
 #include "level/ItemKind.h"
 #include "level/LevelDocument.h"
+#include "level/WallColours.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,13 @@ TEST(Selection, KeepsSlotsInSlotOrderAndOnlyOccupiedOnes) {
     EXPECT_EQ(s.Slots(), (std::vector<int>{2}));
     EXPECT_EQ(Selection::AllOf(SmallScreen()).Slots(), (std::vector<int>{1, 2, 3}));
     EXPECT_TRUE(Selection::AllOf(ItemSlotTable()).Empty());
+}
+
+TEST(Selection, FrameColourIsNoWallsColour) {
+    for (const WallColour& colour : WallColours())
+        EXPECT_NE(colour.Rgb, kSelectionRgb) << colour.Text;
+    EXPECT_NE(kSelectionRgb, 0xFFFFFFu);
+    EXPECT_NE(kSelectionRgb, 0x000000u);
 }
 
 struct BandCase {
