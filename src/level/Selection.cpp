@@ -404,11 +404,15 @@ std::string PieceWords(const TItemSlot& piece) {
 }
 
 std::string SelectedMessage(int count) {
-    return Count(count, " selected");
+    return count == 0 ? "Nothing selected" : Count(count, " selected");
 }
 
 std::string GroupDeletedMessage(int count) {
     return Count(count, " deleted.");
+}
+
+std::string GroupCutMessage(int count) {
+    return Count(count, " cut.");
 }
 
 std::string GroupMovedMessage(const GroupMove& move) {
@@ -443,8 +447,13 @@ std::string PasteLeftOutMessage(const PasteResult& paste) {
     return WallsAndItems(count) + (count == 1 ? " was" : " were") + " left out: " + reasons + ".";
 }
 
-std::string PastedMessage(const PasteResult& paste) {
-    return Count(static_cast<int>(paste.Added.size()), " pasted.");
+std::string PastedMessage(const PasteResult& paste, bool duplicate) {
+    const std::string leftOut = PasteLeftOutMessage(paste);
+    if (paste.Added.empty())
+        return leftOut;
+    const std::string done =
+        Count(static_cast<int>(paste.Added.size()), duplicate ? " duplicated." : " pasted.");
+    return leftOut.empty() ? done : done + " " + leftOut;
 }
 
 } // namespace pimo

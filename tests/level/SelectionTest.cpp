@@ -404,7 +404,12 @@ TEST(Paste, ReasonsOfOnePasteAreSaidInOneLine) {
     EXPECT_EQ(PasteLeftOutMessage(paste),
               "2 walls and items were left out: a screen holds one player start, one victim, one "
               "moth and one raft; a screen holds at most 100 walls and items.");
-    EXPECT_EQ(PastedMessage(paste), "1 pasted.");
+    EXPECT_EQ(PastedMessage(paste),
+              "1 pasted. 2 walls and items were left out: a screen holds one player start, one "
+              "victim, one moth and one raft; a screen holds at most 100 walls and items.");
+    EXPECT_EQ(PastedMessage(PastePieces({}, {{3, 16, 2, ikSpider}}, true), true), "1 duplicated.");
+    EXPECT_EQ(PastedMessage(PastePieces(FullOfBats(100), {{3, 17, 2, ikSpider}})),
+              "1 wall or item was left out: a screen holds at most 100 walls and items.");
 }
 
 // ---- Keyboard focus and words ------------------------------------------------------------
@@ -437,6 +442,7 @@ TEST(PieceWords, SayKindAndPlaceInWords) {
     for (int kind = kFirstKind; kind <= kLastKind; ++kind)
         EXPECT_NE(KindWords(kind), "Item") << kind;
     EXPECT_EQ(SelectedMessage(3), "3 selected");
+    EXPECT_EQ(SelectedMessage(0), "Nothing selected");
 }
 
 } // namespace
