@@ -415,6 +415,14 @@ std::string GroupCutMessage(int count) {
     return Count(count, " cut.");
 }
 
+std::string GroupCopiedMessage(int count) {
+    return Count(count, " copied.");
+}
+
+std::string NothingToPasteMessage() {
+    return "Nothing to paste: the clipboard holds no walls or items of this editor.";
+}
+
 std::string GroupMovedMessage(const GroupMove& move) {
     const int moved = static_cast<int>(move.Moved.size());
     const int gone = static_cast<int>(move.LeftOut.size());
