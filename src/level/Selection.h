@@ -170,9 +170,11 @@ std::string KindWords(int kind);
 // A piece in words: "Spider at column 10, row 4", "Wall in wall row 2, columns 5 to 8".
 std::string PieceWords(const TItemSlot& piece);
 
-std::string SelectedMessage(int count);               // "3 selected", "Nothing selected"
-std::string GroupDeletedMessage(int count);           // "3 deleted."
-std::string GroupCutMessage(int count);               // "3 cut."
+std::string SelectedMessage(int count);     // "3 selected", "Nothing selected"
+std::string GroupDeletedMessage(int count); // "3 deleted."
+std::string GroupCutMessage(int count);     // "3 cut."
+std::string GroupCopiedMessage(int count);  // "3 copied."
+std::string NothingToPasteMessage();
 std::string GroupMovedMessage(const GroupMove& move); // "3 moved." or "2 moved, 1 left the level."
 std::string NudgeRefusedMessage();
 // Said once for a paste that left pieces out; empty when none were.

@@ -443,6 +443,8 @@ TEST(PieceWords, SayKindAndPlaceInWords) {
         EXPECT_NE(KindWords(kind), "Item") << kind;
     EXPECT_EQ(SelectedMessage(3), "3 selected");
     EXPECT_EQ(SelectedMessage(0), "Nothing selected");
+    EXPECT_EQ(GroupCopiedMessage(1), "1 copied.");
+    EXPECT_EQ(GroupCutMessage(2), "2 cut.");
 }
 
 } // namespace
