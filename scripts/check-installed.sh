@@ -2,7 +2,9 @@
 # Checks an installed tree as a user meets it: PREFIX is what `cmake --install
 # --prefix` wrote or a .deb unpacked below usr/. Starts the installed editor
 # offscreen from an unrelated folder with a level on its command line and
-# checks that it found the installed pictures and loaded the level; validates
+# checks that it found the installed pictures and loaded the level, and that
+# a level it refuses in part ends the run with its box on stderr; checks that
+# render finds the installed pictures too; validates
 # the desktop entry and the AppStream metadata; reads the man pages.
 #   scripts/check-installed.sh PREFIX
 set -euo pipefail
@@ -48,9 +50,22 @@ env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/pimo-editor" c
 [ "$status" -eq 2 ] || fail "without a display: exit status $status, not 2"
 [ "$(wc -l <err.txt)" -eq 1 ] && grep -q 'QT_QPA_PLATFORM=offscreen' err.txt \
   || fail "without a display: $(cat err.txt)"
-# A display named but not there: Qt's abort becomes the same one line.
+# A display named but not there: Qt's abort becomes the same one line. The
+# number is one that no X server on this machine uses now: no socket, no lock
+# file, no abstract socket.
+free_display() {
+  local n
+  for n in $(seq 1999 2999); do
+    { [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; } && continue
+    grep -q "@/tmp/.X11-unix/X$n\$" /proc/net/unix 2>/dev/null && continue
+    echo "$n"
+    return 0
+  done
+  return 1
+}
+display=$(free_display) || fail "no free display number"
 status=0
-env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:1999 "$prefix/bin/pimo-editor" \
+env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=":$display" "$prefix/bin/pimo-editor" \
   >out.txt 2>err.txt || status=$?
 [ "$status" -eq 2 ] || fail "with an unreachable display: exit status $status, not 2"
 [ "$(wc -l <err.txt)" -eq 1 ] && grep -q 'QT_QPA_PLATFORM=offscreen' err.txt \
@@ -66,4 +81,25 @@ expect "status: File castle.lvl read."
 expect "screen 1: $first_screen"
 expect "items shown as letters: 0"
 grep -qx 'items with their picture: [1-9][0-9]*' started.txt || fail "no item has its picture"
-echo "installed tree at $prefix: pictures found, level loaded, desktop entry and metadata valid"
+
+# A level read only in part: its box goes to stderr, answered at once, and
+# the exit status says the load did not succeed.
+for line in $(seq 21); do printf '0000c0Wk0Wd0W\r\n'; done >long.lvl
+status=0
+XDG_RUNTIME_DIR=$work QT_QPA_PLATFORM=offscreen PIMO_EDITOR_EXIT_AFTER_LOAD=1 \
+  timeout 60 "$prefix/bin/pimo-editor" long.lvl >started.txt 2>err.txt || status=$?
+[ "$status" -eq 1 ] || fail "21-line level: exit status $status, not 1: $(cat err.txt)"
+grep -q '^pimo-editor: error box: File long.lvl has more than 20 lines' err.txt \
+  || fail "21-line level: $(cat err.txt)"
+
+# pimo-level render runs the installed helper beside it, finds the installed
+# pictures by itself from here, and needs no display: a screen at scale 1 is 1280 x 720.
+[ -x "$prefix/bin/pimo-level-render" ] || fail "missing bin/pimo-level-render"
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM PATH=/usr/bin:/bin \
+  "$prefix/bin/pimo-level" render castle.lvl -o screen.png --screen 1 \
+  --pictures "$prefix/share/pimo-editor/Pic" >out.txt 2>err.txt \
+  || fail "pimo-level render: $(cat err.txt)"
+[ ! -s err.txt ] || fail "pimo-level render said: $(cat err.txt)"
+file screen.png >type.txt
+grep -q 'PNG image data, 1280 x 720,' type.txt || fail "pimo-level render wrote: $(cat type.txt)"
+echo "installed tree at $prefix: pictures found, level loaded and rendered, desktop entry and metadata valid"

@@ -10,6 +10,7 @@ packages=(
   clang libclang-rt-dev clang-format git
   xvfb xauth xdotool openbox fonts-dejavu-core imagemagick
   man-db desktop-file-utils appstream lintian dpkg-dev file fakeroot strace
+  util-linux # setpriv: the permission cases run unprivileged under root
 )
 
 missing=()

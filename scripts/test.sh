@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test. Installs missing Debian packages first.
-#   scripts/test.sh            the format check (clang-format), the
-#                              "default" preset and its tests, the Debian
-#                              package built from it and checked, the
+#   scripts/test.sh            the format check (clang-format), the layer
+#                              check (check-layers.sh), the "default" preset,
+#                              --help held against the man pages and
+#                              completion, its tests, the Debian package built
+#                              from it and checked, the
 #                              "engine-only" preset (no Qt) and its tests, then
 #                              the whole suite under AddressSanitizer and
 #                              UndefinedBehaviorSanitizer ("asan"), then each
 #                              fuzz target for FUZZ_SECONDS (default 60, "fuzz")
-#   scripts/test.sh --quick    the format check, "default", the package and
-#                              "engine-only" only
+#   scripts/test.sh --quick    the format and layer checks, "default", the
+#                              package and "engine-only" only
 # Warnings fail every build here: PIMO_WERROR=ON unless the environment says
 # PIMO_WERROR=OFF; sanitize.sh and fuzz.sh take it from the environment too.
 # Environment: JOBS (default: number of cores), FUZZ_SECONDS,
@@ -41,9 +43,13 @@ sources() {
 }
 sources | xargs clang-format --dry-run -Werror
 
+echo "== Layers (src/README.md)"
+scripts/check-layers.sh
+
 echo "== Build and tests"
 cmake --preset default -DPIMO_WERROR="$PIMO_WERROR" >/dev/null
 cmake --build --preset default -j "$jobs"
+scripts/check-help-docs.sh build
 ctest --preset default -j "$jobs" | tee "$logs/tests.log"
 passed=$(count "$logs/tests.log")
 

@@ -4,6 +4,7 @@
 //   QT_QPA_PLATFORM=offscreen build-release/bench/editor/editor_bench
 #include "controls/DialogService.h"
 #include "controls/TApplication.h"
+#include "map/LevelMapView.h"
 #include "uMain.h"
 
 #include "level/HexDigit.h"
@@ -81,9 +82,10 @@ void Settle() {
 // Two full screens, each the other's upper and lower neighbour; screen 1 shown.
 std::unique_ptr<ui::TPimoEditor> TwoFullScreens() {
     auto form = ShownEditor();
-    form->Screens[1] = FullScreen(2, 2, 0);
-    form->Screens[2] = FullScreen(1, 1, 5);
-    form->LoadScreen(form->Screens[1]);
+    ScreenStrings level;
+    level[1] = FullScreen(2, 2, 0);
+    level[2] = FullScreen(1, 1, 5);
+    form->Apply(form->Document.OpenLevel(level, "File read.", {}));
     Settle();
     return form;
 }
@@ -173,7 +175,7 @@ BENCHMARK(BM_PlaceItems)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 void BM_UndoRedoOnFullScreen(benchmark::State& state) {
     auto form = ShownEditor();
     form->LoadScreen(FullScreen(0, 0, 3));
-    form->Document.DropWall(1, 400, 480, 80); // one change to undo and redo
+    form->Apply(form->Document.DropWall(1, 400, 480, 80)); // one change to undo and redo
     Settle();
     bool undo = true;
     for (auto _ : state) {
@@ -195,13 +197,14 @@ void BM_UndoMemoryOfFullScreens(benchmark::State& state) {
     for (auto _ : state) {
         LevelDocument document;
         document.SetColourDefaults();
+        ScreenStrings level;
         for (int k = 1; k <= 20; ++k)
-            document.MutableScreens()[k] = FullScreen(k % 20 + 1, 0, static_cast<char>(k));
-        document.LoadScreen(document.Screens()[1]);
+            level[k] = FullScreen(k % 20 + 1, 0, static_cast<char>(k));
+        document.OpenLevel(level, "File read.", {});
         for (int step = 0; step < UndoHistory::kMaxSteps; ++step) {
             if (step % 10 == 9) {
                 document.SetNeighbour(3, step % 20 + 1);
-                document.ChangeScreen(step % 20 + 1, true);
+                document.GoToScreen(step % 20 + 1, true);
                 continue;
             }
             const int slot = 31 + step % 70; // an item
@@ -213,6 +216,92 @@ void BM_UndoMemoryOfFullScreens(benchmark::State& state) {
     state.counters["MB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_UndoMemoryOfFullScreens)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The memory of 1,000 steps that each move one item (counter "MB"; at most 0.5).
+void BM_UndoMemoryOfOneItemMoves(benchmark::State& state) {
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        LevelDocument document;
+        document.SetColourDefaults();
+        document.PlaceFromPalette(ikSpider);
+        const std::size_t before = document.History().Bytes();
+        for (int step = 0; step < UndoHistory::kMaxSteps; ++step)
+            document.DropItem(1, 40 * (step % 30), 40 * (step % 15));
+        bytes = document.History().Bytes() - before;
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["MB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_UndoMemoryOfOneItemMoves)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The memory of 1,000 Loads of 20 full screens, each level other than the
+// last (counter "MB"; the history holds at most 32).
+void BM_UndoMemoryOfLoads(benchmark::State& state) {
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        LevelDocument document;
+        document.SetColourDefaults();
+        for (int load = 0; load < 1000; ++load) {
+            ScreenStrings level;
+            for (int k = 1; k <= 20; ++k)
+                level[k] = FullScreen(k % 20 + 1, 0, static_cast<char>(k + load));
+            document.OpenLevel(level, "File read.", {});
+        }
+        bytes = document.History().Bytes();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["MB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_UndoMemoryOfLoads)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The level map open over two full screens.
+std::unique_ptr<ui::TPimoEditor> FullScreensWithMap() {
+    auto form = TwoFullScreens();
+    form->ShowLevelMap();
+    if (!QTest::qWaitForWindowExposed(form->LevelMap()))
+        qFatal("the level map was not shown");
+    form->LevelMap()->Grab();
+    Settle();
+    return form;
+}
+
+// One wall dropped on a full screen with the map open: the drop, the map's
+// check of that screen and its redraw.
+void BM_MapRedrawAfterOneDrop(benchmark::State& state) {
+    auto form = FullScreensWithMap();
+    ui::LevelMapView& map = *form->LevelMap();
+    const int drawn = map.ScreenPicturesDrawn();
+    int k = 0;
+    for (auto _ : state) {
+        form->Apply(form->Document.DropWall(1, 400 + 40 * (k++ % 2), 480, 80));
+        Settle();
+        benchmark::DoNotOptimize(map.Grab());
+    }
+    state.counters["screens drawn per drop"] =
+        static_cast<double>(map.ScreenPicturesDrawn() - drawn) / static_cast<double>(k);
+}
+BENCHMARK(BM_MapRedrawAfterOneDrop)->Unit(benchmark::kMillisecond);
+
+// A pointer move over the window that changes nothing, with the map open:
+// the map does no work (counters: screens checked and drawn per move).
+void BM_MapWorkAfterNoOpPointerMove(benchmark::State& state) {
+    auto form = FullScreensWithMap();
+    ui::LevelMapView& map = *form->LevelMap();
+    const int drawn = map.ScreenPicturesDrawn();
+    const int checked = map.ScreensChecked();
+    QWindow* window = form->windowHandle();
+    int k = 0;
+    for (auto _ : state) {
+        QTest::mouseMove(window, QPoint(1500 + k % 50, 900));
+        ++k;
+        QCoreApplication::processEvents();
+    }
+    state.counters["screens checked per move"] =
+        static_cast<double>(map.ScreensChecked() - checked) / static_cast<double>(k);
+    state.counters["screens drawn per move"] =
+        static_cast<double>(map.ScreenPicturesDrawn() - drawn) / static_cast<double>(k);
+}
+BENCHMARK(BM_MapWorkAfterNoOpPointerMove)->Unit(benchmark::kMicrosecond);
 
 // Baseline of the same run: creating and painting 100 plain widgets.
 void BM_Baseline100Widgets(benchmark::State& state) {

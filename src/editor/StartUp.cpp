@@ -5,7 +5,9 @@
 #include "controls/DialogService.h"
 #include "controls/HandlerGuard.h"
 #include "level/ItemKind.h"
-#include "startup/PictureFolder.h"
+#include "levelfile/FileAccess.h"
+#include "levelfile/PictureFolder.h"
+#include "startup/CommandLine.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,6 +16,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <vector>
 
 #ifndef PIMO_VERSION
 #define PIMO_VERSION "unknown"
@@ -61,10 +64,11 @@ void PrintStartedState(TPimoEditor& window) {
     }
     const QString folder = window.PictureFolder();
     std::cout << "pictures: "
-              << (folder.isEmpty() ? std::string("none") : S(QFileInfo(folder).absoluteFilePath()))
-              << "\nfield: " << S(window.FileNameEdit1->Text())
-              << "\nstatus: " << S(window.StatusBar1->PanelText(1))
-              << "\nscreen 1: " << window.EncodeScreen()
+              << (folder.isEmpty() ? std::string("none")
+                                   : ShownFileName(S(QFileInfo(folder).absoluteFilePath())))
+              << "\nfield: " << ShownFileName(S(window.FileNameEdit1->Text()))
+              << "\nstatus: " << ShownFileName(S(window.StatusBar1->PanelText(1)))
+              << "\nscreen 1: " << ShownFileName(window.EncodeScreen())
               << "\nitems with their picture: " << pictures
               << "\nitems shown as letters: " << letters << std::endl;
 }
@@ -88,7 +92,10 @@ QList<HeldMessage>* heldMessages = nullptr;
 
 void HoldStartMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type == QtFatalMsg) {
-        std::cerr << NoDisplayMessage() << '\n';
+        std::vector<std::string> notices;
+        for (const HeldMessage& held : *heldMessages)
+            notices.push_back(S(held.Text));
+        std::cerr << PlatformFailureMessage(notices, S(text)) << '\n';
         std::_Exit(2);
     }
     heldMessages->append(
@@ -106,6 +113,37 @@ void ReleaseStartMessages() {
     heldMessages = nullptr;
 }
 
+// The boxes of a load-and-exit run: each box's text goes to stderr, on one
+// line, and the box is answered at once with its default button, so the
+// run never waits for a user who is not there.
+class AnsweringDialogs : public DialogService {
+  public:
+    TModalResult MessageDlg(const QString& caption, const QString& message, TMsgDlgType) override {
+        Print("question", caption + QStringLiteral(": ") + message, "Yes");
+        return mrYes;
+    }
+    TModalResult AskSaveChanges(const QString& caption, const QString& message) override {
+        Print("question", caption + QStringLiteral(": ") + message, "Save");
+        return mrYes;
+    }
+    void ShowMessage(const QString& message) override { Print("message", message, "OK"); }
+    bool ShowError(const QString& message) override {
+        ++errors_;
+        Print("error", message, "Go on");
+        return true;
+    }
+    QString BrowseFile(QWidget*, const QString&) override { return {}; }
+
+    int Errors() const { return errors_; }
+
+  private:
+    static void Print(const char* kind, const QString& text, const char* answer) {
+        std::cerr << "pimo-editor: " << kind << " box: " << ShownFileName(S(text)) << " [" << answer
+                  << "]\n";
+    }
+    int errors_ = 0;
+};
+
 } // namespace
 
 std::optional<int> HandleCommandLine(int argc, char** argv, EditorCommandLine& line) {
@@ -113,13 +151,21 @@ std::optional<int> HandleCommandLine(int argc, char** argv, EditorCommandLine& l
     for (int k = 1; k < argc; ++k)
         args.emplace_back(argv[k]);
     line = ParseEditorCommandLine(args);
+    // A closed or full standard output is reported, as pimo-level does.
+    const auto written = [] {
+        std::cout.flush();
+        if (std::cout)
+            return 0;
+        std::cerr << "pimo-editor: cannot write to standard output\n";
+        return 1;
+    };
     switch (line.What) {
     case EditorCommandLine::Action::Help:
         std::cout << EditorUsage();
-        return 0;
+        return written();
     case EditorCommandLine::Action::Version:
         std::cout << "pimo-editor " << PIMO_VERSION << '\n';
-        return 0;
+        return written();
     case EditorCommandLine::Action::Error:
         std::cerr << line.Error << '\n';
         return 2;
@@ -141,9 +187,12 @@ std::optional<int> HandleCommandLine(int argc, char** argv, EditorCommandLine& l
 
 void StartEditor(TPimoEditor& window, const EditorCommandLine& line) {
     ReleaseStartMessages();
+    const bool exitAfterLoad = qEnvironmentVariableIsSet("PIMO_EDITOR_EXIT_AFTER_LOAD");
+    static AnsweringDialogs answering;
+    if (exitAfterLoad)
+        SetDialogs(&answering);
     const PictureFolderChoice pictures = FindPictures();
     window.SetPictureFolder(Q(pictures.Folder));
-    const bool exitAfterLoad = qEnvironmentVariableIsSet("PIMO_EDITOR_EXIT_AFTER_LOAD");
     QTimer::singleShot(0, &window, [&window, pictures, level = Q(line.Level), exitAfterLoad] {
         if (pictures.Folder.empty()) {
             const QString message = Q(NoPictureFolderMessage(pictures));
@@ -156,7 +205,10 @@ void StartEditor(TPimoEditor& window, const EditorCommandLine& line) {
             RunGuarded([&] { window.LoadLevelFromCommandLine(level); });
         if (exitAfterLoad) {
             PrintStartedState(window);
-            QCoreApplication::exit(0);
+            // The level was loaded when it is a file and no error box came up.
+            const bool loaded = level.isEmpty() || (ProbeFile(S(level)).Kind == FileKind::Regular &&
+                                                    answering.Errors() == 0);
+            QCoreApplication::exit(loaded ? 0 : 1);
         }
     });
 }

@@ -10,6 +10,7 @@
 #include "controls/TTabControl.h"
 
 #include "level/ItemSlotTable.h"
+#include "level/LevelChange.h"
 #include "level/LevelDocument.h"
 #include "level/ScreenStrings.h"
 
@@ -31,26 +32,27 @@ class QPushButton;
 
 namespace pimo::ui {
 class LevelMapView;
-class WindowMapSource;
+class DocumentMapSource;
 } // namespace pimo::ui
 
 namespace pimo::ui {
 
 // The editor's one window: a view of the level document. The handlers turn
-// pixels into cells, call the document, and redraw the controls from what it
-// changed. The window owns the controls: one per occupied slot, the neighbour
-// previews, and the drag state.
+// pixels into cells and call one operation of the document; Apply redraws
+// the controls from the change the operation returns. The window owns the
+// controls: one per occupied slot, the neighbour previews, and the drag state.
 class TPimoEditor : public QWidget {
     Q_OBJECT
   public:
     explicit TPimoEditor(QWidget* parent = nullptr);
     ~TPimoEditor() override;
 
-    // The level and its undo history.
+    // The level and its undo history: every change of the level is one of
+    // its operations.
     LevelDocument Document;
-    // The document's state under the names the window has always used.
+    // The document's state under the names the window has always used (read only).
     const ItemSlotTable& ItemSlots = Document.Slots();
-    ScreenStrings& Screens = Document.MutableScreens(); // writes bypass the history
+    const ScreenStrings& Screens = Document.Screens();
     const int& CurrentScreen = Document.CurrentScreen();
 
     std::array<TControl*, ItemSlotTable::kSlotCount + 1> SlotControls{}; // [1..100]
@@ -92,17 +94,24 @@ class TPimoEditor : public QWidget {
     TImage* ImageWater = nullptr;
     std::array<QLabel*, 10> StaticTexts{}; // StaticText1..9 at [1..9]
 
-    // Level operations.
+    // Level operations: each calls the document and applies its change.
     int AddItem(int Kind, int Col, int Row, int Span);
     void ClearItem(int Slot);
     void ClearAllItems();
-    void SetItemPicture(TImage* Control, int Height, int Width, const QString& FileName);
     std::string EncodeScreen() const;
+    // Rebuilds the screen being edited from a string (one undo step).
     void LoadScreen(const std::string& Text);
-    void ShowNeighbourRows(int Up, int Down);
-    void AddPreviewShape(int Row, int Col, int Width);
     void SetStatus(const QString& Message);
-    void FormCreate();
+
+    // Shows what one operation of the document changed: the tab and number
+    // of the current screen, the status line, the controls of the changed
+    // slots (or all of them for a screen rebuilt), the selectors, the water
+    // bar, the previews, the player palette and the load's messages.
+    void Apply(const LevelChange& Change);
+    // Goes to another screen, as the keys, the right clicks, the map and a
+    // click on its tab do: stores the screen left, runs the auto-return pass
+    // when its box is ticked, and shows the screen entered.
+    void GoToScreen(int Screen);
 
     // Event handlers.
     void FormActivate();
@@ -158,15 +167,16 @@ class TPimoEditor : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    // The panel (uMainPanel.cpp): slot controls, pictures, previews.
     TControl* MakeItemControl(int Kind, int Col, int Row, int Span, int Slot);
     void FreeSlotControl(int Slot);
     // Makes the control of a slot show the document's slot.
     void ShowSlot(int Slot);
-    // Shows a freshly loaded screen: every control, selector, the water bar,
-    // the previews and the load's messages.
-    void ShowLoadedScreen(const ScreenLoadReport& Report);
-    // Shows the document after an undo or a redo: only what differs.
-    void ShowDocument(bool ScreenChanged);
+    // Shows every slot: afresh for a screen loaded, else only what differs.
+    void ShowAllSlots(bool Afresh);
+    void SetItemPicture(TImage* Control, int Height, int Width, const QString& FileName);
+    void ShowNeighbourRows(int Up, int Down);
+    void AddPreviewShape(int Row, int Col, int Width);
     void ShowSelectors();
     void ShowPlayerPalette();
     TColorBox* ColourBoxOfRow(int WallRow) const;
@@ -179,6 +189,8 @@ class TPimoEditor : public QWidget {
     void LoadPlayerPalettePicture(const QString& FileName);
     // Load once the question is answered: reads the file named in the field.
     void LoadLevelFile(const QString& name);
+    // The window's answer to the undo keys: the document's move, shown.
+    void ShowHistoryMove(const LevelChange& Change);
 
     void BuildLayout();
     void BuildNeighbourBox();
@@ -189,16 +201,14 @@ class TPimoEditor : public QWidget {
     void BuildKeys();
 
     std::array<int, ItemSlotTable::kSlotCount + 1> controlKinds_{}; // kind each control shows
-    bool showingDocument_ = false; // a tab set by an undo runs no tab change
-    bool mayClose_ = false;        // the question was answered: close without asking again
+    int draggedSlot_ = 0;   // the slot whose item is being dragged off the panel
+    bool mayClose_ = false; // the question was answered: close without asking again
     bool shownOnce_ = false;
     QStringList pendingMessages_;
     QStringList missingPictures_;
     QString pictureFolder_ = QStringLiteral("Pic");
-    WindowMapSource* mapSource_ = nullptr;
+    DocumentMapSource* mapSource_ = nullptr;
     LevelMapView* levelMap_ = nullptr;
 };
-
-extern TPimoEditor* PimoEditor;
 
 } // namespace pimo::ui

@@ -1,9 +1,13 @@
-// The window's keys. Each key runs the very road its button or click runs:
-// a button key clicks the button, a screen key sets the tab index as a tab
-// click does, and a neighbour key runs the right-click handler of its selector.
+// The window's keys, undo and redo, and the question on closing. Each key
+// runs the very road its button or click runs: a button key clicks the
+// button, a screen key goes to the screen as a tab click does, and a
+// neighbour key runs the right-click handler of its selector.
 #include "uMain.h"
 
+#include "controls/DialogService.h"
 #include "controls/HandlerGuard.h"
+
+#include <QCloseEvent>
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -72,7 +76,7 @@ void TPimoEditor::BuildKeys() {
     const auto stepScreen = [this](int step) {
         const int index = TabScreen->TabIndex() + step;
         if (index >= 0 && index < TabScreen->TabCount())
-            TabScreen->SetTabIndex(index);
+            RunGuarded([&] { GoToScreen(index + 1); });
     };
     connect(WindowKey(this, QKeySequence(Qt::CTRL | Qt::Key_PageDown), keys), &QShortcut::activated,
             this, [stepScreen] { stepScreen(+1); });
@@ -94,6 +98,60 @@ void TPimoEditor::BuildKeys() {
     }
 
     FileNameEdit1->Edit()->installEventFilter(new WindowKeysPass(FileNameEdit1, keys));
+}
+
+void TPimoEditor::BuildUndoKeys() {
+    // Window-wide keys; the file-name field keeps Ctrl+Z for its own text,
+    // since a line edit takes the standard editing keys while it has the focus.
+    const auto key = [this](const QKeySequence& sequence, void (TPimoEditor::*handler)()) {
+        auto* shortcut = new QShortcut(sequence, this);
+        connect(shortcut, &QShortcut::activated, this,
+                [this, handler] { RunGuarded([&] { (this->*handler)(); }); });
+    };
+    key(QKeySequence(Qt::CTRL | Qt::Key_Z), &TPimoEditor::EditUndo);
+    key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &TPimoEditor::EditRedo);
+    key(QKeySequence(Qt::CTRL | Qt::Key_Y), &TPimoEditor::EditRedo);
+}
+
+// ---- Undo, redo and closing -------------------------------------------------
+
+void TPimoEditor::ShowHistoryMove(const LevelChange& Change) {
+    if (Change.HistoryChanged)
+        Apply(Change);
+}
+
+void TPimoEditor::EditUndo() {
+    if (Mouse.IsDragging)
+        return; // a drag in progress is finished by its drop first
+    ShowHistoryMove(Document.Undo());
+}
+
+void TPimoEditor::EditRedo() {
+    if (Mouse.IsDragging)
+        return;
+    ShowHistoryMove(Document.Redo());
+}
+
+bool TPimoEditor::MayClose() {
+    if (mayClose_ || !Document.IsModified())
+        return true;
+    const TModalResult answer = Dialogs().AskSaveChanges(
+        windowTitle(), QStringLiteral("Save changes to ") + FileNameEdit1->Text() +
+                           QStringLiteral(" before closing?"));
+    if (answer == mrNo)
+        return mayClose_ = true;
+    if (answer != mrYes)
+        return false;
+    // Save as its button does; a failed save shows its error and keeps the window open.
+    RunGuarded([this] { BitBtnSaveClick(); });
+    return mayClose_ = !Document.IsModified();
+}
+
+void TPimoEditor::closeEvent(QCloseEvent* event) {
+    if (MayClose())
+        event->accept();
+    else
+        event->ignore();
 }
 
 } // namespace pimo::ui

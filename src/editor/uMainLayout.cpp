@@ -66,31 +66,16 @@ constexpr PaletteEntry kPalette[] = {
 } // namespace
 
 TPimoEditor::TPimoEditor(QWidget* parent) : QWidget(parent) {
-    PimoEditor = this;
     setAcceptDrops(true);
     BuildLayout();
     // A file dropped on the name field loads too, instead of pasting its URL.
     FileNameEdit1->Edit()->setAcceptDrops(false);
     BuildUndoKeys();
-    FormCreate();
     // "End program" in the error box asks about unsaved changes first.
     SetEndProgram([this] {
         if (MayClose())
             QCoreApplication::exit(1);
     });
-}
-
-void TPimoEditor::BuildUndoKeys() {
-    // Window-wide keys; the file-name field keeps Ctrl+Z for its own text,
-    // since a line edit takes the standard editing keys while it has the focus.
-    const auto key = [this](const QKeySequence& sequence, void (TPimoEditor::*handler)()) {
-        auto* shortcut = new QShortcut(sequence, this);
-        connect(shortcut, &QShortcut::activated, this,
-                [this, handler] { RunGuarded([&] { (this->*handler)(); }); });
-    };
-    key(QKeySequence(Qt::CTRL | Qt::Key_Z), &TPimoEditor::EditUndo);
-    key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &TPimoEditor::EditRedo);
-    key(QKeySequence(Qt::CTRL | Qt::Key_Y), &TPimoEditor::EditRedo);
 }
 
 void TPimoEditor::BuildLayout() {

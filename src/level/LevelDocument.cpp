@@ -2,6 +2,7 @@
 
 #include "AutoReturn.h"
 #include "ItemKind.h"
+#include "Messages.h"
 #include "PanelGrid.h"
 #include "ScreenEncoder.h"
 #include "WallColours.h"
@@ -23,6 +24,11 @@ DocumentState StartState() {
     // becomes active and gives them their defaults.
     state.Edited.State.Colours = {-1, -1, -1};
     return state;
+}
+
+void CheckScreen(int screen) {
+    if (screen < 1 || screen > ScreenStrings::kScreenCount)
+        throw std::out_of_range("screen " + std::to_string(screen) + " is outside 1..20");
 }
 
 // Loads a string into the screen being edited, giving each loaded wall the
@@ -61,9 +67,77 @@ bool SameLevel(const ScreenStrings& a, const ScreenStrings& b) {
     return true;
 }
 
-LevelDocument::LevelDocument()
-    : state_(StartState()), history_(state_), recorded_(state_), recordedLevel_(LevelOf(state_)),
-      savedLevel_(recordedLevel_) {}
+// ---- One operation ------------------------------------------------------------
+
+// The frame of every operation: the state it began with (to say what it
+// changed), and whether the saved state and the history moved.
+class LevelDocument::Operation {
+  public:
+    Operation(LevelDocument& document, ChangeKind kind) : document_(document) {
+        if (document_.busy_)
+            throw std::logic_error("a level document operation within another");
+        document_.busy_ = true;
+        document_.CloseOpenDrag();
+        before_ = document_.state_;
+        wasModified_ = document_.IsModified();
+        change_.Kind = kind;
+    }
+    ~Operation() { document_.busy_ = false; }
+    Operation(const Operation&) = delete;
+    Operation& operator=(const Operation&) = delete;
+
+    LevelChange& Change() { return change_; }
+    const DocumentState& Before() const { return before_; }
+    void Loaded(const ScreenLoadReport& report) {
+        change_.ScreenRebuilt = true;
+        change_.Notices.insert(change_.Notices.end(), report.Messages.begin(),
+                               report.Messages.end());
+        change_.PreviewUp = report.PreviewUp;
+        change_.PreviewDown = report.PreviewDown;
+    }
+
+    // Records one step with `text`: the state the operation began with (or
+    // `stepStart`) before it. No step when nothing changed.
+    void Record(const std::string& text, const DocumentState* stepStart = nullptr,
+                std::uint64_t stepRevision = 0) {
+        const DocumentState& start = stepStart != nullptr ? *stepStart : before_;
+        if (document_.state_ == start) {
+            if (!(document_.state_ == before_))
+                document_.sinceRecorded_ = true;
+            return;
+        }
+        document_.Record(text, start, stepStart != nullptr ? stepRevision : document_.revision_);
+        change_.StepText = text;
+        change_.HistoryChanged = true;
+    }
+    // Ends the operation as one step (see Record).
+    LevelChange Step(const std::string& text, const DocumentState* stepStart = nullptr,
+                     std::uint64_t stepRevision = 0) {
+        Record(text, stepStart, stepRevision);
+        return Finish();
+    }
+    // Ends the operation without a step of its own: what it changed joins
+    // the next step.
+    LevelChange NoStep() {
+        if (!(document_.state_ == before_))
+            document_.sinceRecorded_ = true;
+        return Finish();
+    }
+    LevelChange Finish() {
+        document_.Describe(before_, change_);
+        change_.SavedStateChanged = wasModified_ != document_.IsModified();
+        document_.busy_ = false;
+        return document_.Announce(std::move(change_));
+    }
+
+  private:
+    LevelDocument& document_;
+    DocumentState before_;
+    bool wasModified_ = false;
+    LevelChange change_;
+};
+
+LevelDocument::LevelDocument() : state_(StartState()), recorded_(state_) {}
 
 int LevelDocument::WallShade(int slot) const {
     if (slot < 1 || slot > ItemSlotTable::kSlotCount)
@@ -83,133 +157,230 @@ ScreenStrings LevelDocument::LevelStrings() const {
     return LevelOf(state_);
 }
 
-// ---- Editing operations -------------------------------------------------------
-
-AddResult LevelDocument::AddItem(int kind, int col, int row, int span) {
-    BeginChange();
-    const AddResult added = state_.Edited.State.Slots.Add(kind, col, row, span);
-    if (added)
-        SetShade(added.Slot, kind == ikWall ? kWhiteWall : 0);
-    EndChange(added ? Numbered(kind == ikWall ? "Wall" : "Item", added.Slot, " placed.") : "");
-    return added;
+std::string LevelDocument::LevelString(int screen) const {
+    CheckScreen(screen);
+    return screen == state_.Current ? EncodeCurrentScreen() : state_.Screens[screen];
 }
 
-AddResult LevelDocument::PlaceFromPalette(int kind) {
+// ---- Listeners ------------------------------------------------------------------
+
+int LevelDocument::Subscribe(Listener listener) {
+    listeners_.emplace_back(++nextListener_, std::move(listener));
+    return nextListener_;
+}
+
+void LevelDocument::Unsubscribe(int id) {
+    std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+}
+
+LevelChange LevelDocument::Announce(LevelChange change) {
+    if (change.Empty())
+        return change;
+    // A copy: a listener may unsubscribe while it is told.
+    const auto listeners = listeners_;
+    for (const auto& [id, listener] : listeners)
+        listener(change);
+    return change;
+}
+
+void LevelDocument::Describe(const DocumentState& before, LevelChange& change) const {
+    for (int screen = 1; screen <= ScreenStrings::kScreenCount; ++screen)
+        if (before.Screens[screen] != state_.Screens[screen])
+            change.Screens.push_back(screen);
+    change.CurrentBefore = before.Current;
+    change.CurrentAfter = state_.Current;
+    if (before.Current != state_.Current)
+        change.ScreenRebuilt = true;
+    const ScreenState& from = before.Edited.State;
+    const ScreenState& to = state_.Edited.State;
+    if (!change.ScreenRebuilt)
+        for (int slot = 1; slot <= ItemSlotTable::kSlotCount; ++slot)
+            if (from.Slots[slot] != to.Slots[slot] ||
+                before.Edited.WallShades[static_cast<std::size_t>(slot - 1)] !=
+                    state_.Edited.WallShades[static_cast<std::size_t>(slot - 1)])
+                change.Slots.push_back(slot);
+    // A slot an operation names (a drop) is reported even when it ends where it was.
+    std::sort(change.Slots.begin(), change.Slots.end());
+    change.Slots.erase(std::unique(change.Slots.begin(), change.Slots.end()), change.Slots.end());
+    if (change.ScreenRebuilt)
+        change.Slots.clear();
+    change.Selections = from.Colours != to.Colours;
+    change.Neighbours = from.Neighbours != to.Neighbours;
+    change.Water = from.Water != to.Water;
+}
+
+// ---- Steps ----------------------------------------------------------------------
+
+void LevelDocument::Record(const std::string& text, const DocumentState& start,
+                           std::uint64_t startRevision) {
+    UndoStep step;
+    step.Text = text;
+    if (sinceRecorded_) {
+        StateDiff gap = StateDiff::Between(recorded_, start);
+        if (!gap.Empty())
+            step.Gap = std::move(gap);
+    }
+    step.RevisionBeforeGap = recordedRevision_;
+    step.RevisionBefore = startRevision;
+    step.Change = StateDiff::Between(start, state_);
+    revision_ = ++nextRevision_;
+    step.RevisionAfter = revision_;
+    history_.Push(std::move(step));
+    recorded_ = state_;
+    recordedRevision_ = revision_;
+    sinceRecorded_ = false;
+}
+
+void LevelDocument::CloseOpenDrag() {
+    if (!dragOpen_)
+        return;
+    dragOpen_ = false;
+    Record(dragText_, dragStart_, dragRevision_);
+}
+
+// ---- Editing operations -------------------------------------------------------
+
+LevelChange LevelDocument::AddItem(int kind, int col, int row, int span) {
+    Operation op(*this, ChangeKind::Edit);
+    const AddResult added = state_.Edited.State.Slots.Add(kind, col, row, span);
+    if (added) {
+        SetShade(added.Slot, kind == ikWall ? kWhiteWall : 0);
+        return op.Step(Numbered(kind == ikWall ? "Wall" : "Item", added.Slot, " placed."));
+    }
+    if (added.Refusal == AddRefusal::AlreadyOnScreen)
+        op.Change().Notices.push_back(kItemAlreadyOnScreen);
+    else if (added.Refusal == AddRefusal::NoFreeSlot)
+        op.Change().Notices.push_back(kScreenFull);
+    return op.Finish();
+}
+
+LevelChange LevelDocument::PlaceFromPalette(int kind) {
     return AddItem(kind, kPaletteCol, kPaletteRow, kPaletteSpan);
 }
 
-void LevelDocument::ClearItem(int slot) {
-    (void)Slots()[slot]; // a slot outside 1..100 throws before any step opens
-    BeginChange();
+LevelChange LevelDocument::ClearItem(int slot) {
+    (void)Slots()[slot]; // a slot outside 1..100 throws before anything changes
+    Operation op(*this, ChangeKind::Edit);
     const bool wall = state_.Edited.State.Slots[slot].Kind == ikWall;
     state_.Edited.State.Slots.Clear(slot);
     SetShade(slot, 0);
-    EndChange(Numbered(wall ? "Wall" : "Item", slot, " deleted."));
+    return op.Step(Numbered(wall ? "Wall" : "Item", slot, " deleted."));
 }
 
-void LevelDocument::ClearAllItems() {
-    BeginChange();
+LevelChange LevelDocument::ClearAllItems() {
+    Operation op(*this, ChangeKind::Edit);
     state_.Edited.State.Slots.ClearAll();
     state_.Edited.WallShades.fill(0);
-    EndChange("All items deleted.");
+    return op.Step("All items deleted.");
 }
 
-bool LevelDocument::ToggleWater() {
-    BeginChange();
+LevelChange LevelDocument::ToggleWater() {
+    Operation op(*this, ChangeKind::Edit);
     bool& water = state_.Edited.State.Water;
     water = !water;
-    EndChange(water ? "Water bar shown." : "Water bar hidden.");
-    return water;
+    return op.Step(water ? "Water bar shown." : "Water bar hidden.");
 }
 
-std::string LevelDocument::TakeOutItem(int slot) {
-    (void)Slots()[slot]; // a slot outside 1..100 throws before any step opens
-    if (!dragOpen_) {
-        BeginChange();
-        dragOpen_ = true;
+LevelChange LevelDocument::TakeOutItem(int slot) {
+    (void)Slots()[slot]; // a slot outside 1..100 throws before anything changes
+    const bool continuing = dragOpen_;
+    dragOpen_ = false; // the operation would close it
+    Operation op(*this, ChangeKind::Edit);
+    if (!continuing) {
+        dragStart_ = state_;
+        dragRevision_ = revision_;
     }
     TItemSlot& s = state_.Edited.State.Slots[slot];
     dragText_ = "Deleted item type " + std::to_string(s.Kind);
     s.Kind = 0;
-    return dragText_;
+    // The step stays open for the drop; its revision is new already.
+    dragOpen_ = true;
+    if (revision_ == dragRevision_)
+        revision_ = ++nextRevision_;
+    op.Change().Status.push_back(dragText_);
+    return op.Finish();
 }
 
-ItemDrop LevelDocument::DropItem(int slot, int left, int top) {
-    (void)Slots()[slot]; // a slot outside 1..100 throws before any step opens
-    if (dragOpen_)
-        dragOpen_ = false; // the drop closes the step that the take-out opened
-    else
-        BeginChange();
-    ItemDrop drop;
-    drop.Left = SnapToCell(left);
-    drop.Top = SnapToCell(top);
+LevelChange LevelDocument::DropItem(int slot, int left, int top) {
+    (void)Slots()[slot]; // a slot outside 1..100 throws before anything changes
+    // The drop closes the step that a take-out opened.
+    const bool continuing = dragOpen_;
+    dragOpen_ = false;
+    Operation op(*this, ChangeKind::Edit);
+    const int col = CellOfPixel(SnapToCell(left));
+    const int row = CellOfPixel(SnapToCell(top));
     TItemSlot& s = state_.Edited.State.Slots[slot];
-    s.Col = drop.Col = CellOfPixel(drop.Left);
-    s.Row = drop.Row = CellOfPixel(drop.Top);
-    drop.Messages.push_back("Item " + std::to_string(slot) + " new Position: (" +
-                            std::to_string(drop.Col) + "," + std::to_string(drop.Row) + ")");
-    if (IsItemDropDeleted(drop.Col, drop.Row))
-        DeleteDropped(slot, "Item", drop);
-    EndChange(drop.Messages.back());
-    return drop;
+    s.Col = col;
+    s.Row = row;
+    op.Change().Slots.push_back(slot);
+    std::vector<std::string>& status = op.Change().Status;
+    status.push_back("Item " + std::to_string(slot) + " new Position: (" + std::to_string(col) +
+                     "," + std::to_string(row) + ")");
+    if (IsItemDropDeleted(col, row))
+        DeleteDropped(slot, "Item", status);
+    if (continuing)
+        return op.Step(status.back(), &dragStart_, dragRevision_);
+    return op.Step(status.back());
 }
 
-void LevelDocument::DeleteDropped(int slot, const char* what, ItemDrop& drop) {
+void LevelDocument::DeleteDropped(int slot, const char* what, std::vector<std::string>& status) {
     state_.Edited.State.Slots.Clear(slot);
     SetShade(slot, 0);
-    drop.Deleted = true;
-    drop.Messages.push_back(Numbered(what, slot, " deleted."));
+    status.push_back(Numbered(what, slot, " deleted."));
 }
 
-ItemDrop LevelDocument::DropWall(int slot, int left, int top, int width) {
-    (void)Slots()[slot]; // a slot outside 1..100 throws before any step opens
-    BeginChange();
-    ItemDrop drop;
-    drop.Left = SnapToCell(left);
-    drop.Top = SnapWallTop(top);
-    drop.Shade = state_.Edited.State.Colours[static_cast<std::size_t>(ColourBandOfTop(drop.Top))];
-    drop.Width = SnapWallWidth(width);
+LevelChange LevelDocument::DropWall(int slot, int left, int top, int width) {
+    (void)Slots()[slot]; // a slot outside 1..100 throws before anything changes
+    Operation op(*this, ChangeKind::Edit);
+    op.Change().Slots.push_back(slot);
+    std::vector<std::string>& status = op.Change().Status;
+    const int snappedLeft = SnapToCell(left);
+    const int snappedTop = SnapWallTop(top);
+    const int shade =
+        state_.Edited.State.Colours[static_cast<std::size_t>(ColourBandOfTop(snappedTop))];
+    const int col = CellOfPixel(snappedLeft);
+    const int row = CellOfPixel(snappedTop);
     TItemSlot& s = state_.Edited.State.Slots[slot];
-    s.Col = drop.Col = CellOfPixel(drop.Left);
-    s.Row = drop.Row = CellOfPixel(drop.Top);
-    SetShade(slot, drop.Shade);
-    if (drop.Col > kLastPanelColumn) {
+    s.Col = col;
+    s.Row = row;
+    SetShade(slot, shade);
+    if (col > kLastPanelColumn) {
         // Wholly right of the panel: gone, as an item dropped there.
-        DeleteDropped(slot, "Wall", drop);
-        EndChange(drop.Messages.back());
-        return drop;
+        DeleteDropped(slot, "Wall", status);
+        return op.Step(status.back());
     }
     // Only the cells up to the panel's right edge are stored: the wall is cut to them.
-    drop.Width = CutAtPanelEdge(drop.Col, drop.Width);
-    s.Span = drop.Span = drop.Width / kCellSize;
-    drop.Messages.push_back("Wall " + std::to_string(slot) + " new Position: (" +
-                            std::to_string(drop.Col) + "," + std::to_string(drop.Row) +
-                            "), width " + std::to_string(drop.Span));
-    if (IsWallRowDeleted(drop.Row)) {
-        state_.Edited.State.Slots.Clear(slot);
-        SetShade(slot, 0);
-        drop.Deleted = true;
-        drop.Messages.push_back(Numbered("Wall", slot, " deleted."));
+    s.Span = CutAtPanelEdge(col, SnapWallWidth(width)) / kCellSize;
+    status.push_back("Wall " + std::to_string(slot) + " new Position: (" + std::to_string(col) +
+                     "," + std::to_string(row) + "), width " + std::to_string(s.Span));
+    const bool deleted = IsWallRowDeleted(row);
+    if (deleted)
+        DeleteDropped(slot, "Wall", status);
+    const std::string stepText = status.back();
+    // A wall that ends at column 32 with a gap left of that cell: the screen
+    // string cannot hold the cell, so the user learns it now.
+    if (!deleted && col + s.Span - 1 >= kLastPanelColumn) {
+        const int wallRow = WallRowOf(row) + 1;
+        for (const int lost : RowsLosingLastCell(state_.Edited.State))
+            if (lost == wallRow)
+                status.push_back("Wall " + std::to_string(slot) + ": " + LoneWallCellMessage(lost) +
+                                 ".");
     }
-    EndChange(drop.Messages.back());
-    return drop;
+    return op.Step(stepText);
 }
 
-void LevelDocument::RecolourWalls(std::vector<int>* changed) {
+void LevelDocument::RecolourWalls() {
     const ScreenState& screen = state_.Edited.State;
     for (int slot = 1; slot <= ItemSlotTable::kSlotCount; ++slot) {
         if (screen.Slots[slot].Kind != ikWall)
             continue;
         const int band = ColourBandOfTop(CellTop(screen.Slots[slot].Row));
-        const int shade = screen.Colours[static_cast<std::size_t>(band)];
-        if (changed != nullptr)
-            changed->push_back(slot);
-        SetShade(slot, shade);
+        SetShade(slot, screen.Colours[static_cast<std::size_t>(band)]);
     }
 }
 
-std::vector<int> LevelDocument::SetColours(const std::array<int, kWallRowCount>& colours) {
-    BeginChange();
+LevelChange LevelDocument::SetColours(const std::array<int, kWallRowCount>& colours) {
+    Operation op(*this, ChangeKind::Edit);
     std::string text;
     for (int row = 0; row < kWallRowCount; ++row) {
         const int index = colours[static_cast<std::size_t>(row)];
@@ -223,220 +394,197 @@ std::vector<int> LevelDocument::SetColours(const std::array<int, kWallRowCount>&
         text = "Colour of wall row " + std::to_string(row + 1) + ": " + name;
     }
     state_.Edited.State.Colours = colours;
-    std::vector<int> changed;
-    RecolourWalls(&changed);
-    EndChange(text.empty() ? "Wall colours repainted." : text);
-    return changed;
+    RecolourWalls();
+    return op.Step(text.empty() ? "Wall colours repainted." : text);
 }
 
-bool LevelDocument::SetColourDefaults() {
+LevelChange LevelDocument::SetColourDefaults() {
     const auto& colours = state_.Edited.State.Colours;
     if (std::find(colours.begin(), colours.end(), -1) == colours.end())
-        return false; // every selector has its selection: the usual activation
-    const bool wasClean = !IsModified();
-    const bool nothingRecorded = !history_.CanUndo() && LevelOf(state_) == recordedLevel_;
-    bool changed = false;
+        return {}; // every selector has its selection: the usual activation
+    const bool nothingRecorded =
+        !history_.CanUndo() && !history_.CanRedo() && !sinceRecorded_ && !dragOpen_ && !busy_;
+    Operation op(*this, ChangeKind::Edit);
     for (int row = 0; row < kWallRowCount; ++row) {
         int& colour = state_.Edited.State.Colours[static_cast<std::size_t>(row)];
-        if (colour == -1) {
+        if (colour == -1)
             colour = kDefaultColours[static_cast<std::size_t>(row)];
-            changed = true;
-        }
     }
-    if (!changed)
-        return false;
     // The selectors showing their defaults at start-up is where the level
     // begins, not a change to undo or to save.
     if (nothingRecorded) {
         recorded_ = state_;
-        recordedLevel_ = LevelOf(state_);
-        history_.Clear(state_);
+        return op.Finish();
     }
-    if (wasClean)
-        MarkSaved();
-    return true;
+    return op.NoStep();
 }
 
-void LevelDocument::SetNeighbour(int position, int index) {
+LevelChange LevelDocument::SetNeighbour(int position, int index) {
     if (position < 1 || position > kNeighbourCount)
         throw std::out_of_range("neighbour position " + std::to_string(position));
-    BeginChange();
+    Operation op(*this, ChangeKind::Edit);
     state_.Edited.State.Neighbours[static_cast<std::size_t>(position - 1)] = index;
     if (position == 1 || position == 3)
-        StoreCurrentScreen();
+        StoreEdited();
     static const char* const names[] = {"Up", "Right", "Down", "Left"};
-    EndChange(std::string(names[position - 1]) + " neighbour: " + std::to_string(index));
+    return op.Step(std::string(names[position - 1]) + " neighbour: " + std::to_string(index));
 }
 
-// ---- Screens ------------------------------------------------------------------------
+LevelChange LevelDocument::Replace(const ScreenReplacement& replacement, const std::string& text) {
+    for (const auto& [screen, string] : replacement.Strings)
+        CheckScreen(screen);
+    if (replacement.Current)
+        CheckScreen(*replacement.Current);
+    Operation op(*this, ChangeKind::Edit);
+    const int current = replacement.Current.value_or(state_.Current);
+    bool reload = replacement.EditedFrom.has_value() || current != state_.Current;
+    bool currentReplaced = false;
+    for (const auto& [screen, string] : replacement.Strings)
+        currentReplaced = currentReplaced || screen == state_.Current;
+    if (current != state_.Current && !currentReplaced)
+        StoreEdited(); // the screen left keeps what was edited on it
+    for (const auto& [screen, string] : replacement.Strings) {
+        state_.Screens[screen] = string;
+        reload = reload || screen == current;
+    }
+    state_.Current = current;
+    if (reload)
+        op.Loaded(LoadEdited(replacement.EditedFrom ? std::string_view(*replacement.EditedFrom)
+                                                    : std::string_view(state_.Screens[current])));
+    return op.Step(text);
+}
 
-ScreenLoadReport LevelDocument::LoadScreen(std::string_view text) {
+LevelChange LevelDocument::LoadIntoScreen(std::string_view text) {
+    ScreenReplacement replacement;
+    replacement.EditedFrom = std::string(text);
+    return Replace(replacement, "Screen " + std::to_string(state_.Current) + " loaded.");
+}
+
+// ---- Level and screens --------------------------------------------------------
+
+ScreenLoadReport LevelDocument::LoadEdited(std::string_view text) {
     DocumentScreenLoader loader(state_.Edited);
-    pimo::LoadScreen(text, loader);
+    LoadScreen(text, loader);
     return loader.Result();
 }
 
-void LevelDocument::StoreCurrentScreen() {
+void LevelDocument::StoreEdited() {
     state_.Screens[state_.Current] = EncodeCurrentScreen();
 }
 
-std::vector<std::string> LevelDocument::ChangeScreen(int screen, bool autoReturn,
-                                                     ScreenLoadReport* loadReport) {
-    if (screen < 1 || screen > ScreenStrings::kScreenCount)
-        throw std::out_of_range("screen " + std::to_string(screen) + " is outside 1..20");
-    BeginChange();
-    StoreCurrentScreen();
-    state_.Current = screen;
-    std::vector<std::string> messages;
-    if (autoReturn)
-        messages = AutoReturnPass(state_.Screens);
-    ScreenLoadReport report = LoadScreen(state_.Screens[screen]);
-    if (loadReport != nullptr)
-        *loadReport = std::move(report);
-    if (messages.empty())
-        AbandonChange();
-    else
-        EndChange(messages.back());
-    return messages;
-}
-
-void LevelDocument::Reset() {
-    BeginChange();
+ScreenLoadReport LevelDocument::Initialise() {
+    // Another tab selected: showing tab 1 again runs the change of screen,
+    // which stores the empty screen into screen 1 and loads it once more.
+    const bool elsewhere = state_.Current != 1;
     state_.Edited.State.Slots.ClearAll();
     state_.Edited.WallShades.fill(0);
     state_.Current = 1;
     state_.Screens.Reset();
-    AbandonChange();
+    ScreenLoadReport report = LoadEdited(state_.Screens[1]);
+    if (elsewhere)
+        StoreEdited();
+    return report;
 }
 
-void LevelDocument::SetCurrentScreen(int screen) {
-    if (screen < 1 || screen > ScreenStrings::kScreenCount)
-        throw std::out_of_range("screen " + std::to_string(screen) + " is outside 1..20");
-    state_.Current = screen;
+LevelChange LevelDocument::NewLevel() {
+    Operation op(*this, ChangeKind::New);
+    op.Loaded(Initialise());
+    op.Record("New level");
+    savedRevision_ = revision_;
+    return op.Finish();
 }
 
-void LevelDocument::ReplaceScreens(const ScreenStrings& screens) {
+LevelChange LevelDocument::OpenLevel(const ScreenStrings& screens, const std::string& stepText,
+                                     std::vector<std::string> status) {
+    Operation op(*this, ChangeKind::Open);
+    Initialise();
     state_.Screens = screens;
+    op.Change().Status = std::move(status);
+    op.Loaded(LoadEdited(state_.Screens[1]));
+    op.Record(stepText);
+    savedRevision_ = revision_;
+    return op.Finish();
 }
 
-// ---- Steps --------------------------------------------------------------------------
-
-void LevelDocument::CloseOpenDrag() {
-    if (!dragOpen_)
-        return;
-    dragOpen_ = false;
-    EndChange(dragText_);
+LevelChange LevelDocument::GoToScreen(int screen, bool autoReturn) {
+    CheckScreen(screen);
+    Operation op(*this, ChangeKind::Navigate);
+    StoreEdited();
+    state_.Current = screen;
+    if (autoReturn)
+        op.Change().Status = AutoReturnPass(state_.Screens);
+    op.Loaded(LoadEdited(state_.Screens[screen]));
+    if (op.Change().Status.empty())
+        return op.NoStep();
+    return op.Step(op.Change().Status.back());
 }
 
-void LevelDocument::RecordGap(bool keepRedo) {
-    ScreenStrings level = LevelOf(state_);
-    if (level == recordedLevel_)
-        return;
-    if (SameLevel(level, recordedLevel_)) {
-        // Only stored in its encoded form (a screen entered and left): the
-        // same level, so no step; later steps start from here.
-        recorded_ = state_;
-        recordedLevel_ = std::move(level);
-        return;
-    }
-    // A real change made outside any step, such as an empty screen entered
-    // that takes the colours shown: a silent step, undone with the next one.
-    Record("Screen " + std::to_string(state_.Current) + " shown", true, recorded_, keepRedo);
+LevelChange LevelDocument::StoreCurrentScreen() {
+    Operation op(*this, ChangeKind::Store);
+    StoreEdited();
+    return op.NoStep();
 }
 
-void LevelDocument::Record(const std::string& text, bool silent, const DocumentState& before,
-                           bool keepRedo) {
-    UndoStep step = UndoStep::Between(before, state_);
-    step.Text = text;
-    step.Silent = silent;
-    if (keepRedo)
-        history_.InsertBelowRedo(std::move(step));
-    else
-        history_.Push(std::move(step));
-    recorded_ = state_;
-    recordedLevel_ = LevelOf(state_);
-}
-
-void LevelDocument::BeginChange() {
-    if (depth_ == 0) {
-        CloseOpenDrag();
-        RecordGap();
-        open_ = state_;
-    }
-    ++depth_;
-}
-
-void LevelDocument::EndChange(const std::string& text) {
-    if (depth_ == 0)
-        return;
-    if (--depth_ > 0)
-        return;
-    if (state_.Screens == open_.Screens && state_.Current == open_.Current &&
-        state_.Edited == open_.Edited)
-        return; // nothing changed: no step
-    Record(text, false, open_);
-}
-
-void LevelDocument::AbandonChange() {
-    if (depth_ > 0)
-        --depth_;
-}
+// ---- History --------------------------------------------------------------------
 
 bool LevelDocument::CanUndo() const {
-    return history_.CanUndo() || dragOpen_ || !SameLevel(LevelOf(state_), recordedLevel_);
+    return history_.CanUndo() || dragOpen_;
 }
 
 bool LevelDocument::CanRedo() const {
     return history_.CanRedo();
 }
 
-HistoryMove LevelDocument::Apply(bool undo) {
-    const int before = state_.Current;
-    const UndoStep* step = undo ? history_.Undo(state_) : history_.Redo(state_);
-    recorded_ = state_;
-    recordedLevel_ = LevelOf(state_);
-    HistoryMove move;
-    move.Text = step->Text;
-    move.ScreenChanged = state_.Current != before;
-    return move;
+LevelChange LevelDocument::Undo() {
+    return Move(true);
 }
 
-std::optional<HistoryMove> LevelDocument::Undo() {
-    if (depth_ > 0 && !dragOpen_)
-        return std::nullopt; // never in the middle of an operation
-    CloseOpenDrag();
-    RecordGap();
-    if (!history_.CanUndo())
-        return std::nullopt;
-    return Apply(true);
+LevelChange LevelDocument::Redo() {
+    return Move(false);
 }
 
-std::optional<HistoryMove> LevelDocument::Redo() {
-    if (depth_ > 0 && !dragOpen_)
-        return std::nullopt;
-    CloseOpenDrag();
-    if (!history_.CanRedo())
-        return std::nullopt;
-    // A change made since the undo (an empty screen entered) stays below the
-    // redone steps.
-    RecordGap(true);
-    return Apply(false);
+LevelChange LevelDocument::Move(bool undo) {
+    if (busy_)
+        return {}; // never in the middle of an operation
+    Operation op(*this, undo ? ChangeKind::Undo : ChangeKind::Redo);
+    const UndoStep* step = undo ? history_.PopUndo() : history_.PopRedo();
+    if (step == nullptr)
+        return op.Finish();
+    // What changed since the last step (a change of screen) goes first.
+    if (sinceRecorded_)
+        state_ = recorded_;
+    if (undo) {
+        step->Change.RestoreBefore(state_);
+        revision_ = step->RevisionBefore;
+        // The step is undone as far as its start; the changes of screen made
+        // before it still lie between it and the step below.
+        recorded_ = state_;
+        if (step->Gap)
+            step->Gap->RestoreBefore(recorded_);
+        recordedRevision_ = step->RevisionBeforeGap;
+        sinceRecorded_ = step->Gap.has_value();
+    } else {
+        if (step->Gap)
+            step->Gap->RestoreAfter(state_);
+        step->Change.RestoreAfter(state_);
+        revision_ = step->RevisionAfter;
+        recorded_ = state_;
+        recordedRevision_ = revision_;
+        sinceRecorded_ = false;
+    }
+    LevelChange& change = op.Change();
+    change.StepText = step->Text;
+    change.Status.push_back((undo ? "Undone: " : "Redone: ") + step->Text);
+    change.HistoryChanged = true;
+    return op.Finish();
 }
 
-ScreenStrings LevelDocument::OldestLevel() const {
-    return LevelOf(history_.Oldest());
-}
+// ---- Unsaved changes --------------------------------------------------------------
 
-// ---- Unsaved changes --------------------------------------------------------------------
-
-bool LevelDocument::IsModified() const {
-    // Entering a screen and leaving it stores it in its encoded form: the same
-    // level, so screens are compared as a load and an encode make them.
-    return !SameLevel(LevelOf(state_), savedLevel_);
-}
-
-void LevelDocument::MarkSaved() {
-    savedLevel_ = LevelOf(state_);
+LevelChange LevelDocument::MarkSaved() {
+    Operation op(*this, ChangeKind::Store);
+    savedRevision_ = revision_;
+    return op.Finish();
 }
 
 } // namespace pimo

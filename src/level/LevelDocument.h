@@ -1,14 +1,18 @@
 #pragma once
 
+#include "LevelChange.h"
 #include "ScreenState.h"
 #include "ScreenStateLoader.h"
 #include "ScreenStrings.h"
 #include "UndoHistory.h"
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pimo {
@@ -18,42 +22,36 @@ namespace pimo {
 // left is stored in its encoded form).
 bool SameLevel(const ScreenStrings& a, const ScreenStrings& b);
 
-// A wall moved or an item released, as the window shows it afterwards.
-struct ItemDrop {
-    int Left = 0; // snapped pixels on the panel
-    int Top = 0;
-    int Width = 0; // walls only
-    int Shade = 0; // walls only: the colour the wall is drawn in
-    int Col = 0;
-    int Row = 0;
-    int Span = 0; // walls only
-    bool Deleted = false;
-    std::vector<std::string> Messages; // status texts, in the order they are shown
-};
-
-// The result of an undo or a redo.
-struct HistoryMove {
-    std::string Text; // the change's status text
-    bool ScreenChanged = false;
+// A replacement of screens, made as one step: new strings for some screens,
+// then the current screen and the screen being edited. The screen left is
+// stored first. The screen being edited is rebuilt from EditedFrom when
+// given, else from its new string when its string was replaced or another
+// screen became current.
+struct ScreenReplacement {
+    std::vector<std::pair<int, std::string>> Strings; // screen 1..20, its new string
+    std::optional<int> Current;                       // the screen current afterwards
+    std::optional<std::string> EditedFrom;            // the string the edited screen loads
 };
 
 // The level being edited and the one owner of it: the 20 screen strings, the
 // number of the current screen, and the screen being edited (its selections,
-// water, slots and the colour each wall is shown in). Every editing operation
-// goes through here, so that it can be undone and so that views learn what
-// changed. Operations return what they changed; Undo and Redo restore whole
-// snapshots of the screen being edited, never by loading a string (a load
-// renumbers slots, joins touching walls and drops a lone wall cell at column
-// 32).
+// water, slots and the colour each wall is shown in).
+//
+// Every change of the level goes through one of the operations below. Each
+// returns a LevelChange saying what it changed, and announces the same
+// record to every listener. Editing operations are steps of the undo
+// history; a change of screen that writes no link, and the storing of the
+// screen being edited, are not. Undo and Redo restore the exact state before
+// and after a step, never by loading a string (a load renumbers slots, joins
+// touching walls and drops a lone wall cell at column 32).
 class LevelDocument {
   public:
+    using Listener = std::function<void(const LevelChange&)>;
+
     LevelDocument();
 
     // ---- State -------------------------------------------------------------
     const ScreenStrings& Screens() const { return state_.Screens; }
-    // For setting up a level directly (tests, benchmarks): such writes are
-    // not steps of their own; the history records them as part of the next.
-    ScreenStrings& MutableScreens() { return state_.Screens; }
     const int& CurrentScreen() const { return state_.Current; }
     const ScreenState& Screen() const { return state_.Edited.State; }
     const ItemSlotTable& Slots() const { return state_.Edited.State.Slots; }
@@ -64,104 +62,120 @@ class LevelDocument {
     std::string EncodeCurrentScreen() const;
     // The 20 strings as Save would write them: the current screen encoded.
     ScreenStrings LevelStrings() const;
+    // One screen's string as Save would write it.
+    std::string LevelString(int screen) const;
 
-    // ---- Editing operations ------------------------------------------------
+    // ---- Listeners ---------------------------------------------------------
+    // Every change an operation makes is announced once, after it is done.
+    // Returns the id to unsubscribe with.
+    int Subscribe(Listener listener);
+    void Unsubscribe(int id);
+
+    // ---- Editing operations (each one step) ---------------------------------
     // Places a wall or an item in the lowest free slot; walls start white.
-    AddResult AddItem(int kind, int col, int row, int span);
-    AddResult PlaceFromPalette(int kind);
-    void ClearItem(int slot);
-    void ClearAllItems();
-    bool ToggleWater(); // returns whether the bar is shown now
+    // The slot is Slots.front(); a refusal is the one notice.
+    LevelChange AddItem(int kind, int col, int row, int span);
+    LevelChange PlaceFromPalette(int kind);
+    LevelChange ClearItem(int slot);
+    LevelChange ClearAllItems();
+    LevelChange ToggleWater();
     // An item image whose drag ended off the panel leaves the level at once
     // (Kind 0); the drop that follows belongs to the same step.
-    std::string TakeOutItem(int slot);
-    ItemDrop DropItem(int slot, int left, int top);
-    ItemDrop DropWall(int slot, int left, int top, int width);
+    LevelChange TakeOutItem(int slot);
+    // A release: snapped, recorded and reported (Status), deleted when too
+    // low or off the right edge (the slot is free afterwards).
+    LevelChange DropItem(int slot, int left, int top);
+    LevelChange DropWall(int slot, int left, int top, int width);
     // Sets the three colour selections and recolours every wall from the
-    // band of its row. Returns the slots whose wall changed colour.
-    std::vector<int> SetColours(const std::array<int, kWallRowCount>& colours);
-    // Gives each colour selection without one its default. Not a change of
-    // the level by itself: the selectors only show what they always show.
-    bool SetColourDefaults();
+    // band of its row (Slots: the walls recoloured).
+    LevelChange SetColours(const std::array<int, kWallRowCount>& colours);
+    // Gives each colour selection without one its default. Not a step: the
+    // selectors only show what they always show.
+    LevelChange SetColourDefaults();
     // Up (1) and Down (3) store the screen at once, Right (2) and Left (4) not.
-    void SetNeighbour(int position, int index);
+    LevelChange SetNeighbour(int position, int index);
+    // The general replacement of screens' strings and of the screen being
+    // edited, as one step with this text.
+    LevelChange Replace(const ScreenReplacement& replacement, const std::string& text);
+    // Rebuilds the screen being edited from a string, as one step; the
+    // stored strings stay as they are.
+    LevelChange LoadIntoScreen(std::string_view text);
 
-    // ---- Screens -----------------------------------------------------------
-    // Rebuilds the screen being edited from a string (no step of its own).
-    ScreenLoadReport LoadScreen(std::string_view text);
-    // Stores the screen being edited into its string.
-    void StoreCurrentScreen();
+    // ---- Level and screens -------------------------------------------------
+    // The level initialisation: every string "0000", screen 1 current and
+    // empty. One step ("New level"); the level counts as saved.
+    LevelChange NewLevel();
+    // A level read from a file: the initialisation, then `screens`, then
+    // screen 1 loaded. One step with stepText; status: the texts the read
+    // gave, shown in order before the load's notices. The level counts as saved.
+    LevelChange OpenLevel(const ScreenStrings& screens, const std::string& stepText,
+                          std::vector<std::string> status);
     // Stores the screen that is left, makes `screen` current, runs the
-    // auto-return pass when asked, loads the screen entered. Returns the
-    // pass's messages; a change of screen that writes no link adds no step.
-    std::vector<std::string> ChangeScreen(int screen, bool autoReturn,
-                                          ScreenLoadReport* loadReport = nullptr);
-    // The level initialisation: slots freed, screen 1, every string "0000".
-    void Reset();
-    void SetCurrentScreen(int screen);
-    void ReplaceScreens(const ScreenStrings& screens);
+    // auto-return pass when asked, loads the screen entered. Status: the
+    // pass's messages; a change of screen that writes no link is no step.
+    LevelChange GoToScreen(int screen, bool autoReturn);
+    // Stores the screen being edited into its string (Save, the export).
+    // Not a step: the level as Save writes it is the same.
+    LevelChange StoreCurrentScreen();
 
-    // ---- Steps ---------------------------------------------------------------
-    // One step from its construction to its end, also when an error ends it early.
-    class Group {
-      public:
-        Group(LevelDocument& document, std::string text)
-            : document_(document), text_(std::move(text)) {
-            document_.BeginChange();
-        }
-        ~Group() { document_.EndChange(text_); }
-        Group(const Group&) = delete;
-        Group& operator=(const Group&) = delete;
-
-      private:
-        LevelDocument& document_;
-        std::string text_;
-    };
-
-    // Groups the operations until the matching EndChange into one step with
-    // this status text (New, Load). Nested groups join the outermost one.
-    void BeginChange();
-    void EndChange(const std::string& text);
-    // Ends a group without a step of its own (a change of screen that wrote
-    // nothing); what it changed joins the next step.
-    void AbandonChange();
-
+    // ---- History -----------------------------------------------------------
     bool CanUndo() const;
     bool CanRedo() const;
-    std::optional<HistoryMove> Undo();
-    std::optional<HistoryMove> Redo();
+    // An empty change (HistoryChanged false) when there is nothing to undo.
+    LevelChange Undo();
+    LevelChange Redo();
     const UndoHistory& History() const { return history_; }
-    // The level strings at the oldest state that Undo can reach.
-    ScreenStrings OldestLevel() const;
 
-    // ---- Unsaved changes -------------------------------------------------------
+    // ---- Unsaved changes ---------------------------------------------------
     // Whether the level differs from what was last saved or loaded, or from
-    // the empty level after New and at start-up.
-    bool IsModified() const;
-    void MarkSaved();
+    // the empty level after New and at start-up: known from the revision of
+    // the state, without encoding anything.
+    bool IsModified() const { return revision_ != savedRevision_; }
+    LevelChange MarkSaved();
 
   private:
+    class Operation;
     void CloseOpenDrag();
-    void RecordGap(bool keepRedo = false);
-    void Record(const std::string& text, bool silent, const DocumentState& before,
-                bool keepRedo = false);
+    // Records one step from `start` (at revision startRevision) to now.
+    void Record(const std::string& text, const DocumentState& start, std::uint64_t startRevision);
+    // Fills in what differs between `before` and now.
+    void Describe(const DocumentState& before, LevelChange& change) const;
+    LevelChange Announce(LevelChange change);
     void SetShade(int slot, int shade);
     // Takes a dropped wall or item out of the level and says so.
-    void DeleteDropped(int slot, const char* what, ItemDrop& drop);
-    void RecolourWalls(std::vector<int>* changed);
-    HistoryMove Apply(bool undo);
+    void DeleteDropped(int slot, const char* what, std::vector<std::string>& status);
+    void RecolourWalls();
+    ScreenLoadReport LoadEdited(std::string_view text);
+    void StoreEdited();
+    // The level initialisation shared by New and Load.
+    ScreenLoadReport Initialise();
+    LevelChange Move(bool undo);
 
     DocumentState state_;
     UndoHistory history_;
-    // The state after the last recorded step (or at start-up) and its level
-    // strings: a difference found later is a change made outside any step.
+    // The state at the last point of the history (a step recorded, undone or
+    // redone, or the start) and its revision. Changes made since that are no
+    // steps (a change of screen, the storing of the screen, the colour
+    // defaults) join the next step as its gap; an undo or a redo drops them.
     DocumentState recorded_;
-    ScreenStrings recordedLevel_;
-    DocumentState open_; // the state when the open group began
-    int depth_ = 0;
+    std::uint64_t recordedRevision_ = 0;
+    bool sinceRecorded_ = false; // the state may differ from recorded_
+
+    bool busy_ = false; // an operation is running
+    // A drag whose item left the level: the step stays open until its drop.
     bool dragOpen_ = false;
+    DocumentState dragStart_;
+    std::uint64_t dragRevision_ = 0;
     std::string dragText_;
-    ScreenStrings savedLevel_;
+
+    // Each recorded state has a revision of its own; the level is modified
+    // when its revision is not the saved one.
+    std::uint64_t revision_ = 0;
+    std::uint64_t nextRevision_ = 0;
+    std::uint64_t savedRevision_ = 0;
+
+    std::vector<std::pair<int, Listener>> listeners_;
+    int nextListener_ = 0;
 };
 
 } // namespace pimo

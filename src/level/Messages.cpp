@@ -17,4 +17,9 @@ std::string AutoReturnMessage(int from, int to) {
     return "Auto-Return from " + std::to_string(from) + " to " + std::to_string(to) + " added.";
 }
 
+std::string LoneWallCellMessage(int wallRow) {
+    return "a lone wall cell at column 32 of wall row " + std::to_string(wallRow) +
+           " cannot be stored and is dropped";
+}
+
 } // namespace pimo

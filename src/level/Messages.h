@@ -20,4 +20,8 @@ std::string EntriesNotPlacedMessage(int count);
 // The message of the auto-return pass for one reverse link written.
 std::string AutoReturnMessage(int from, int to);
 
+// A wall cell at column 32 with a gap at column 31 (wall row 1..3), which a
+// screen string cannot hold; without a capital or a full stop, for a prefix.
+std::string LoneWallCellMessage(int wallRow);
+
 } // namespace pimo

@@ -12,8 +12,6 @@ namespace pimo {
 namespace {
 
 constexpr int kPictureLessSize = 90; // a new image control without a picture
-constexpr std::uint32_t kWhite = 0xFFFFFF;
-constexpr std::uint32_t kBlack = 0x000000;
 
 // Loads into a ScreenState and remembers which walls the loader coloured,
 // with the colour their row's selector showed at that moment.
@@ -22,13 +20,12 @@ class ColouringLoader : public ScreenStateLoader {
     explicit ColouringLoader(ScreenState& screen) : ScreenStateLoader(screen), screen_(screen) {}
 
     void ColourLoadedWall(int slot, int wallRow) override {
-        const int index = screen_.Colours[static_cast<std::size_t>(wallRow)];
-        colours_[slot] = index < 0 ? kBlack : WallColours()[static_cast<std::size_t>(index)].Rgb;
+        colours_[slot] = WallShadeRgb(screen_.Colours[static_cast<std::size_t>(wallRow)]);
     }
 
     std::uint32_t WallColour(int slot) const {
         const auto found = colours_.find(slot);
-        return found == colours_.end() ? kWhite : found->second;
+        return found == colours_.end() ? WallShadeRgb(kWhiteWall) : found->second;
     }
 
   private:

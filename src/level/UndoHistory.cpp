@@ -4,138 +4,121 @@
 
 namespace pimo {
 
-namespace {
-
-// Showing another screen stores the one left first, as every change of screen
-// does: edits made on it since its last storing live only in the edited screen.
-void StoreIfLeaving(DocumentState& state, int next) {
-    if (state.Current != next)
-        state.Screens[state.Current] = EncodeScreen(state.Edited.State);
-}
-
-} // namespace
-
 ScreenStrings LevelOf(const DocumentState& state) {
     ScreenStrings level = state.Screens;
     level[state.Current] = EncodeScreen(state.Edited.State);
     return level;
 }
 
-UndoStep UndoStep::Between(const DocumentState& before, const DocumentState& after) {
-    UndoStep step;
-    step.CurrentBefore = before.Current;
-    step.CurrentAfter = after.Current;
-    step.Before = before.Edited;
-    step.After = after.Edited;
-    // The level as Save would write it, the screen being edited encoded: a
-    // screen left or entered in between holds its level in one place or the other.
-    const ScreenStrings from = LevelOf(before);
-    const ScreenStrings to = LevelOf(after);
+StateDiff StateDiff::Between(const DocumentState& before, const DocumentState& after) {
+    StateDiff diff;
     for (int screen = 1; screen <= ScreenStrings::kScreenCount; ++screen)
-        if (from[screen] != to[screen])
-            step.Strings.push_back({screen, from[screen], to[screen]});
-    return step;
+        if (before.Screens[screen] != after.Screens[screen])
+            diff.Strings.push_back({screen, before.Screens[screen], after.Screens[screen]});
+    diff.CurrentBefore = before.Current;
+    diff.CurrentAfter = after.Current;
+    const ScreenState& from = before.Edited.State;
+    const ScreenState& to = after.Edited.State;
+    for (int slot = 1; slot <= ItemSlotTable::kSlotCount; ++slot) {
+        const auto index = static_cast<std::size_t>(slot - 1);
+        const std::int8_t shadeBefore = before.Edited.WallShades[index];
+        const std::int8_t shadeAfter = after.Edited.WallShades[index];
+        if (from.Slots[slot] != to.Slots[slot] || shadeBefore != shadeAfter)
+            diff.Slots.push_back({static_cast<std::int8_t>(slot), shadeBefore, shadeAfter,
+                                  from.Slots[slot], to.Slots[slot]});
+    }
+    diff.ColoursBefore = from.Colours;
+    diff.ColoursAfter = to.Colours;
+    diff.NeighboursBefore = from.Neighbours;
+    diff.NeighboursAfter = to.Neighbours;
+    diff.WaterBefore = from.Water;
+    diff.WaterAfter = to.Water;
+    return diff;
 }
 
-void UndoStep::RestoreBefore(DocumentState& state) const {
-    Restore(state, true);
+bool StateDiff::Empty() const {
+    return Strings.empty() && Slots.empty() && CurrentBefore == CurrentAfter &&
+           ColoursBefore == ColoursAfter && NeighboursBefore == NeighboursAfter &&
+           WaterBefore == WaterAfter;
 }
 
-void UndoStep::RestoreAfter(DocumentState& state) const {
-    Restore(state, false);
-}
-
-void UndoStep::Restore(DocumentState& state, bool before) const {
-    const int current = before ? CurrentBefore : CurrentAfter;
-    StoreIfLeaving(state, current);
+void StateDiff::Restore(DocumentState& state, bool before) const {
     for (const StringChange& change : Strings)
         state.Screens[change.Screen] = before ? change.Before : change.After;
-    state.Current = current;
-    state.Edited = before ? Before : After;
+    state.Current = before ? CurrentBefore : CurrentAfter;
+    ScreenState& screen = state.Edited.State;
+    for (const SlotChange& change : Slots) {
+        screen.Slots[change.Slot] = before ? change.Before : change.After;
+        state.Edited.WallShades[static_cast<std::size_t>(change.Slot - 1)] =
+            before ? change.ShadeBefore : change.ShadeAfter;
+    }
+    screen.Colours = before ? ColoursBefore : ColoursAfter;
+    screen.Neighbours = before ? NeighboursBefore : NeighboursAfter;
+    screen.Water = before ? WaterBefore : WaterAfter;
+}
+
+std::size_t StateDiff::Bytes() const {
+    std::size_t bytes =
+        Strings.capacity() * sizeof(StringChange) + Slots.capacity() * sizeof(SlotChange);
+    // A string's characters beyond what it holds in place are on the heap.
+    constexpr std::size_t kInPlace = sizeof(std::string) - 1;
+    for (const StringChange& change : Strings) {
+        if (change.Before.capacity() > kInPlace)
+            bytes += change.Before.capacity() + 1;
+        if (change.After.capacity() > kInPlace)
+            bytes += change.After.capacity() + 1;
+    }
+    return bytes;
 }
 
 std::size_t UndoStep::Bytes() const {
-    std::size_t bytes =
-        sizeof(UndoStep) + Text.capacity() + Strings.capacity() * sizeof(StringChange);
-    for (const StringChange& change : Strings)
-        bytes += change.Before.capacity() + change.After.capacity();
+    std::size_t bytes = sizeof(UndoStep) + Change.Bytes();
+    if (Text.capacity() > sizeof(std::string) - 1)
+        bytes += Text.capacity() + 1;
+    if (Gap)
+        bytes += Gap->Bytes();
     return bytes;
 }
 
 void UndoHistory::Push(UndoStep step) {
+    for (const UndoStep& dropped : redo_)
+        bytes_ -= dropped.Bytes();
     redo_.clear();
-    if (!step.Silent)
-        ++realSteps_;
+    bytes_ += step.Bytes();
     undo_.push_back(std::move(step));
-    // Fold the oldest steps into the oldest state, keeping kMaxSteps real ones.
-    while (realSteps_ > kMaxSteps || undo_.size() > static_cast<std::size_t>(kMaxSteps) * 2) {
-        const UndoStep& oldest = undo_.front();
-        oldest.RestoreAfter(oldest_);
-        ++folded_;
-        if (!oldest.Silent)
-            --realSteps_;
+    Trim();
+}
+
+void UndoHistory::Trim() {
+    while (undo_.size() > 1 &&
+           (undo_.size() > static_cast<std::size_t>(kMaxSteps) || bytes_ > kMaxBytes)) {
+        bytes_ -= undo_.front().Bytes();
         undo_.pop_front();
+        ++folded_;
     }
 }
 
-void UndoHistory::InsertBelowRedo(UndoStep step) {
-    std::vector<UndoStep> redo;
-    redo.swap(redo_);
-    Push(std::move(step));
-    redo_.swap(redo);
+const UndoStep* UndoHistory::PopUndo() {
+    if (undo_.empty())
+        return nullptr;
+    redo_.push_back(std::move(undo_.back()));
+    undo_.pop_back();
+    return &redo_.back();
 }
 
-const UndoStep* UndoHistory::Undo(DocumentState& state) {
-    const UndoStep* last = nullptr;
-    bool real = false;
-    while (!undo_.empty() && !real) {
-        real = !undo_.back().Silent;
-        undo_.back().RestoreBefore(state);
-        if (real)
-            --realSteps_;
-        redo_.push_back(std::move(undo_.back()));
-        undo_.pop_back();
-        last = &redo_.back();
-    }
-    return last;
-}
-
-const UndoStep* UndoHistory::Redo(DocumentState& state) {
-    // The mirror of Undo: a step with the silent ones undone together with it
-    // (they lie beneath it), or silent ones alone.
+const UndoStep* UndoHistory::PopRedo() {
     if (redo_.empty())
         return nullptr;
-    const bool real = !redo_.back().Silent;
-    const UndoStep* shown = nullptr;
-    bool first = true;
-    while (!redo_.empty() && (first || redo_.back().Silent)) {
-        redo_.back().RestoreAfter(state);
-        if (!redo_.back().Silent)
-            ++realSteps_;
-        undo_.push_back(std::move(redo_.back()));
-        redo_.pop_back();
-        if (first || !real)
-            shown = &undo_.back();
-        first = false;
-    }
-    return shown;
+    undo_.push_back(std::move(redo_.back()));
+    redo_.pop_back();
+    return &undo_.back();
 }
 
-std::size_t UndoHistory::Bytes() const {
-    std::size_t bytes = sizeof(*this);
-    for (const UndoStep& step : undo_)
-        bytes += step.Bytes();
-    for (const UndoStep& step : redo_)
-        bytes += step.Bytes();
-    return bytes;
-}
-
-void UndoHistory::Clear(const DocumentState& start) {
+void UndoHistory::Clear() {
     undo_.clear();
     redo_.clear();
-    realSteps_ = 0;
+    bytes_ = 0;
     folded_ = 0;
-    oldest_ = start;
 }
 
 } // namespace pimo

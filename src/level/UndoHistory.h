@@ -2,18 +2,17 @@
 
 #include "ScreenState.h"
 #include "ScreenStrings.h"
+#include "WallColours.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace pimo {
-
-// The shade of a wall fresh from the palette, not yet given its row's colour.
-constexpr int kWhiteWall = -2;
 
 // The screen being edited: what the encoder reads, and the colour each wall
 // is shown in: the colour list index its row's selector had when the wall was
@@ -25,77 +24,103 @@ struct EditedScreen {
     bool operator==(const EditedScreen&) const = default;
 };
 
-// Everything an undo restores.
+// Everything an undo restores: the stored strings, the current screen and
+// the screen being edited.
 struct DocumentState {
     ScreenStrings Screens;
     int Current = 1;
     EditedScreen Edited;
+
+    bool operator==(const DocumentState&) const = default;
 };
 
 // The 20 strings as Save would write them: the screen being edited encoded.
 ScreenStrings LevelOf(const DocumentState& state);
 
-// One step: the screen being edited before and after, the current screen
-// before and after, and only those strings of the level that the step changed.
-struct UndoStep {
+// What a change did to the state, and no more: the strings that changed, the
+// current screen, and the screen being edited slot by slot. Applied to the
+// state after the change it gives the state before exactly, and back.
+struct StateDiff {
     struct StringChange {
         int Screen = 0;
         std::string Before;
         std::string After;
     };
-    std::string Text;
-    // A change made outside any step (a screen left stores its encoding, an
-    // empty screen takes the colours shown): undone together with the next
-    // step below it, so that undoing everything gives the level exactly.
-    bool Silent = false;
+    struct SlotChange {
+        std::int8_t Slot = 0;
+        std::int8_t ShadeBefore = 0;
+        std::int8_t ShadeAfter = 0;
+        TItemSlot Before;
+        TItemSlot After;
+    };
+
+    std::vector<StringChange> Strings;
+    std::vector<SlotChange> Slots;
     int CurrentBefore = 1;
     int CurrentAfter = 1;
-    EditedScreen Before;
-    EditedScreen After;
-    std::vector<StringChange> Strings;
+    std::array<int, kWallRowCount> ColoursBefore{};
+    std::array<int, kWallRowCount> ColoursAfter{};
+    std::array<int, kNeighbourCount> NeighboursBefore{};
+    std::array<int, kNeighbourCount> NeighboursAfter{};
+    bool WaterBefore = false;
+    bool WaterAfter = false;
 
-    static UndoStep Between(const DocumentState& before, const DocumentState& after);
-    void RestoreBefore(DocumentState& state) const;
-    void RestoreAfter(DocumentState& state) const;
-    std::size_t Bytes() const; // memory held, for the benchmarks
+    static StateDiff Between(const DocumentState& before, const DocumentState& after);
+    // Turns a state after the change into the one before (or back).
+    void RestoreBefore(DocumentState& state) const { Restore(state, true); }
+    void RestoreAfter(DocumentState& state) const { Restore(state, false); }
+    bool Empty() const;
+    std::size_t Bytes() const; // memory held beyond the struct itself
 
   private:
     void Restore(DocumentState& state, bool before) const;
 };
 
-// The undo and redo stacks. Keeps at least kMaxSteps steps; the oldest
-// beyond that are folded into the oldest reachable state.
+// One step: its text, what it changed, and the revisions of the state (for
+// knowing whether the level is saved without comparing levels). A step made
+// after changes that are no steps of their own (a change of screen, the
+// colour defaults) holds them too, as its Gap: they lie between the step
+// below and this one.
+struct UndoStep {
+    std::string Text;
+    std::optional<StateDiff> Gap;
+    StateDiff Change;
+    std::uint64_t RevisionBeforeGap = 0;
+    std::uint64_t RevisionBefore = 0;
+    std::uint64_t RevisionAfter = 0;
+
+    std::size_t Bytes() const; // memory held, for the bound and the benchmarks
+};
+
+// The undo and redo stacks. Keeps at most kMaxSteps undo steps and at most
+// kMaxBytes of steps; the oldest go first (always keeping the newest step).
 class UndoHistory {
   public:
     static constexpr int kMaxSteps = 1000;
-
-    explicit UndoHistory(const DocumentState& start) : oldest_(start) {}
+    static constexpr std::size_t kMaxBytes = std::size_t{32} << 20;
 
     // A new step drops the redo steps.
     void Push(UndoStep step);
-    // A change found before a redo: joins the undo side, keeping the redo steps.
-    void InsertBelowRedo(UndoStep step);
-    // Undo moves the silent steps on top and one step under them to the redo
-    // stack, restoring the states before them; Redo moves exactly those back.
-    // Each returns the step whose text tells what was done, or null.
-    const UndoStep* Undo(DocumentState& state);
-    const UndoStep* Redo(DocumentState& state);
+    // The step to undo (moved to the redo side) or to redo (moved back), or
+    // null. The caller restores the state from it.
+    const UndoStep* PopUndo();
+    const UndoStep* PopRedo();
 
     bool CanUndo() const { return !undo_.empty(); }
     bool CanRedo() const { return !redo_.empty(); }
     int UndoCount() const { return static_cast<int>(undo_.size()); }
     int RedoCount() const { return static_cast<int>(redo_.size()); }
-    const DocumentState& Oldest() const { return oldest_; }
-    int FoldedSteps() const { return folded_; } // steps beyond reach since the start
-    std::size_t Bytes() const;
-    void Clear(const DocumentState& start);
+    int FoldedSteps() const { return folded_; } // steps dropped beyond reach
+    std::size_t Bytes() const { return sizeof(*this) + bytes_; }
+    void Clear();
 
   private:
+    void Trim();
+
     std::deque<UndoStep> undo_;
     std::vector<UndoStep> redo_;
-    int realSteps_ = 0; // steps in undo_ that are not silent
+    std::size_t bytes_ = 0;
     int folded_ = 0;
-    DocumentState oldest_;
 };
 
 } // namespace pimo

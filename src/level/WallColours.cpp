@@ -25,4 +25,12 @@ const std::array<WallColour, 15>& WallColours() {
     return colours;
 }
 
+std::uint32_t WallShadeRgb(int shade) {
+    if (shade == kWhiteWall)
+        return 0xFFFFFF;
+    if (shade < 0 || shade >= static_cast<int>(WallColours().size()))
+        return 0x000000;
+    return WallColours()[static_cast<std::size_t>(shade)].Rgb;
+}
+
 } // namespace pimo

@@ -158,12 +158,43 @@ int SyncFolder(const std::string& path) {
     Fail("write", typedName, error);
 }
 
+// A temporary file beside `path`: "NAME.tmp-XXXXXX", or for a name with no
+// room left for that suffix, a short "pimo-XXXXXX". Returns the descriptor,
+// -1 with errno set when the folder refuses.
+int MakeTemporaryBeside(const std::string& path, std::string& temp) {
+    temp = path + ".tmp-XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd >= 0 || errno != ENAMETOOLONG)
+        return fd;
+    temp = FolderOf(path) + "/pimo-XXXXXX";
+    return ::mkstemp(temp.data());
+}
+
+// An existing file in a folder that refuses new files: written in place
+// (truncated, then written and synced), since it cannot be replaced.
+void RewriteInPlace(std::string_view typedName, const std::string& path, std::string_view bytes) {
+    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC));
+    if (fd.Get() < 0)
+        Fail("write", typedName, errno);
+    int error = WriteAll(fd.Get(), bytes) && ::fsync(fd.Get()) == 0 ? 0 : errno;
+    if (::close(fd.Release()) != 0 && error == 0)
+        error = errno;
+    if (error != 0)
+        Fail("write", typedName, error);
+}
+
 void ReplaceAtomically(std::string_view typedName, const std::string& path, std::string_view bytes,
                        const struct stat* existing) {
-    std::string temp = path + ".tmp-XXXXXX";
-    FileDescriptor fd(::mkstemp(temp.data()));
-    if (fd.Get() < 0)
-        FailToCreate(typedName, errno);
+    std::string temp;
+    FileDescriptor fd(MakeTemporaryBeside(path, temp));
+    if (fd.Get() < 0) {
+        const int error = errno;
+        if (existing != nullptr && (error == EACCES || error == EPERM)) {
+            RewriteInPlace(typedName, path, bytes);
+            return;
+        }
+        FailToCreate(typedName, error);
+    }
     SetPendingTemporaryFile(temp.c_str());
     // Keep the permissions of the file being replaced; a new one gets the usual 0666 & ~umask.
     mode_t mode = 0;
@@ -276,6 +307,26 @@ std::string ReadWholeFile(std::string_view typedName, std::size_t maxBytes) {
         content.append(buffer, static_cast<std::size_t>(got));
     }
     return content;
+}
+
+void CheckWritableName(std::string_view typedName) {
+    if (typedName.empty())
+        Fail("write", typedName, ENOENT);
+    const std::string path = NativePath(typedName);
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode))
+            Fail("write", typedName, EISDIR);
+        return;
+    }
+    if (errno != ENOENT)
+        Fail("write", typedName, errno);
+    // A new file: its folder must exist and be a folder.
+    const std::string folder = FolderOf(DanglingLinkTarget(path));
+    if (::stat(folder.c_str(), &info) != 0)
+        FailToCreate(typedName, errno);
+    if (!S_ISDIR(info.st_mode))
+        Fail("write", typedName, ENOTDIR);
 }
 
 void WriteFileAtomically(std::string_view typedName, std::string_view bytes) {

@@ -41,6 +41,11 @@ FileProbe ProbeFile(std::string_view typedName);
 // reason.
 std::string ReadWholeFile(std::string_view typedName, std::size_t maxBytes = kMaxLevelFileBytes);
 
+// Refuses, before any work is done, a name that WriteFileAtomically could
+// not write: a folder, or a new file in a folder that does not exist. Throws
+// FileError naming the file and the reason.
+void CheckWritableName(std::string_view typedName);
+
 // Writes the bytes to the file the name denotes. A regular file, or a name
 // that does not exist yet, is replaced atomically: the bytes go to a
 // temporary file beside the target, which moves over the target only when
@@ -49,7 +54,8 @@ std::string ReadWholeFile(std::string_view typedName, std::size_t maxBytes = kMa
 // a FIFO or a socket is written in place, as the shell's ">" does, so
 // "/dev/null" and "/dev/stdout" stay what they are; a FIFO that no process
 // reads is refused at once instead of waited for. Links are followed to
-// their target, and the target of a dangling link is created. Throws
+// their target, and the target of a dangling link is created. An existing
+// file in a folder that refuses a temporary file is written in place. Throws
 // FileError naming the file and the reason.
 void WriteFileAtomically(std::string_view typedName, std::string_view bytes);
 

@@ -4,7 +4,7 @@ namespace pimo {
 
 // The temporary file that a write is filling, kept in a static buffer where a
 // signal handler can reach it: a program stopped by SIGINT or SIGTERM while
-// writing removes it instead of leaving a half-written "*.tmp-XXXXXX" behind.
+// writing removes it instead of leaving a half-written "*.tmp-XXXXXX" (or "pimo-XXXXXX") behind.
 void SetPendingTemporaryFile(const char* path) noexcept;
 void ClearPendingTemporaryFile() noexcept;
 

@@ -173,9 +173,6 @@ void MapPainter::Paint(QPainter& painter, const MapLayout& layout, const MapGeom
         painter.setPen(QColor(0x70, 0x70, 0x70));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(rect.adjusted(-1, -1, 0, 0));
-        PaintNumber(painter, rect, place.Screen);
-        if (marks.WithFindings.contains(place.Screen))
-            PaintFindingMark(painter, rect);
     }
     painter.setRenderHint(QPainter::Antialiasing, true);
     for (const MapLink& link : layout.Links()) {
@@ -185,6 +182,13 @@ void MapPainter::Paint(QPainter& painter, const MapLayout& layout, const MapGeom
         PaintLink(painter, link, geometry);
     }
     painter.setRenderHint(QPainter::Antialiasing, false);
+    // The numbers and marks over the links, so dense arrows never hide them.
+    for (const MapPlace& place : layout.Places()) {
+        const QRect rect = geometry.ScreenRect(place.Screen);
+        PaintNumber(painter, rect, place.Screen);
+        if (marks.WithFindings.contains(place.Screen))
+            PaintFindingMark(painter, rect);
+    }
     if (const QRect current = geometry.ScreenRect(marks.Current); !current.isEmpty()) {
         painter.setPen(QPen(kCurrent, 3));
         painter.setBrush(Qt::NoBrush);
@@ -197,6 +201,8 @@ void MapPainter::Paint(QPainter& painter, const MapLayout& layout, const MapGeom
 QImage MapPainter::Render(const MapLayout& layout, const MapGeometry& geometry,
                           const MapMarks& marks, const ScreenPicture& pictureOf) {
     QImage image(geometry.Size(), QImage::Format_RGB32);
+    if (image.isNull())
+        return image; // more than the memory holds
     QPainter painter(&image);
     Paint(painter, layout, geometry, marks, pictureOf);
     return image;

@@ -1,5 +1,6 @@
 #include "ScreenPainter.h"
 
+#include "ItemPictureFile.h"
 #include "level/ItemKind.h"
 
 #include <QDir>
@@ -43,7 +44,7 @@ const QImage& ScreenPainter::PictureOf(int kind) {
         const QString name = FileNameOf(info->PictureFile);
         const QString path = QDir(folder_).filePath(name);
         if (QFileInfo(path).isFile())
-            picture = QImage(path);
+            picture = ReadItemPicture(path);
         if (picture.isNull())
             missing_ << name;
         else
@@ -54,6 +55,8 @@ const QImage& ScreenPainter::PictureOf(int kind) {
 
 QImage ScreenPainter::Render(std::string_view screenString, double scale) {
     QImage image(PanelSize(scale), QImage::Format_RGB32);
+    if (image.isNull())
+        return image; // more than the memory holds
     image.fill(Qt::black);
     QPainter painter(&image);
     painter.scale(scale, scale);

@@ -157,8 +157,9 @@ class ActivationTest : public QObject {
 
         QVERIFY(Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), otherWindow}));
         QTRY_VERIFY_WITH_TIMEOUT(!form->isActiveWindow(), 10000);
-        // Away from the window nothing changes.
-        QTest::qWait(100);
+        // Away from the window nothing changes, once every event of the
+        // display has been handled.
+        QGuiApplication::sync();
         QCOMPARE(SelectionsOf(*form), QStringLiteral("-1 10 -1"));
 
         QVERIFY(Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"),
@@ -196,7 +197,7 @@ class ActivationTest : public QObject {
         AnswerNextBox(QMessageBox::Ok);
         form->BitBtnShow->click();
         QTRY_VERIFY_WITH_TIMEOUT(form->isActiveWindow(), 10000);
-        QTest::qWait(100);
+        QGuiApplication::sync(); // every event of the display handled
         QCOMPARE(SelectionsOf(*form), QStringLiteral("7 10 14"));
     }
 };

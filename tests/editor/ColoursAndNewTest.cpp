@@ -238,8 +238,7 @@ class ColoursAndNewTest : public QObject {
         WorkFolder folder;
         EditorUnderTest editor;
         ui::TPimoEditor& f = *editor.Form;
-        f.Screens[5] = "0000c0Wk0Wd0We4A";
-        f.LoadScreen("020Ka3Q3o0Wh0J2AaE2hHFs00");
+        PutScreens(f, {{5, "0000c0Wk0Wd0We4A"}}, "020Ka3Q3o0Wh0J2AaE2hHFs00");
         f.SetStatus(QStringLiteral("Item 2 new Position: (3,4)"));
         const std::string shown = f.EncodeScreen();
         editor.Dialogs.Answers = {ui::mrNo};
@@ -259,10 +258,8 @@ class ColoursAndNewTest : public QObject {
         WorkFolder folder;
         EditorUnderTest editor;
         ui::TPimoEditor& f = *editor.Form;
-        f.Screens[1] = "3000c0Wk0Wd0W";
-        f.Screens[3] = "0010c0Wk0Wh0J2A";
-        f.Screens[7] = "0000c0Wk0Wd0We4A";
-        f.LoadScreen("300Ka3Q3o0Wh0J2AaE2hHFs00");
+        PutScreens(f, {{1, "3000c0Wk0Wd0W"}, {3, "0010c0Wk0Wh0J2A"}, {7, "0000c0Wk0Wd0We4A"}},
+                   "300Ka3Q3o0Wh0J2AaE2hHFs00");
         QVERIFY(f.PreviewShapes[1] != nullptr);
         f.SetStatus(QStringLiteral("File x read."));
         const qint64 playerPicture = f.ImagePlayer->Picture().cacheKey();
@@ -307,7 +304,9 @@ class ColoursAndNewTest : public QObject {
         editor.Dialogs.Answers = {ui::mrYes};
 
         editor.Click(f.BitBtnNew);
-        QCOMPARE(counter.Runs, 1);
+        // New makes the change of screen itself and shows the tab without
+        // running the tab handler again; the effects below are that change's.
+        QCOMPARE(counter.Runs, 0);
         QCOMPARE(f.TabScreen->TabIndex(), 0);
         QCOMPARE(f.CurrentScreen, 1);
         QCOMPARE(f.EdCurr->text(), QStringLiteral("1"));

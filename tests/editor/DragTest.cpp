@@ -334,8 +334,11 @@ class DragTest : public QObject {
         QTest::addColumn<QString>("message");
         QTest::newRow("column 31 keeps both cells")
             << 1219 << QRect(1200, 280, 80, 198) << "Wall 1 new Position: (31,8), width 2";
+        // A lone cell at column 32 cannot be stored: the status line says so.
         QTest::newRow("column 32 is cut to one cell")
-            << 1259 << QRect(1240, 280, 40, 198) << "Wall 1 new Position: (32,8), width 1";
+            << 1259 << QRect(1240, 280, 40, 198)
+            << "Wall 1: a lone wall cell at column 32 of wall row 2 cannot be stored and is "
+               "dropped.";
         QTest::newRow("column 33 is out of sight and deleted")
             << 1260 << QRect() << "Wall 1 deleted.";
     }

@@ -6,6 +6,7 @@
 // button a failed test left held, so no test needs an init() or cleanup().
 // The mouse acts on the real window so hit-testing is as a user's.
 
+#include "ReachableByOthers.h"
 #include "controls/DialogService.h"
 #include "controls/Mouse.h"
 #include "uMain.h"
@@ -13,10 +14,12 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFrame>
 #include <QImage>
+#include <QProcess>
 #include <QStringList>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -24,12 +27,102 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace pimo::test {
+
+// ---- Skips and permissions -------------------------------------------------------
+
+// A case that cannot run here says why with PIMO_SKIP; the program then ends
+// with kSkippedExitCode once every other case passed (PIMO_TEST_MAIN), which
+// ctest shows as "Skipped", never as "Passed".
+constexpr int kSkippedExitCode = 77;
+inline int& SkippedCases() {
+    static int skipped = 0;
+    return skipped;
+}
+#define PIMO_SKIP(reason)                                                                          \
+    do {                                                                                           \
+        ++pimo::test::SkippedCases();                                                              \
+        QSKIP(reason);                                                                             \
+    } while (false)
+#define PIMO_TEST_MAIN(TestObject)                                                                 \
+    int main(int argc, char* argv[]) {                                                             \
+        QApplication app(argc, argv);                                                              \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
+        TestObject test;                                                                           \
+        const int failures = QTest::qExec(&test, argc, argv);                                      \
+        return failures == 0 && pimo::test::SkippedCases() > 0 ? pimo::test::kSkippedExitCode      \
+                                                               : failures;                         \
+    }
+
+// The user and group that cases about permissions run as when the tests run
+// as root, whom no permission stops.
+constexpr int kUnprivilegedId = 65534;
+
+// Runs the current test function with its current data row once more, in a
+// new process of this test program as the unprivileged user, through
+// util-linux's setpriv. The new process gets a scratch folder of its own that
+// this user owns, as its temporary folder, home and runtime folder. Returns
+// an empty string when the case passed there, else what it printed.
+inline QString FailureAsUnprivilegedUser() {
+    QTemporaryDir scratch;
+    if (!scratch.isValid() ||
+        ::chown(scratch.path().toLocal8Bit().constData(), kUnprivilegedId, kUnprivilegedId) != 0)
+        return QStringLiteral("no scratch folder for the unprivileged user");
+    const QString id = QString::number(kUnprivilegedId);
+    QString testCase = QString::fromLatin1(QTest::currentTestFunction());
+    if (QTest::currentDataTag())
+        testCase += QLatin1Char(':') + QString::fromUtf8(QTest::currentDataTag());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"TMPDIR", "HOME", "XDG_RUNTIME_DIR"})
+        environment.insert(QString::fromLatin1(name), scratch.path());
+    QProcess run;
+    run.setProcessEnvironment(environment);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(QStringLiteral("setpriv"),
+              {QStringLiteral("--reuid=") + id, QStringLiteral("--regid=") + id,
+               QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath(),
+               testCase});
+    if (!run.waitForFinished(120000))
+        return QStringLiteral("setpriv did not run: ") + run.errorString();
+    const QString output = QString::fromLocal8Bit(run.readAll());
+    const QString passed =
+        QStringLiteral("::%1(%2)")
+            .arg(QString::fromLatin1(QTest::currentTestFunction()),
+                 QString::fromUtf8(QTest::currentDataTag() ? QTest::currentDataTag() : ""));
+    bool ran = false;
+    for (const QString& line : output.split(QLatin1Char('\n')))
+        ran = ran || (line.startsWith(QStringLiteral("PASS   : ")) && line.endsWith(passed));
+    const bool ok = run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0 && ran &&
+                    output.contains(QStringLiteral(" 0 skipped"));
+    return ok ? QString() : QStringLiteral("as user %1:\n%2").arg(id, output);
+}
+
+// At the start of a case about permissions: under root the case runs as the
+// unprivileged user instead, and its result is this case's.
+#define PIMO_RUN_UNPRIVILEGED_UNDER_ROOT()                                                         \
+    do {                                                                                           \
+        if (::geteuid() == 0) {                                                                    \
+            const std::string closed = pimo::test::WhyOthersCannotRun(                             \
+                QCoreApplication::applicationFilePath().toStdString());                            \
+            if (!closed.empty())                                                                   \
+                PIMO_SKIP(qPrintable(QStringLiteral("not run as an unprivileged user: ") +         \
+                                     QString::fromStdString(closed)));                             \
+            const QString failure = pimo::test::FailureAsUnprivilegedUser();                       \
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));                                      \
+            return;                                                                                \
+        }                                                                                          \
+    } while (false)
 
 // A level file's bytes: each line ended by CR LF.
 inline QByteArray FileOf(const QByteArrayList& lines) {
@@ -100,6 +193,23 @@ class WorkFolder {
     QTemporaryDir dir_;
     QString previous_;
 };
+
+// Sets a level up through the document, as one step the window shows: these
+// screens' strings, and the screen being edited loaded from `edited` (else
+// it stays as it is shown).
+inline void PutScreens(ui::TPimoEditor& f, std::vector<std::pair<int, std::string>> strings,
+                       std::optional<std::string> edited = std::nullopt) {
+    ScreenReplacement replacement;
+    replacement.Strings = std::move(strings);
+    bool current = false;
+    for (const auto& [screen, text] : replacement.Strings)
+        current = current || screen == f.CurrentScreen;
+    if (edited)
+        replacement.EditedFrom = std::move(edited);
+    else if (current)
+        replacement.EditedFrom = f.EncodeScreen();
+    f.Apply(f.Document.Replace(replacement, "Screens set up."));
+}
 
 // The window as the program shows it, with the test's dialog service.
 class EditorUnderTest {
@@ -196,12 +306,16 @@ class EditorUnderTest {
     void PickFromList(ui::TComboBox* box, int index) {
         QAbstractItemView* view = OpenList(box);
         QVERIFY(view != nullptr);
-        // The list ignores a release that comes right after it opened.
-        QTest::qWait(QApplication::doubleClickInterval() + 50);
         const QPoint at = view->visualRect(view->model()->index(index, 0)).center();
         QTest::mouseMove(view->viewport(), at);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        QTRY_VERIFY(!view->isVisible());
+        // The list ignores a release that comes within a double-click
+        // interval of its opening, near the opening click: the click is
+        // repeated until the list takes it, then the list is closed.
+        QTRY_VERIFY([&] {
+            if (view->isVisible())
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            return !view->isVisible();
+        }());
     }
 
     // The control of a slot on the panel.
@@ -279,6 +393,20 @@ inline void SettleEventLoop(int milliseconds = 30) {
     QEventLoop loop;
     QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// Runs the event loop as SettleEventLoop does, in short turns, until the
+// condition holds; false when it still does not after the timeout. For what
+// the window does when the loop goes idle, such as the level map's refresh.
+inline bool SettleUntil(const std::function<bool()>& condition, int timeoutMilliseconds = 5000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.hasExpired(timeoutMilliseconds))
+            return false;
+        SettleEventLoop(5);
+    }
+    return true;
 }
 
 // The pixels of an image that have exactly this colour.

@@ -1,5 +1,6 @@
 // The window's ASM-Export of a level and `pimo-level asm` of the file that
-// Save wrote for it give the same bytes.
+// Save wrote for it give the same bytes, and one level's export is also written
+// out by hand.
 #include "EditorTestSupport.h"
 
 #include "level/ItemKind.h"
@@ -24,23 +25,38 @@ class ExportMatchesToolTest : public QObject {
     void exportMatchesTheTool_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QByteArray>("startFile");
+        QTest::addColumn<QByteArray>("expected"); // written by hand; null: not written out
         const QByteArray twoTextLineScreen = "0200cWk09BCdWa32b3Tc7Gd75eCAfCNg8PmD3jCSk82";
         QTest::newRow("edited screens, default name")
-            << QStringLiteral("DSK\\RIRIZE-L01") << QByteArray();
-        QTest::newRow("name beyond ASCII") << QStringLiteral("DSK\\Höhle") << QByteArray();
+            << QStringLiteral("DSK\\RIRIZE-L01") << QByteArray() << QByteArray();
+        QTest::newRow("name beyond ASCII")
+            << QStringLiteral("DSK\\Höhle") << QByteArray() << QByteArray();
+        // The spider the test adds goes last on screen 1, at the palette's
+        // spot (row 7, column 15); the first screen needs two TEXT lines.
+        QTest::newRow("two screens, written out")
+            << QStringLiteral("DSK\\TWO") << FileOf({twoTextLineScreen, "0001c0Wk0WdWf9K"})
+            << QByteArray("*      ROOM TWO\r\n"
+                          "*\r\n"
+                          "       TEXT '0200cWk09BCdWa32b3Tc7Gd75eCAfCNg8PmD3jCS'\r\n"
+                          "       TEXT 'k82e7F,'\r\n"
+                          "       TEXT '0001c0Wk0WdWf9K,'\r\n"
+                          "       BYTE 44\r\n"
+                          "\r\n");
         QTest::newRow("long, empty and 8-bit lines")
             << QStringLiteral("LEVEL.TXT")
             << FileOf({twoTextLineScreen, "", QByteArray(81, 'Q'), "0000\xC3\xA9\xFF\x80", "  x\t",
-                       QByteArray(40, 'R')});
+                       QByteArray(40, 'R')})
+            << QByteArray();
         QByteArrayList twenty;
         for (int k = 1; k <= 20; ++k)
             twenty << "0000c0Wk0Wd0W" + QByteArray(k * 4, 'a' + k % 26);
         QTest::newRow("twenty screens, a colon in the name")
-            << QStringLiteral("C:LEVEL1") << FileOf(twenty);
+            << QStringLiteral("C:LEVEL1") << FileOf(twenty) << QByteArray();
     }
     void exportMatchesTheTool() {
         QFETCH(QString, field);
         QFETCH(QByteArray, startFile);
+        QFETCH(QByteArray, expected);
         WorkFolder folder;
         folder.MakeFolder(QStringLiteral("DSK"));
         EditorUnderTest editor;
@@ -67,6 +83,8 @@ class ExportMatchesToolTest : public QObject {
         QCOMPARE(editor.Dialogs.Errors, QStringList());
         const QByteArray exported = ReadFile(folder.Path(OnDisk(field) + QStringLiteral(".asm")));
         QVERIFY(exported.startsWith("*      ROOM "));
+        if (!expected.isNull())
+            QCOMPARE(exported, expected);
 
         QProcess tool;
         tool.setWorkingDirectory(folder.Path());

@@ -296,6 +296,8 @@ class FileCommandsTest : public QObject {
         QFETCH(QString, setup);
         QFETCH(QString, namedFile);
         QFETCH(QString, reason);
+        if (setup == QStringLiteral("read-only RO"))
+            PIMO_RUN_UNPRIVILEGED_UNDER_ROOT();
         WorkFolder folder;
         const QByteArray old = FileOf({kTwoTextLineScreen, kSnakeScreen});
         if (setup == QStringLiteral("old file LEVEL")) {
@@ -307,8 +309,6 @@ class FileCommandsTest : public QObject {
             folder.MakeFolder(target);
             QVERIFY(WriteFile(folder.Path(target + QStringLiteral("/inside")), old));
         } else if (setup == QStringLiteral("read-only RO")) {
-            if (::geteuid() == 0)
-                QSKIP("running as root: a read-only folder does not stop a write");
             folder.MakeFolder(QStringLiteral("RO"));
             const QString target =
                 folder.Path(QStringLiteral("RO/LEVEL") + (exportIt ? ".asm" : ""));
@@ -575,7 +575,7 @@ class FileCommandsTest : public QObject {
     void loadReadErrorKeepsTheLevel() {
         const QString unreadable = QStringLiteral("/proc/self/mem");
         if (!QFileInfo(unreadable).isFile())
-            QSKIP("no /proc/self/mem here");
+            PIMO_SKIP("no /proc/self/mem here: no regular file that cannot be read");
         WorkFolder folder;
         EditorUnderTest editor;
         ui::TPimoEditor& f = *editor.Form;
@@ -853,5 +853,5 @@ class FileCommandsTest : public QObject {
     }
 };
 
-QTEST_MAIN(FileCommandsTest)
+PIMO_TEST_MAIN(FileCommandsTest)
 #include "FileCommandsTest.moc"

@@ -7,6 +7,8 @@
 #include "level/ItemKind.h"
 #include "level/Messages.h"
 
+#include "SpecialFiles.h"
+
 #include <QFileInfo>
 #include <QPushButton>
 
@@ -47,19 +49,24 @@ bool Unchanged(const EditorUnderTest& e, const Kept& kept) {
            e.Form->CurrentScreen == kept.Screen;
 }
 
-// The peak resident memory of this process, in KiB.
-long PeakResidentKiB() {
+// A figure of this process's memory, in KiB: "VmRSS" what it holds now,
+// "VmHWM" the most it held since the start or since ResetPeakResident.
+long MemoryKiB(const std::string& field) {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6));
+        if (line.rfind(field + ":", 0) == 0)
+            return std::stol(line.substr(field.size() + 1));
     return -1;
 }
 
-bool IsCharDevice(const QString& path) {
-    struct stat info {};
-    return ::stat(path.toLocal8Bit().constData(), &info) == 0 && S_ISCHR(info.st_mode);
+// Starts the peak over from the memory held now, so that an earlier peak
+// cannot hide a later rise; false where the system does not allow it.
+bool ResetPeakResident() {
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return clear.good();
 }
 
 } // namespace
@@ -70,51 +77,32 @@ class HostileFilesTest : public QObject {
 
     // ---- Load: say what the name is -------------------------------------------------
 
+    // The names that pimo-level check meets too. The FIFO has no writer: a
+    // Load that opened it for reading would wait. Root enters any folder, so
+    // under root the unreachable folder is tried as an unprivileged user.
     void loadSaysWhatTheNameIs_data() {
+        QTest::addColumn<int>("source");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("status");
-        QTest::newRow("a folder") << QStringLiteral("DSK")
-                                  << QStringLiteral("File DSK is a folder.");
-        QTest::newRow("a FIFO") << QStringLiteral("FIFO")
-                                << QStringLiteral("File FIFO is not a regular file.");
-        QTest::newRow("a device") << QStringLiteral("/dev/null")
-                                  << QStringLiteral("File /dev/null is not a regular file.");
-        QTest::newRow("inside a file") << QStringLiteral("PLAIN\\LEVEL")
-                                       << QStringLiteral("File PLAIN\\LEVEL cannot be read: Not "
-                                                         "a directory.");
-        const QString tooLong(300, QLatin1Char('x'));
-        QTest::newRow("a name too long")
-            << tooLong
-            << QStringLiteral("File %1 cannot be read: File name too long.").arg(tooLong);
-        QTest::newRow("an unreachable folder")
-            << QStringLiteral("LOCKED\\LEVEL")
-            << QStringLiteral("File LOCKED\\LEVEL cannot be read: Permission denied.");
-        QTest::newRow("missing, with a line break")
-            << QStringLiteral("NO\nFILE") << QStringLiteral("File not found: NO\\x0AFILE");
+        for (const SpecialSourceCase& c : SpecialSourceCases())
+            QTest::newRow(c.Name) << static_cast<int>(c.Source) << QString::fromStdString(c.Typed)
+                                  << QString::fromStdString(c.Window);
     }
-    // The FIFO has no writer: a Load that opened it for reading would wait.
     void loadSaysWhatTheNameIs() {
+        QFETCH(int, source);
         QFETCH(QString, field);
         QFETCH(QString, status);
+        if (static_cast<SpecialSource>(source) == SpecialSource::UnreachableFolder)
+            PIMO_RUN_UNPRIVILEGED_UNDER_ROOT();
         WorkFolder folder;
-        folder.MakeFolder(QStringLiteral("DSK"));
-        QVERIFY(::mkfifo(folder.Path(QStringLiteral("FIFO")).toLocal8Bit().constData(), 0600) == 0);
-        QVERIFY(WriteFile(folder.Path(QStringLiteral("PLAIN")), FileOf({kEmptyEncoded})));
-        if (field.startsWith(QStringLiteral("LOCKED"))) {
-            if (::geteuid() == 0)
-                QSKIP("running as root: a folder without permissions still lets root in");
-            folder.MakeFolder(QStringLiteral("LOCKED"));
-            QVERIFY(WriteFile(folder.Path(QStringLiteral("LOCKED/LEVEL")), FileOf({"0000"})));
-            QVERIFY(QFile::setPermissions(folder.Path(QStringLiteral("LOCKED")), {}));
-        }
+        SpecialSourceIn made(folder.Path().toStdString(), static_cast<SpecialSource>(source));
+        QVERIFY2(made.SetUpFault().empty(), made.SetUpFault().c_str());
         EditorUnderTest editor;
         editor.Form->FileNameEdit1->SetText(field);
         const Kept kept = Edited(editor);
 
         ClickLoad(editor);
 
-        QFile::setPermissions(folder.Path(QStringLiteral("LOCKED")),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(editor.Status(), status);
         QCOMPARE(editor.Dialogs.Errors, QStringList());
         QVERIFY(Unchanged(editor, kept));
@@ -122,7 +110,8 @@ class HostileFilesTest : public QObject {
 
     // A file far above any level is refused by its size before a byte is
     // read: the error names the file and the limit, the level stays, and the
-    // memory of the process does not grow by the file's size. The file is sparse.
+    // memory the process holds afterwards has not grown by the file's size.
+    // The file is sparse.
     void loadOfAFileAboveTheLimitKeepsTheLevelAndTheMemory() {
         WorkFolder folder;
         const QString big = folder.Path(QStringLiteral("BIG"));
@@ -134,17 +123,22 @@ class HostileFilesTest : public QObject {
         EditorUnderTest editor;
         editor.Form->FileNameEdit1->SetText(QStringLiteral("BIG"));
         const Kept kept = Edited(editor);
-        const long before = PeakResidentKiB();
+        const long before = MemoryKiB("VmRSS");
+        QVERIFY(before > 0);
+        const bool peakFromNow = ResetPeakResident();
 
         ClickLoad(editor);
 
-        const long grown = PeakResidentKiB() - before;
+        const long grown = MemoryKiB("VmRSS") - before;
+        const long peakRise = peakFromNow ? MemoryKiB("VmHWM") - before : 0;
         QCOMPARE(editor.Dialogs.Errors,
                  QStringList{QStringLiteral(
                      "Cannot read file \"BIG\": the file is larger than the limit of 1 MiB")});
         QCOMPARE(editor.Status(), editor.Dialogs.Errors[0]);
         QVERIFY(Unchanged(editor, kept));
         QVERIFY2(grown < 16 * 1024, qPrintable(QStringLiteral("grew by %1 KiB").arg(grown)));
+        QVERIFY2(peakRise < 16 * 1024,
+                 qPrintable(QStringLiteral("rose by %1 KiB while loading").arg(peakRise)));
     }
 
     // ---- Load: what the file holds ----------------------------------------------------
@@ -193,52 +187,29 @@ class HostileFilesTest : public QObject {
 
     // ---- Save and ASM-Export --------------------------------------------------------
 
-    // Save to a character device writes into it and leaves it a device. Root
-    // makes a scratch device node of its own (the null device's numbers), so
-    // a faulty Save could only replace that node; others save through a
-    // scratch link to /dev/null, which they cannot replace.
-    void saveToADeviceLeavesItADevice() {
+    // Save to a name that is no plain file writes where the name leads and
+    // leaves the name as it was: the cases the engine's writer and
+    // pimo-level's -o run too.
+    void saveToASpecialTargetWritesWhereItLeads_data() {
+        QTest::addColumn<int>("target");
+        for (const SpecialTargetCase& c : SpecialTargetCases())
+            QTest::newRow(c.Name) << static_cast<int>(c.Target);
+    }
+    void saveToASpecialTargetWritesWhereItLeads() {
+        QFETCH(int, target);
         WorkFolder folder;
-        QString device = QStringLiteral("/dev/null");
-        if (::geteuid() == 0) {
-            const QString node = folder.Path(QStringLiteral("null"));
-            if (::mknod(node.toLocal8Bit().constData(), S_IFCHR | 0666, ::makedev(1, 3)) != 0)
-                QSKIP("root, but no device node can be made here");
-            const int probe = ::open(node.toLocal8Bit().constData(), O_WRONLY);
-            if (probe < 0)
-                QSKIP("device nodes do not work in the temporary folder (mounted nodev?)");
-            ::close(probe);
-            device = node;
-        }
-        QVERIFY(QFile::link(device, folder.Path(QStringLiteral("out"))));
+        SpecialTargetIn made(folder.Path().toStdString(), static_cast<SpecialTarget>(target),
+                             {"Pic"});
+        if (made.NeedsUnprivilegedUser())
+            PIMO_RUN_UNPRIVILEGED_UNDER_ROOT();
+        QVERIFY2(made.SetUpFault().empty(), made.SetUpFault().c_str());
         EditorUnderTest editor;
-        editor.Form->FileNameEdit1->SetText(QStringLiteral("out"));
+        editor.Form->FileNameEdit1->SetText(QString::fromLatin1(made.kName));
         editor.Click(editor.Form->BitBtnSave);
         QCOMPARE(editor.Dialogs.Errors, QStringList());
         QCOMPARE(editor.Status(), QStringLiteral("File out saved."));
-        QVERIFY(QFileInfo(folder.Path(QStringLiteral("out"))).isSymLink());
-        QVERIFY(IsCharDevice(folder.Path(QStringLiteral("out"))));
-        QVERIFY(IsCharDevice(device));
-        QVERIFY(IsCharDevice(QStringLiteral("/dev/null")));
-    }
-
-    // Save to a FIFO sends the level down the pipe; the test holds the
-    // reading end open, so Save does not wait for a reader.
-    void saveToAFifoSendsTheLevel() {
-        WorkFolder folder;
-        const QByteArray fifo = folder.Path(QStringLiteral("FIFO")).toLocal8Bit();
-        QVERIFY(::mkfifo(fifo.constData(), 0600) == 0);
-        const int reader = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK);
-        QVERIFY(reader >= 0);
-        EditorUnderTest editor;
-        editor.Form->FileNameEdit1->SetText(QStringLiteral("FIFO"));
-        editor.Click(editor.Form->BitBtnSave);
-        char buffer[256] = {};
-        const ssize_t got = ::read(reader, buffer, sizeof buffer);
-        ::close(reader);
-        QCOMPARE(editor.Dialogs.Errors, QStringList());
-        QCOMPARE(QByteArray(buffer, got > 0 ? static_cast<int>(got) : 0), FileOf({kEmptyEncoded}));
-        QVERIFY(QFileInfo(QString::fromLocal8Bit(fifo)).isFile() == false);
+        const std::string fault = made.Fault(FileOf({kEmptyEncoded}).toStdString());
+        QVERIFY2(fault.empty(), fault.c_str());
     }
 
     // After a success, a failed Save or ASM-Export must not leave "saved." or
@@ -285,5 +256,5 @@ class HostileFilesTest : public QObject {
     }
 };
 
-QTEST_MAIN(HostileFilesTest)
+PIMO_TEST_MAIN(HostileFilesTest)
 #include "HostileFilesTest.moc"

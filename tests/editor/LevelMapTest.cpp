@@ -4,13 +4,19 @@
 #include "map/LevelMapView.h"
 #include "render/MapPainter.h"
 
+#include "level/HexDigit.h"
 #include "level/ItemKind.h"
+#include "level/MapLayout.h"
 
 #include <QCheckBox>
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolTip>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 using namespace pimo;
 using namespace pimo::test;
@@ -20,11 +26,37 @@ namespace {
 // Screen 1 links right to 2 (both ways) and down to 3 (one way: 3 has no Up
 // link); screen 2 links down to 4, whose Up link names 3 (crossed).
 void LoadLinkedLevel(ui::TPimoEditor& f) {
-    f.Screens[1] = "0230c0Wk0Wd0W";
-    f.Screens[2] = "0041c0Wk0Wd0W";
-    f.Screens[3] = "0000c0Wk0Wd0We44";
-    f.Screens[4] = "3000c0Wk0Wd0W";
-    f.LoadScreen(f.Screens[1]);
+    PutScreens(
+        f,
+        {{1, "0230c0Wk0Wd0W"}, {2, "0041c0Wk0Wd0W"}, {3, "0000c0Wk0Wd0We44"}, {4, "3000c0Wk0Wd0W"}},
+        "0230c0Wk0Wd0W");
+}
+
+// A link as the map lays it out, written by hand in the tables below.
+struct Link {
+    int From;
+    MapDirection Direction;
+    int To;
+    LinkKind Kind;
+    bool operator==(const Link&) const = default;
+};
+std::vector<Link> LinksOf(const ui::LevelMapView& map) {
+    std::vector<Link> links;
+    for (const MapLink& link : map.Layout().Links())
+        links.push_back({link.From, link.Direction, link.To, link.Kind});
+    return links;
+}
+
+// The screen the map outlines as the current one: the one under the middle
+// of the outline's pixels; 0 when there is no outline.
+int OutlinedScreen(ui::LevelMapView& map) {
+    const QImage image = map.Grab();
+    QRect outline;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (QColor(image.pixel(x, y)) == render::MapPainter::kCurrent)
+                outline |= QRect(x, y, 1, 1);
+    return outline.isEmpty() ? 0 : map.ScreenAt(outline.center());
 }
 
 } // namespace
@@ -100,13 +132,77 @@ class LevelMapTest : public QObject {
         const int before = map.ScreenPicturesDrawn();
         QCOMPARE(before, 4);
         editor.Click(f.PaletteImages.at(ikSpider));
-        SettleEventLoop();
-        map.Grab();
+        QVERIFY(SettleUntil([&] {
+            map.Grab();
+            return map.ScreenPicturesDrawn() > before;
+        }));
         QCOMPARE(map.ScreenPicturesDrawn(), before + 1);
         // Nothing changed: nothing is drawn again.
         SettleEventLoop();
         map.Grab();
         QCOMPARE(map.ScreenPicturesDrawn(), before + 1);
+    }
+
+    // The shown map follows every kind of change as soon as the window is
+    // idle: a neighbour pick, a change of screen with its auto-return pass,
+    // an undo and a redo of that pass (through the window's handlers).
+    void theMapFollowsPicksScreenChangesUndoAndRedo() {
+        WorkFolder folder;
+        EditorUnderTest editor;
+        ui::TPimoEditor& f = *editor.Form;
+        f.ShowLevelMap();
+        ui::LevelMapView& map = *f.LevelMap();
+        QVERIFY(QTest::qWaitForWindowExposed(&map));
+        const auto R = MapDirection::Right, L = MapDirection::Left, D = MapDirection::Down,
+                   U = MapDirection::Up;
+        const auto two = LinkKind::TwoWay, one = LinkKind::OneWay;
+        struct Step {
+            const char* Name;
+            std::function<void()> Action;
+            std::vector<Link> Links;
+            int Current;
+        };
+        const std::vector<Step> steps = {
+            {"nothing yet", [] {}, {}, 1},
+            {"right neighbour 2 picked",
+             [&] { f.cbNeigbourRight->UserSelect(2); },
+             {{1, R, 2, one}},
+             1},
+            {"down neighbour 3 picked",
+             [&] { f.cbNeigbourDown->UserSelect(3); },
+             {{1, R, 2, one}, {1, D, 3, one}},
+             1},
+            {"tab 2: the pass links 2 and 3 back",
+             [&] { editor.ClickTab(2); },
+             {{1, R, 2, two}, {1, D, 3, two}, {2, L, 1, two}, {3, U, 1, two}},
+             2},
+            {"undo: the pass and its links back go",
+             [&] { f.EditUndo(); },
+             {{1, R, 2, one}, {1, D, 3, one}},
+             1},
+            {"redo: they come back",
+             [&] { f.EditRedo(); },
+             {{1, R, 2, two}, {1, D, 3, two}, {2, L, 1, two}, {3, U, 1, two}},
+             2},
+            {"tab 3",
+             [&] { editor.ClickTab(3); },
+             {{1, R, 2, two}, {1, D, 3, two}, {2, L, 1, two}, {3, U, 1, two}},
+             3},
+            {"up neighbour of 3 set to none",
+             [&] { f.cbNeigbourUp->UserSelect(0); },
+             {{1, R, 2, two}, {1, D, 3, one}, {2, L, 1, two}},
+             3},
+        };
+        for (const Step& step : steps) {
+            step.Action();
+            const bool shown = SettleUntil(
+                [&] { return LinksOf(map) == step.Links && OutlinedScreen(map) == step.Current; });
+            QVERIFY2(shown, qPrintable(QStringLiteral("%1: %2 links, screen %3 outlined")
+                                           .arg(QString::fromUtf8(step.Name))
+                                           .arg(LinksOf(map).size())
+                                           .arg(OutlinedScreen(map))));
+            QCOMPARE(f.CurrentScreen, step.Current);
+        }
     }
 
     void aClickOnAScreenGoesThereAsATabClickDoes() {
@@ -129,9 +225,11 @@ class LevelMapTest : public QObject {
         QVERIFY(f.Screens[1].find('e') != std::string::npos);
         QCOMPARE(f.Screens[3].substr(0, 4), std::string("1040"));
         QCOMPARE(editor.Status(), QStringLiteral("Auto-Return from 3 to 4 added."));
-        SettleEventLoop();
+        QVERIFY2(SettleUntil([&] {
+                     return map.HoverText(1).contains(QStringLiteral("Down: 3 (two-way)"));
+                 }),
+                 qPrintable(map.HoverText(1)));
         QCOMPARE(map.ScreenAt(map.CentreOf(3)), 3);
-        QVERIFY(map.HoverText(1).contains(QStringLiteral("Down: 3 (two-way)")));
         // A click beside every screen does nothing.
         QTest::mouseClick(&map, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
         QCOMPARE(f.CurrentScreen, 3);
@@ -176,13 +274,11 @@ class LevelMapTest : public QObject {
         f.FileNameEdit1->SetText(QStringLiteral(PIMO_SOURCE_DIR "/examples/river-temple.lvl"));
         editor.Dialogs.Answers.push_back(ui::mrYes);
         f.BitBtnLoadClick();
-        SettleEventLoop();
-        QCOMPARE(map.Layout().Places().size(), std::size_t(6));
+        QVERIFY(SettleUntil([&] { return map.Layout().Places().size() == 6; }));
         QCOMPARE(map.ScreenAt(map.CentreOf(6)), 6);
         editor.Dialogs.Answers.push_back(ui::mrYes);
         f.BitBtnNewClick();
-        SettleEventLoop();
-        QCOMPARE(map.Layout().Places().size(), std::size_t(1));
+        QVERIFY(SettleUntil([&] { return map.Layout().Places().size() == 1; }));
         // Hidden, the map looks at nothing; shown again, it is current.
         map.hide();
         f.FileNameEdit1->SetText(QStringLiteral(PIMO_SOURCE_DIR "/examples/first-steps.lvl"));
@@ -204,12 +300,48 @@ class LevelMapTest : public QObject {
         SettleEventLoop();
         const QImage big = map.Grab();
         map.resize(400, 300);
-        SettleEventLoop();
-        QCOMPARE(map.Grab().size(), QSize(400, 300));
+        QVERIFY(SettleUntil([&] { return map.Grab().size() == QSize(400, 300); }));
         QCOMPARE(map.ScreenAt(map.CentreOf(2)), 2);
         QVERIFY(map.CentreOf(2).x() < big.width() / 2 + 200);
         for (int screen : {1, 2, 3, 4})
             QVERIFY(map.rect().contains(map.CentreOf(screen)));
+    }
+
+    // Dense crossing links never cover a screen's number: inside each number
+    // box no pixel has the colour of a one-way or crossed link (the grey of
+    // the two-way ones is also an edge shade of the white digits).
+    void numbersStayOverDenseCrossingLinks() {
+        ScreenStrings screens;
+        for (int k = 1; k <= ScreenStrings::kScreenCount; ++k) {
+            std::string links;
+            for (const int target :
+                 {(k + 6) % 20 + 1, (k * 7) % 20 + 1, (k + 13) % 20 + 1, (k * 3) % 20 + 1})
+                links += HexDigit(target);
+            screens[k] = links + "c0Wk0Wd0W";
+        }
+        const MapLayout layout = MapLayout::Of(screens);
+        for (const double scale : {0.05, 0.125}) {
+            const render::MapGeometry geometry(layout, scale);
+            const QImage image = render::MapPainter::Render(layout, geometry, {}, [&](int) {
+                QImage picture(geometry.ScreenSize(), QImage::Format_RGB32);
+                picture.fill(Qt::black);
+                return picture;
+            });
+            int covered = 0;
+            for (const MapPlace& place : layout.Places()) {
+                const QRect rect = geometry.ScreenRect(place.Screen);
+                const int pixels = std::clamp(rect.height() / 5, 9, 28);
+                const QRect box(rect.left(), rect.top(), pixels * (place.Screen < 10 ? 1 : 2) + 6,
+                                pixels + 6);
+                for (int y = box.top(); y <= box.bottom(); ++y)
+                    for (int x = box.left(); x <= box.right(); ++x) {
+                        const QColor colour = image.pixelColor(x, y);
+                        covered += colour == render::MapPainter::kOneWay ||
+                                   colour == render::MapPainter::kCrossed;
+                    }
+            }
+            QCOMPARE(covered, 0);
+        }
     }
 };
 

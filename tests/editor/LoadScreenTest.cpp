@@ -142,8 +142,7 @@ class LoadScreenTest : public QObject {
         WorkFolder folder;
         EditorUnderTest editor;
         ui::TPimoEditor& f = *editor.Form;
-        f.Screens[5] = "0000c0Wk0Wd0W";
-        f.LoadScreen("3456");
+        PutScreens(f, {{5, "0000c0Wk0Wd0W"}}, "3456");
         f.ColorBox1->UserSelect(8);
 
         f.LoadScreen(text.toStdString());
@@ -303,12 +302,13 @@ class LoadScreenTest : public QObject {
         WorkFolder folder;
         EditorUnderTest editor;
         ui::TPimoEditor& f = *editor.Form;
+        std::vector<std::pair<int, std::string>> neighbours;
         if (!upper.isEmpty())
-            f.Screens[3] = upper.toStdString();
+            neighbours.emplace_back(3, upper.toStdString());
         if (!lower.isEmpty())
-            f.Screens[12] = lower.toStdString();
+            neighbours.emplace_back(12, lower.toStdString());
         // The water bar lies under the lower previews.
-        f.LoadScreen(text.toStdString() + "s00");
+        PutScreens(f, neighbours, text.toStdString() + "s00");
 
         QCOMPARE(PreviewRects(f), rects);
         const QImage shown = f.Panel1->grab().toImage();
@@ -337,8 +337,7 @@ class LoadScreenTest : public QObject {
         WorkFolder folder;
         EditorUnderTest editor;
         ui::TPimoEditor& f = *editor.Form;
-        f.Screens[1] = "1010c4Sk0Wd0H4L";
-        f.LoadScreen("1010aWk0Wd0W");
+        PutScreens(f, {{1, "1010c4Sk0Wd0H4L"}}, "1010aWk0Wd0W");
         // The stored string, not the walls now on the panel.
         QCOMPARE(PreviewRects(f), (QList<QRect>{QRect(680, 40, 160, 38), QRect(0, 680, 160, 38)}));
     }
@@ -347,8 +346,7 @@ class LoadScreenTest : public QObject {
         WorkFolder folder;
         EditorUnderTest editor;
         ui::TPimoEditor& f = *editor.Form;
-        f.Screens[3] = "0010c0Wk0Wh0J2A";
-        f.LoadScreen("3000c0Wk0Wd0We2K");
+        PutScreens(f, {{3, "0010c0Wk0Wh0J2A"}}, "3000c0Wk0Wd0We2K");
         QCOMPARE(PreviewRects(f), QList<QRect>{QRect(760, 40, 80, 38)});
         QCOMPARE(f.SlotControls[1]->geometry(), QRect(760, 40, 80, 80));
         editor.Drag(QPoint(780, 50), QPoint(420, 250));

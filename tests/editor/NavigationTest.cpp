@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,11 +19,13 @@ using namespace pimo::test;
 namespace {
 
 // "n:text" entries: screen n holds text.
-void PutScreens(ScreenStrings& screens, const QStringList& entries) {
+std::vector<std::pair<int, std::string>> Entries(const QStringList& entries) {
+    std::vector<std::pair<int, std::string>> strings;
     for (const QString& entry : entries) {
         const qsizetype colon = entry.indexOf(QLatin1Char(':'));
-        screens[entry.left(colon).toInt()] = entry.mid(colon + 1).toStdString();
+        strings.emplace_back(entry.left(colon).toInt(), entry.mid(colon + 1).toStdString());
     }
+    return strings;
 }
 
 ui::TComboBox* Selector(const ui::TPimoEditor& f, int position) {
@@ -38,14 +41,20 @@ std::string LinkAt(int position, int screen) {
     return digits;
 }
 
-// The tooltip that shows when the pointer rests on a widget of the window;
-// empty when none shows.
+// The tooltip that shows when the pointer rests on the middle of a widget of
+// the window; empty when none shows. The help event a resting pointer brings
+// is sent to the widget under that point at once: a widget that shows a
+// tooltip takes it, one without lets it pass to its parents.
 QString ToolTipShownOver(EditorUnderTest& editor, QWidget* widget) {
     QToolTip::hideText();
     const QPoint at = widget->mapTo(editor.Form.get(), widget->rect().center());
-    QTest::mouseMove(editor.Window(), at - QPoint(3, 3));
-    QTest::mouseMove(editor.Window(), at);
-    if (!QTest::qWaitFor([] { return QToolTip::isVisible(); }, 3000))
+    QWidget* under = editor.Form->childAt(at);
+    if (under == nullptr)
+        under = editor.Form.get();
+    const QPoint local = under->mapFrom(editor.Form.get(), at);
+    QHelpEvent help(QEvent::ToolTip, local, under->mapToGlobal(local));
+    QApplication::sendEvent(under, &help);
+    if (!help.isAccepted())
         return {};
     const QString text = QToolTip::text();
     QToolTip::hideText();
@@ -197,10 +206,11 @@ class NavigationTest : public QObject {
         QFETCH(QString, status);
         QFETCH(QStringList, hint);
         ui::TPimoEditor& f = *editor.Form;
-        PutScreens(f.Screens, screens);
+        PutScreens(f, Entries(screens));
         ScreenStrings want = f.Screens;
         want[1] = EmptyScreen("0000"); // stored as it is left
-        PutScreens(want, expected);
+        for (const auto& [screen, text] : Entries(expected))
+            want[screen] = text;
 
         editor.ClickTab(20);
 
@@ -217,7 +227,7 @@ class NavigationTest : public QObject {
         WorkFolder folder;
         EditorUnderTest editor;
         ui::TPimoEditor& f = *editor.Form;
-        PutScreens(f.Screens, {"4:3609"});
+        PutScreens(f, Entries({"4:3609"}));
 
         editor.ClickTab(4);
 
@@ -258,9 +268,9 @@ class NavigationTest : public QObject {
         QFETCH(QString, screen4);
         QFETCH(QString, screen9);
         ui::TPimoEditor& f = *editor.Form;
-        f.Screens[4] = screen4.toStdString();
-        f.Screens[9] = screen9.toStdString();
-        f.Screens[11] = "4000"; // visited after the bad digit
+        PutScreens(f, {{4, screen4.toStdString()},
+                       {9, screen9.toStdString()},
+                       {11, "4000"}}); // 11: visited after the bad digit
 
         editor.ClickTab(4);
 
@@ -303,7 +313,7 @@ class NavigationTest : public QObject {
         QFETCH(QString, stored);
         QFETCH(QList<QRect>, previews);
         ui::TPimoEditor& f = *editor.Form;
-        f.Screens[2] = "0000aWk0Wh0J2A";
+        PutScreens(f, {{2, "0000aWk0Wh0J2A"}});
         QCOMPARE(editor.ClickPalette(ikSpider), 1);
 
         Selector(f, position)->UserSelect(2);
@@ -364,7 +374,7 @@ class NavigationTest : public QObject {
         QFETCH(int, shows);
         ui::TPimoEditor& f = *editor.Form;
         QCOMPARE(editor.ClickPalette(ikSpider), 1);
-        f.Screens[5] = "0100";
+        PutScreens(f, {{5, "0100"}});
         ui::TComboBox* box = Selector(f, position);
         box->SetItemIndex(shows);
         const ScreenStrings before = f.Screens;

@@ -51,6 +51,32 @@ QStringList At(QPoint global) {
 // column 5 ("eA5").
 const QByteArray kSavedLevel = FileOf({"0000c0E2Gf0Wd0WeA5"});
 
+// Counts the button releases and wheel turns that reach the application's
+// windows from the display, so that a step can wait until the events xdotool
+// sent have arrived and been handled.
+class ArrivedEvents : public QObject {
+  public:
+    ArrivedEvents() { QCoreApplication::instance()->installEventFilter(this); }
+    ~ArrivedEvents() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (receiver->isWindowType() && event->type() == QEvent::MouseButtonRelease)
+            ++Releases;
+        if (receiver->isWindowType() && event->type() == QEvent::Wheel)
+            ++Wheels;
+        return false;
+    }
+    int Releases = 0;
+    int Wheels = 0;
+};
+
+// Runs xdotool, then waits until the events it sent have been handled: as
+// many more releases (or wheel turns) as `count` says.
+bool XdotoolArrived(const QStringList& arguments, const int& seen, int count = 1) {
+    const int before = seen;
+    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0 &&
+           QTest::qWaitFor([&] { return seen >= before + count; });
+}
+
 // The editor as the program opens it, on the screen of this display.
 class OpenedEditor {
   public:
@@ -60,7 +86,19 @@ class OpenedEditor {
         Frame = ui::ShowOnScreen(*Form);
         if (!QTest::qWaitForWindowExposed(Top()))
             qFatal("the editor window was not shown");
-        QTest::qWait(200); // let the window manager settle the frame
+        // The window manager frames, places and sizes the window in steps of
+        // its own: wait until the frame has kept its place for a few turns.
+        QRect last;
+        int sameFor = 0;
+        const bool settled = QTest::qWaitFor([&] {
+            QGuiApplication::sync();
+            const QRect now = Top()->frameGeometry();
+            sameFor = now == last ? sameFor + 1 : 0;
+            last = now;
+            return sameFor >= 3;
+        });
+        if (!settled)
+            qWarning("the window frame kept moving");
     }
     ~OpenedEditor() {
         Frame.reset();
@@ -100,9 +138,8 @@ class OpenedEditor {
             wheel << QStringLiteral("click") << (back ? QStringLiteral("4") : QStringLiteral("5"));
             if (sideways)
                 wheel << QStringLiteral("keyup") << QStringLiteral("shift");
-            if (!Xdotool(wheel))
+            if (!XdotoolArrived(wheel, Arrived.Wheels))
                 return false;
-            QTest::qWait(20);
         }
         return false;
     }
@@ -111,10 +148,9 @@ class OpenedEditor {
         const QPoint at = local.isNull() ? widget->rect().center() : local;
         if (!ScrollIntoView(QRect(InForm(widget).topLeft() + at - QPoint(2, 2), QSize(5, 5))))
             return false;
-        const bool done =
-            Xdotool(At(Global(widget, at)) << QStringLiteral("click") << QStringLiteral("1"));
-        QTest::qWait(50);
-        return done;
+        return XdotoolArrived(At(Global(widget, at))
+                                  << QStringLiteral("click") << QStringLiteral("1"),
+                              Arrived.Releases);
     }
 
     // A left drag on the screen panel, from one panel point to another, both
@@ -130,8 +166,7 @@ class OpenedEditor {
         if (via)
             steps << At(*via);
         steps << At(Global(panel, to)) << QStringLiteral("mouseup") << QStringLiteral("1");
-        const bool done = Xdotool(steps);
-        QTest::qWait(50);
+        const bool done = XdotoolArrived(steps, Arrived.Releases);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return done;
     }
@@ -143,11 +178,15 @@ class OpenedEditor {
         QAbstractItemView* view = box->view();
         if (!QTest::qWaitFor([view] { return view->isVisible(); }))
             return false;
-        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        // The list ignores a release within a double-click interval of its
+        // opening: the click is repeated until the list takes it.
         const QRect entry = view->visualRect(view->model()->index(index, 0));
-        const bool done = Xdotool(At(view->viewport()->mapToGlobal(entry.center()))
-                                  << QStringLiteral("click") << QStringLiteral("1"));
-        return done && QTest::qWaitFor([view] { return !view->isVisible(); });
+        const QStringList click = At(view->viewport()->mapToGlobal(entry.center()))
+                                  << QStringLiteral("click") << QStringLiteral("1");
+        for (int attempt = 0; attempt < 40 && view->isVisible(); ++attempt)
+            if (!XdotoolArrived(click, Arrived.Releases))
+                return false;
+        return !view->isVisible();
     }
 
     void SaveShot(const QString& name) const {
@@ -161,6 +200,7 @@ class OpenedEditor {
         qInfo("%s: %d x %d device pixels", qPrintable(name), shot.width(), shot.height());
     }
 
+    ArrivedEvents Arrived;
     ScriptedDialogs Dialogs;
     std::unique_ptr<ui::TPimoEditor> Form;
     std::unique_ptr<ui::TScrollFrame> Frame;
@@ -245,9 +285,9 @@ class ScreenFitTest : public QObject {
         QTRY_VERIFY(down->value() < at);
         QCOMPARE(f.ColorBox1->ItemIndex(), 2);
         QVERIFY(editor.ScrollIntoView(editor.InForm(f.TabScreen->TabBar())));
-        QVERIFY(Xdotool(At(editor.Global(f.TabScreen->TabBar(), QPoint(300, 10)))
-                        << QStringLiteral("click") << QStringLiteral("5")));
-        QTest::qWait(100);
+        QVERIFY(XdotoolArrived(At(editor.Global(f.TabScreen->TabBar(), QPoint(300, 10)))
+                                   << QStringLiteral("click") << QStringLiteral("5"),
+                               editor.Arrived.Wheels));
         QCOMPARE(f.TabScreen->TabIndex(), 0);
         QCOMPARE(f.CurrentScreen, 1);
         QVERIFY(f.Screens == before);
@@ -273,10 +313,10 @@ class ScreenFitTest : public QObject {
         QScrollBar* across = editor.Frame->horizontalScrollBar();
         const QPoint onBar = across->mapToGlobal(QPoint(across->width() / 3, across->height() / 2));
         const QPoint grab(20, 20);
-        QVERIFY(Xdotool(At(editor.Global(f.Panel1, QPoint(560, 240) + grab))
-                        << QStringLiteral("mousedown") << QStringLiteral("1") << At(onBar)
-                        << QStringLiteral("mouseup") << QStringLiteral("1")));
-        QTest::qWait(50);
+        QVERIFY(XdotoolArrived(At(editor.Global(f.Panel1, QPoint(560, 240) + grab))
+                                   << QStringLiteral("mousedown") << QStringLiteral("1")
+                                   << At(onBar) << QStringLiteral("mouseup") << QStringLiteral("1"),
+                               editor.Arrived.Releases));
         const QPoint released = f.Panel1->mapFromGlobal(onBar) - grab;
         const int row = (released.y() + 20) / 40 + 1;
         const int col = (released.x() + 20) / 40 + 1;

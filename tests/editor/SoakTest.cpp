@@ -49,6 +49,26 @@ ScreenFacts FactsOf(const std::string& text) {
     return facts;
 }
 
+// What the window shows of the document: the screen being edited exactly
+// (slot numbers, spans, wall shades, selections, water), the current screen
+// and the level as Save would write it.
+struct Shown {
+    EditedScreen Edited;
+    int Current = 1;
+    ScreenStrings Level;
+    bool operator==(const Shown&) const = default;
+};
+
+Shown ShownOf(const ui::TPimoEditor& f) {
+    return {f.Document.Edited(), f.CurrentScreen, f.Document.LevelStrings()};
+}
+
+// A step the soak made: what was shown before and after it.
+struct Made {
+    Shown Before;
+    Shown After;
+};
+
 } // namespace
 
 class SoakTest : public QObject {
@@ -100,11 +120,16 @@ class SoakTest : public QObject {
         // Anywhere on the window, panel coordinates: also off the panel.
         auto anywhere = [&] { return QPoint(pick(-50, 1500), pick(-120, 900)); };
 
-        // The level at start-up, as Save would write it.
-        const ScreenStrings start = f.Document.LevelStrings();
+        // The steps made, as seen while making them: the undo and redo checks
+        // compare with these, not with anything the history says of itself.
+        done_.clear();
+        undone_.clear();
         QString last;
         for (int step = 1; step <= actions; ++step) {
             const int action = pick(0, 99);
+            const Shown before = ShownOf(f);
+            const int steps = f.Document.History().UndoCount() + f.Document.History().FoldedSteps();
+            const int redo = f.Document.History().RedoCount();
             if (action < 25) {
                 last = QStringLiteral("palette click");
                 editor.Click(palette[static_cast<std::size_t>(
@@ -171,13 +196,29 @@ class SoakTest : public QObject {
             } else if (action < 99) {
                 last = QStringLiteral("undo");
                 for (int k = pick(1, 3); k > 0; --k)
-                    f.EditUndo();
-                CheckUndoAllAndRedoAll(f, editor, start, step, last);
+                    Undo(f, step, last);
+                CheckUndoAllAndRedoAll(f, editor, step, last);
             } else {
                 last = QStringLiteral("redo");
                 for (int k = pick(1, 3); k > 0; --k)
-                    f.EditRedo();
-                CheckUndoAllAndRedoAll(f, editor, start, step, last);
+                    Redo(f, step, last);
+                CheckUndoAllAndRedoAll(f, editor, step, last);
+            }
+            if (action < 98) {
+                // An action makes at most one step; a new step drops the redo side.
+                const int made =
+                    f.Document.History().UndoCount() + f.Document.History().FoldedSteps() - steps;
+                QVERIFY2(made == 0 || made == 1,
+                         qPrintable(QStringLiteral("step %1 (%2) made %3 steps")
+                                        .arg(step)
+                                        .arg(last)
+                                        .arg(made)));
+                if (made == 1) {
+                    done_.push_back({before, ShownOf(f)});
+                    undone_.clear();
+                } else {
+                    QVERIFY(f.Document.History().RedoCount() == redo);
+                }
             }
             editor.FlushDeletes();
             QVERIFY2(editor.Dialogs.Errors.isEmpty(),
@@ -196,32 +237,57 @@ class SoakTest : public QObject {
     }
 
   private:
-    // Undoing every step gives the level at start-up (or, once the oldest
-    // steps are beyond reach, the oldest level kept), and redoing them all the
-    // level before; then the soak goes on from there. Screens are compared as
-    // the editor stores them once entered and left (a load and an encode),
-    // byte for byte.
-    void CheckUndoAllAndRedoAll(ui::TPimoEditor& f, EditorUnderTest& editor,
-                                const ScreenStrings& start, int step, const QString& action) {
+    std::vector<Made> done_;
+    std::vector<Made> undone_;
+
+    // One undo with the key's handler: the window shows exactly what it
+    // showed before the step.
+    void Undo(ui::TPimoEditor& f, int step, const QString& action) {
+        const bool can = f.Document.History().CanUndo();
+        f.EditUndo();
+        if (!can || done_.empty())
+            return;
         const QByteArray where = QStringLiteral("step %1 (%2)").arg(step).arg(action).toUtf8();
-        const ScreenStrings before = f.Document.LevelStrings();
-        const int redoBefore = f.Document.History().RedoCount(); // steps undone earlier stay so
+        QVERIFY2(ShownOf(f) == done_.back().Before, where + " undo is not exact");
+        undone_.push_back(done_.back());
+        done_.pop_back();
+    }
+
+    void Redo(ui::TPimoEditor& f, int step, const QString& action) {
+        const bool can = f.Document.History().CanRedo();
+        f.EditRedo();
+        if (!can)
+            return;
+        const QByteArray where = QStringLiteral("step %1 (%2)").arg(step).arg(action).toUtf8();
+        QVERIFY2(!undone_.empty(), where + " a redo the soak did not undo");
+        QVERIFY2(ShownOf(f) == undone_.back().After, where + " redo is not exact");
+        done_.push_back(undone_.back());
+        undone_.pop_back();
+    }
+
+    // Undoing every step the history keeps, one at a time, shows exactly
+    // what was shown before each; redoing them what was shown after each.
+    // Then the soak goes on from there, with the steps undone earlier still
+    // undone.
+    void CheckUndoAllAndRedoAll(ui::TPimoEditor& f, EditorUnderTest& editor, int step,
+                                const QString& action) {
+        const QByteArray where = QStringLiteral("step %1 (%2)").arg(step).arg(action).toUtf8();
+        const int redoBefore = f.Document.History().RedoCount();
         const int messages = static_cast<int>(editor.Dialogs.Messages.size());
         const int questions = static_cast<int>(editor.Dialogs.Questions.size());
-        int undone = 0;
-        while (f.Document.CanUndo()) {
-            f.EditUndo();
-            QVERIFY2(++undone <= 2 * UndoHistory::kMaxSteps + 2, where + " undo never ends");
+        while (f.Document.History().CanUndo()) {
+            Undo(f, step, action + QStringLiteral(" undo all"));
+            if (QTest::currentTestFailed())
+                return;
         }
         editor.FlushDeletes();
-        const ScreenStrings oldest =
-            f.Document.History().FoldedSteps() == 0 ? start : f.Document.OldestLevel();
-        QVERIFY2(SameLevel(f.Document.LevelStrings(), oldest), where + " undo all");
         CheckInvariants(f, step, action + QStringLiteral(" undo all"));
-        while (f.Document.History().RedoCount() > redoBefore)
-            f.EditRedo();
+        while (f.Document.History().RedoCount() > redoBefore) {
+            Redo(f, step, action + QStringLiteral(" redo all"));
+            if (QTest::currentTestFailed())
+                return;
+        }
         editor.FlushDeletes();
-        QVERIFY2(SameLevel(f.Document.LevelStrings(), before), where + " redo all");
         CheckInvariants(f, step, action + QStringLiteral(" redo all"));
         QVERIFY2(editor.Dialogs.Messages.size() == messages, where + " a box during undo or redo");
         QVERIFY2(editor.Dialogs.Questions.size() == questions, where + " a question during undo");

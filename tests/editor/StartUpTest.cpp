@@ -44,9 +44,7 @@ class StartUpTest : public QObject {
         WorkFolder folder;
         EditorUnderTest editor;
         ui::TPimoEditor& f = *editor.Form;
-        f.Screens[3] = "0000c0Wk0Wh0J2A";
-        f.Screens[12] = "0000aWk0Wd0W";
-        f.LoadScreen("30C1c0Wk044Od0We4A");
+        PutScreens(f, {{3, "0000c0Wk0Wh0J2A"}, {12, "0000aWk0Wd0W"}}, "30C1c0Wk044Od0We4A");
         QCOMPARE(f.cbNeigbourUp->ItemIndex(), 3);
         QCOMPARE(f.cbNeigbourRight->ItemIndex(), 0);
         QCOMPARE(f.cbNeigbourDown->ItemIndex(), 12);

@@ -8,12 +8,30 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <functional>
+
 using namespace pimo;
 using namespace pimo::test;
+
+Q_DECLARE_METATYPE(std::function<void(pimo::test::EditorUnderTest&)>)
 
 namespace {
 
 const QPoint kPaletteSpot(560, 240);
+const QString kCloseQuestion =
+    QStringLiteral("PIMO Editor: Save changes to DSK\\RIRIZE-L01 before closing?");
+
+// The edits the close question is about: a spider on screen 1 and a bat on
+// screen 3, which is still on view (its edit not yet stored by a tab change).
+void EditTwoScreens(EditorUnderTest& editor) {
+    QCOMPARE(editor.ClickPalette(ikSpider), 1);
+    editor.ClickTab(3);
+    QCOMPARE(editor.ClickPalette(ikBat), 1);
+}
+// Their level file, written out by hand: up to the screen on view, the
+// screen never stored a "0000" line, each item at the palette's spot
+// (column 15, row 7).
+const QByteArray kTwoScreensFile = FileOf({"0000c0Wk0Wd0We7F", "0000", "0000c0Wk0Wd0Wd7F"});
 
 } // namespace
 
@@ -142,17 +160,6 @@ class UndoAndCloseTest : public QObject {
         QCOMPARE(editor.Status(), QStringLiteral("Ok"));
     }
 
-    void closingWithoutChangesAsksNothing() {
-        WorkFolder folder;
-        EditorUnderTest editor;
-        ui::TPimoEditor& f = *editor.Form;
-        editor.ClickTab(3); // moving between screens is no change
-        editor.ClickTab(1);
-        QVERIFY(f.close());
-        QVERIFY(editor.Dialogs.Questions.isEmpty());
-        QCOMPARE(f.windowTitle(), QStringLiteral("PIMO Editor"));
-    }
-
     void closingWithChangesAsks_data() {
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("closes");
@@ -161,6 +168,9 @@ class UndoAndCloseTest : public QObject {
         QTest::newRow("Discard") << static_cast<int>(ui::mrNo) << true << false;
         QTest::newRow("Cancel") << static_cast<int>(ui::mrCancel) << false << false;
     }
+    // Save writes the very bytes the Save button writes; Discard writes
+    // nothing; Cancel keeps the window with the level, the screen on view and
+    // the unsaved state as they were, so the next close asks again.
     void closingWithChangesAsks() {
         QFETCH(int, answer);
         QFETCH(bool, closes);
@@ -169,14 +179,87 @@ class UndoAndCloseTest : public QObject {
         EditorUnderTest editor;
         ui::TPimoEditor& f = *editor.Form;
         folder.MakeFolder(QStringLiteral("DSK"));
-        QCOMPARE(editor.ClickPalette(ikSpider), 1);
+        EditTwoScreens(editor);
+        if (QTest::currentTestFailed())
+            return;
+        const ScreenStrings level = f.Screens;
+        const std::string shown = f.EncodeScreen();
         editor.Dialogs.Answers.push_back(static_cast<ui::TModalResult>(answer));
 
         QCOMPARE(f.close(), closes);
-        QCOMPARE(editor.Dialogs.Questions,
-                 QStringList{QStringLiteral(
-                     "PIMO Editor: Save changes to DSK\\RIRIZE-L01 before closing?")});
-        QCOMPARE(QFile::exists(folder.Path(QStringLiteral("DSK/RIRIZE-L01"))), saved);
+        QCOMPARE(editor.Dialogs.Questions, QStringList{kCloseQuestion});
+        QCOMPARE(f.windowTitle(), QStringLiteral("PIMO Editor"));
+        const QString file = folder.Path(QStringLiteral("DSK/RIRIZE-L01"));
+        QCOMPARE(QFile::exists(file), saved);
+        if (saved) {
+            QCOMPARE(ReadFile(file), kTwoScreensFile);
+            QVERIFY(!f.Document.IsModified());
+            f.FileNameEdit1->SetText(QStringLiteral("DSK\\BY-BUTTON"));
+            f.BitBtnSave->click();
+            QCOMPARE(ReadFile(folder.Path(QStringLiteral("DSK/BY-BUTTON"))), ReadFile(file));
+        }
+        if (!closes) {
+            QVERIFY(f.isVisible());
+            QVERIFY(f.Document.IsModified());
+            QVERIFY(f.Screens == level);
+            QCOMPARE(f.EncodeScreen(), shown);
+            QCOMPARE(f.CurrentScreen, 3);
+            QCOMPARE(f.TabScreen->TabIndex(), 2);
+            editor.Dialogs.Answers.push_back(ui::mrNo);
+            QVERIFY(f.close());
+            QCOMPARE(editor.Dialogs.Questions, (QStringList{kCloseQuestion, kCloseQuestion}));
+        }
+    }
+
+    void closingAsksWhenTheLevelDiffersFromTheFile_data() {
+        QTest::addColumn<std::function<void(EditorUnderTest&)>>("edit");
+        QTest::addColumn<bool>("asks");
+        using Edit = std::function<void(EditorUnderTest&)>;
+        QTest::newRow("screens visited only") << Edit([](EditorUnderTest& e) {
+            e.ClickTab(3);
+            e.ClickTab(1);
+        }) << false;
+        QTest::newRow("a spider placed, then dragged off the panel")
+            << Edit([](EditorUnderTest& e) {
+                   QCOMPARE(e.ClickPalette(ikSpider), 1);
+                   e.Drag(kPaletteSpot + QPoint(20, 10), QPoint(100, 700));
+                   QVERIFY(e.ControlOf(1) == nullptr);
+               })
+            << false;
+        QTest::newRow("a colour picked, then picked back") << Edit([](EditorUnderTest& e) {
+            const int was = e.Form->ColorBox1->ItemIndex();
+            e.Form->ColorBox1->UserSelect(7);
+            e.Form->ColorBox1->UserSelect(was);
+        }) << false;
+        QTest::newRow("a neighbour picked, then set back to none") << Edit([](EditorUnderTest& e) {
+            e.Form->cbNeigbourDown->UserSelect(4);
+            e.Form->cbNeigbourDown->UserSelect(0);
+        }) << false;
+        QTest::newRow("a spider on screen 3, screen 1 on view") << Edit([](EditorUnderTest& e) {
+            e.ClickTab(3);
+            QCOMPARE(e.ClickPalette(ikSpider), 1);
+            e.ClickTab(1);
+        }) << true;
+        QTest::newRow("a colour of screen 2, screen 1 on view") << Edit([](EditorUnderTest& e) {
+            e.ClickTab(2);
+            e.Form->ColorBox2->UserSelect(7);
+            e.ClickTab(1);
+        }) << true;
+    }
+    // Whether the close asks depends on the level alone: a change undone by
+    // hand asks nothing, a change on a screen no longer on view asks.
+    void closingAsksWhenTheLevelDiffersFromTheFile() {
+        QFETCH(std::function<void(EditorUnderTest&)>, edit);
+        QFETCH(bool, asks);
+        WorkFolder folder;
+        EditorUnderTest editor;
+        ui::TPimoEditor& f = *editor.Form;
+        edit(editor);
+        if (QTest::currentTestFailed())
+            return;
+        editor.Dialogs.Answers.push_back(ui::mrNo);
+        QVERIFY(f.close());
+        QCOMPARE(editor.Dialogs.Questions, asks ? QStringList{kCloseQuestion} : QStringList());
         QCOMPARE(f.windowTitle(), QStringLiteral("PIMO Editor"));
     }
 

@@ -15,11 +15,11 @@ class LevelDocumentTest : public ::testing::Test {
     LevelDocumentTest() { doc.SetColourDefaults(); }
 
     void UndoAll() {
-        while (doc.Undo()) {
+        while (doc.Undo().HistoryChanged) {
         }
     }
     void RedoAll() {
-        while (doc.Redo()) {
+        while (doc.Redo().HistoryChanged) {
         }
     }
 
@@ -34,34 +34,54 @@ TEST_F(LevelDocumentTest, StartsUnmodifiedWithNothingToUndo) {
 }
 
 TEST_F(LevelDocumentTest, DropsFollowTheSnapAndDeleteRules) {
-    const int spider = doc.PlaceFromPalette(ikSpider).Slot;
-    ItemDrop drop = doc.DropItem(spider, 779, 371);
-    EXPECT_EQ(drop.Left, 760);
-    EXPECT_EQ(drop.Top, 360);
-    EXPECT_EQ(drop.Messages, std::vector<std::string>{"Item 1 new Position: (20,10)"});
+    const int spider = doc.PlaceFromPalette(ikSpider).Slots.front();
+    LevelChange drop = doc.DropItem(spider, 779, 371);
+    EXPECT_EQ(doc.Slots()[spider], (TItemSlot{20, 10, 2, ikSpider}));
+    EXPECT_EQ(drop.Status, std::vector<std::string>{"Item 1 new Position: (20,10)"});
+    EXPECT_EQ(drop.Slots, std::vector<int>{1});
     drop = doc.DropItem(spider, 100, 660);
-    EXPECT_TRUE(drop.Deleted);
-    EXPECT_EQ(drop.Messages.back(), "Item 1 deleted.");
+    EXPECT_EQ(drop.Status.back(), "Item 1 deleted.");
     EXPECT_EQ(doc.Slots()[1].Kind, 0);
 
-    const int wall = doc.PlaceFromPalette(ikWall).Slot;
+    const int wall = doc.PlaceFromPalette(ikWall).Slots.front();
     EXPECT_EQ(doc.WallShade(wall), kWhiteWall);
     drop = doc.DropWall(wall, 560, 240, 149);
-    EXPECT_EQ(drop.Messages.back(), "Wall 1 new Position: (15,8), width 3");
+    EXPECT_EQ(drop.Status.back(), "Wall 1 new Position: (15,8), width 3");
     EXPECT_EQ(doc.WallShade(wall), 10); // the second row's default colour
-    EXPECT_EQ(drop.Width, 120);
+    EXPECT_EQ(doc.Slots()[wall].Span, 3);
     drop = doc.DropWall(wall, 0, 500, 80);
-    EXPECT_TRUE(drop.Deleted);
-    EXPECT_EQ(drop.Messages.back(), "Wall 1 deleted.");
+    EXPECT_EQ(drop.Status.back(), "Wall 1 deleted.");
+    EXPECT_EQ(doc.Slots()[wall].Kind, 0);
 
     // A wall is cut at the panel's right edge; one wholly right of it is gone.
-    const int wide = doc.PlaceFromPalette(ikWall).Slot;
+    const int wide = doc.PlaceFromPalette(ikWall).Slots.front();
     drop = doc.DropWall(wide, 1160, 80, 240);
-    EXPECT_EQ(drop.Messages.back(), "Wall 1 new Position: (30,3), width 3");
-    EXPECT_EQ(drop.Width, 120);
+    EXPECT_EQ(drop.Status.back(), "Wall 1 new Position: (30,3), width 3");
+    EXPECT_EQ(doc.Slots()[wide].Span, 3);
     drop = doc.DropWall(wide, 1280, 80, 80);
-    EXPECT_TRUE(drop.Deleted);
-    EXPECT_EQ(drop.Messages, std::vector<std::string>{"Wall 1 deleted."});
+    EXPECT_EQ(drop.Status, std::vector<std::string>{"Wall 1 deleted."});
+    EXPECT_EQ(doc.Slots()[wide].Kind, 0);
+}
+
+// A drop or a resize that leaves a lone wall cell at column 32 says that the
+// screen string cannot hold it; the step keeps the drop's own text.
+TEST_F(LevelDocumentTest, ALoneWallCellAtColumn32IsNamed) {
+    const int wall = doc.PlaceFromPalette(ikWall).Slot;
+    ItemDrop drop = doc.DropWall(wall, 1240, 80, 80); // cut to column 32 of wall row 1
+    EXPECT_EQ(drop.Messages,
+              (std::vector<std::string>{"Wall 1 new Position: (32,3), width 1",
+                                        "Wall 1: a lone wall cell at column 32 of wall row 1 "
+                                        "cannot be stored and is dropped."}));
+    EXPECT_EQ(doc.EncodeCurrentScreen(), "0000c0Vk0Wd0W");
+    drop = doc.DropWall(wall, 1200, 80, 80); // columns 31 and 32: stored
+    EXPECT_EQ(drop.Messages.size(), 1u);
+    drop = doc.DropWall(wall, 1240, 480, 40); // wall row 3
+    EXPECT_EQ(drop.Messages.back(), "Wall 1: a lone wall cell at column 32 of wall row 3 cannot "
+                                    "be stored and is dropped.");
+    // A second wall that fills column 31 makes the cell storable.
+    const int left = doc.PlaceFromPalette(ikWall).Slot;
+    drop = doc.DropWall(left, 1200, 480, 40);
+    EXPECT_EQ(drop.Messages.size(), 1u);
 }
 
 TEST_F(LevelDocumentTest, UndoRestoresSlotNumbersAndRedoGivesThemBack) {
@@ -72,11 +92,11 @@ TEST_F(LevelDocumentTest, UndoRestoresSlotNumbersAndRedoGivesThemBack) {
     ASSERT_EQ(doc.Slots()[1].Kind, ikSnake);
     const EditedScreen after = doc.Edited();
 
-    auto undone = doc.Undo();
-    ASSERT_TRUE(undone);
-    EXPECT_EQ(undone->Text, "Item 1 placed.");
+    LevelChange undone = doc.Undo();
+    EXPECT_EQ(undone.StepText, "Item 1 placed.");
+    EXPECT_EQ(undone.Status, std::vector<std::string>{"Undone: Item 1 placed."});
     undone = doc.Undo();
-    EXPECT_EQ(undone->Text, "Item 1 deleted.");
+    EXPECT_EQ(undone.StepText, "Item 1 deleted.");
     EXPECT_EQ(doc.Slots()[1].Kind, ikSpider);
     EXPECT_EQ(doc.Slots()[2].Kind, ikBat);
     RedoAll();
@@ -85,12 +105,11 @@ TEST_F(LevelDocumentTest, UndoRestoresSlotNumbersAndRedoGivesThemBack) {
 
 TEST_F(LevelDocumentTest, ADragOffThePanelIsOneStep) {
     doc.PlaceFromPalette(ikSpider);
-    EXPECT_EQ(doc.TakeOutItem(1), "Deleted item type 5");
+    EXPECT_EQ(doc.TakeOutItem(1).Status, std::vector<std::string>{"Deleted item type 5"});
     doc.DropItem(1, 1280, 100);
     EXPECT_EQ(doc.History().UndoCount(), 2);
     EXPECT_EQ(doc.Slots()[1].Kind, 0);
-    const auto undone = doc.Undo();
-    EXPECT_EQ(undone->Text, "Item 1 deleted."); // right of the last column
+    EXPECT_EQ(doc.Undo().StepText, "Item 1 deleted."); // right of the last column
     EXPECT_EQ(doc.Slots()[1], (TItemSlot{15, 7, 2, ikSpider}));
 }
 
@@ -100,12 +119,12 @@ TEST_F(LevelDocumentTest, UndoNeverLoadsAString) {
     doc.DropWall(1, 160, 80, 160); // columns 5..8
     doc.PlaceFromPalette(ikWall);
     doc.DropWall(2, 320, 80, 120); // columns 9..11
-    doc.ChangeScreen(2, true);
-    doc.ChangeScreen(1, true);
+    doc.GoToScreen(2, true);
+    doc.GoToScreen(1, true);
     EXPECT_EQ(doc.Slots()[1].Span, 7);
     EXPECT_EQ(doc.Slots()[2].Kind, 0);
-    const auto undone = doc.Undo();
-    EXPECT_TRUE(undone->ScreenChanged == false);
+    const LevelChange undone = doc.Undo();
+    EXPECT_FALSE(undone.CurrentChanged());
     EXPECT_EQ(doc.Slots()[1], (TItemSlot{5, 3, 4, ikWall}));
     EXPECT_EQ(doc.Slots()[2], (TItemSlot{15, 7, 2, ikWall}));
     EXPECT_EQ(doc.WallShade(2), kWhiteWall);
@@ -113,30 +132,30 @@ TEST_F(LevelDocumentTest, UndoNeverLoadsAString) {
 
 TEST_F(LevelDocumentTest, UndoOfAChangeOnAnotherScreenShowsThatScreen) {
     doc.ToggleWater();
-    doc.ChangeScreen(3, true);
-    const auto undone = doc.Undo();
-    ASSERT_TRUE(undone);
-    EXPECT_EQ(undone->Text, "Water bar shown.");
-    EXPECT_TRUE(undone->ScreenChanged);
+    doc.GoToScreen(3, true);
+    const LevelChange undone = doc.Undo();
+    EXPECT_EQ(undone.StepText, "Water bar shown.");
+    EXPECT_TRUE(undone.CurrentChanged());
+    EXPECT_TRUE(undone.ScreenRebuilt);
     EXPECT_EQ(doc.CurrentScreen(), 1);
     EXPECT_FALSE(doc.Screen().Water);
 }
 
 TEST_F(LevelDocumentTest, AutoReturnLinksAreOneStepAndMovingAloneIsNone) {
-    doc.ChangeScreen(2, true);
-    doc.ChangeScreen(1, true);
+    doc.GoToScreen(2, true);
+    doc.GoToScreen(1, true);
     EXPECT_EQ(doc.History().UndoCount(), 0);
     doc.SetNeighbour(1, 5); // Up 5: stored at once
     EXPECT_EQ(doc.Screens()[1].substr(0, 4), "5000");
-    const auto links = doc.ChangeScreen(4, true);
-    ASSERT_EQ(links, std::vector<std::string>{"Auto-Return from 5 to 1 added."});
+    const LevelChange links = doc.GoToScreen(4, true);
+    ASSERT_EQ(links.Status, std::vector<std::string>{"Auto-Return from 5 to 1 added."});
+    EXPECT_EQ(links.Kind, ChangeKind::Navigate);
+    EXPECT_EQ(links.Screens, std::vector<int>{5}); // screen 1 was stored with its pick
     EXPECT_EQ(doc.Screens()[5], "0010");
-    auto undone = doc.Undo();
-    EXPECT_EQ(undone->Text, "Auto-Return from 5 to 1 added.");
+    EXPECT_EQ(doc.Undo().StepText, "Auto-Return from 5 to 1 added.");
     EXPECT_EQ(doc.Screens()[5], "0000");
     EXPECT_EQ(doc.CurrentScreen(), 1);
-    undone = doc.Undo();
-    EXPECT_EQ(undone->Text, "Up neighbour: 5");
+    EXPECT_EQ(doc.Undo().StepText, "Up neighbour: 5");
     EXPECT_EQ(doc.Screen().Neighbours[0], 0);
 }
 
@@ -146,7 +165,7 @@ TEST_F(LevelDocumentTest, ASlotOutsideTheTableLeavesTheHistoryWorking) {
     EXPECT_THROW(doc.DropWall(0, 0, 0, 80), std::out_of_range);
     doc.ToggleWater();
     EXPECT_EQ(doc.History().UndoCount(), 2);
-    EXPECT_EQ(doc.Undo()->Text, "Water bar hidden.");
+    EXPECT_EQ(doc.Undo().StepText, "Water bar hidden.");
 }
 
 TEST_F(LevelDocumentTest, ANewChangeAfterAnUndoDropsTheRedoSteps) {
@@ -162,16 +181,16 @@ TEST_F(LevelDocumentTest, KeepsAThousandSteps) {
     for (int i = 0; i < UndoHistory::kMaxSteps + 5; ++i)
         doc.ToggleWater();
     int undone = 0;
-    while (doc.Undo())
+    while (doc.Undo().HistoryChanged)
         ++undone;
     EXPECT_EQ(undone, UndoHistory::kMaxSteps);
     EXPECT_TRUE(doc.Screen().Water); // five toggles are beyond reach
-    EXPECT_EQ(doc.LevelStrings(), doc.OldestLevel());
+    EXPECT_EQ(doc.History().FoldedSteps(), 5);
 }
 
 TEST_F(LevelDocumentTest, ModifiedFollowsTheLevelNotTheMoves) {
-    doc.ChangeScreen(2, true);
-    doc.ChangeScreen(1, true);
+    doc.GoToScreen(2, true);
+    doc.GoToScreen(1, true);
     EXPECT_FALSE(doc.IsModified());
     doc.PlaceFromPalette(ikBat);
     EXPECT_TRUE(doc.IsModified());
@@ -182,60 +201,239 @@ TEST_F(LevelDocumentTest, ModifiedFollowsTheLevelNotTheMoves) {
     EXPECT_FALSE(doc.IsModified());
 }
 
-// Random editing, moving between screens and undoing: undoing everything
-// gives the first level, and redoing everything the last one. (A screen
-// entered and left is stored in its encoded form: the same level.)
-TEST_F(LevelDocumentTest, UndoAllAndRedoAllAreExactAfterRandomEditing) {
+TEST_F(LevelDocumentTest, EveryOperationAnnouncesTheChangeItReturns) {
+    std::vector<LevelChange> heard;
+    const int id = doc.Subscribe([&heard](const LevelChange& change) { heard.push_back(change); });
+    const LevelChange placed = doc.PlaceFromPalette(ikBat);
+    const LevelChange moved = doc.DropItem(1, 200, 200);
+    const LevelChange left = doc.GoToScreen(2, true);
+    const LevelChange undone = doc.Undo();
+    ASSERT_EQ(heard.size(), 4u);
+    EXPECT_EQ(heard[0].Slots, placed.Slots);
+    EXPECT_EQ(heard[1].Status, moved.Status);
+    EXPECT_EQ(moved.Slots, std::vector<int>{1});
+    EXPECT_FALSE(moved.ScreenRebuilt);
+    EXPECT_EQ(heard[2].Kind, ChangeKind::Navigate);
+    EXPECT_EQ(left.Screens, std::vector<int>{1}); // the screen left, stored
+    EXPECT_TRUE(left.ScreenRebuilt);
+    EXPECT_TRUE(left.StepText.empty()); // no link written: no step
+    EXPECT_EQ(heard[3].Kind, ChangeKind::Undo);
+    EXPECT_EQ(undone.CurrentAfter, 1);
+    EXPECT_EQ(undone.StepText, "Item 1 new Position: (6,6)");
+
+    // Nothing to undo any more than the placing: an empty change, not heard.
+    doc.Undo();
+    const std::size_t count = heard.size();
+    EXPECT_FALSE(doc.Undo().HistoryChanged);
+    EXPECT_EQ(heard.size(), count);
+
+    doc.Unsubscribe(id);
+    doc.ToggleWater();
+    EXPECT_EQ(heard.size(), count);
+}
+
+TEST_F(LevelDocumentTest, ARefusedPlacingIsANoticeAndNoStep) {
+    doc.PlaceFromPalette(ikVictim);
+    const LevelChange second = doc.PlaceFromPalette(ikVictim);
+    EXPECT_TRUE(second.Slots.empty());
+    EXPECT_EQ(second.Notices, std::vector<std::string>{"Item already on screen."});
+    EXPECT_FALSE(second.HistoryChanged);
+    EXPECT_EQ(doc.History().UndoCount(), 1);
+}
+
+TEST_F(LevelDocumentTest, OpenLevelLoadsScreenOneAsOneSavedStep) {
+    doc.PlaceFromPalette(ikBat);
+    doc.GoToScreen(4, false);
+    ScreenStrings file;
+    file[1] = "0200c0Wk0Wd0WeA5";
+    file[2] = "0001";
+    const LevelChange opened = doc.OpenLevel(file, "File L read.", {"File L read."});
+    EXPECT_EQ(opened.Kind, ChangeKind::Open);
+    EXPECT_EQ(opened.Status, std::vector<std::string>{"File L read."});
+    EXPECT_EQ(opened.CurrentBefore, 4);
+    EXPECT_EQ(opened.CurrentAfter, 1);
+    EXPECT_TRUE(opened.ScreenRebuilt);
+    EXPECT_EQ(doc.Screens(), file);
+    EXPECT_EQ(doc.Slots()[1].Kind, ikSpider);
+    EXPECT_EQ(doc.Screen().Neighbours[1], 2);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.Undo().StepText, "File L read.");
+    EXPECT_EQ(doc.CurrentScreen(), 4);
+    EXPECT_TRUE(doc.IsModified());
+    doc.Redo();
+    EXPECT_FALSE(doc.IsModified());
+
+    // New from another screen stores the empty screen 1 in its encoded form.
+    doc.GoToScreen(2, false);
+    const LevelChange fresh = doc.NewLevel();
+    EXPECT_EQ(fresh.Kind, ChangeKind::New);
+    EXPECT_EQ(doc.Screens()[1], "0000c0Wk0Wd0W");
+    EXPECT_EQ(doc.Screens()[2], "0000");
+    EXPECT_EQ(doc.Slots().OccupiedCount(), 0);
+    EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(LevelDocumentTest, ReplaceIsOneStepThatRebuildsTheEditedScreenWhenItsStringChanges) {
+    doc.PlaceFromPalette(ikBat);
+    ScreenReplacement swap;
+    swap.Strings = {{1, "0000c0Wk0Wd0WbA5"}, {3, doc.EncodeCurrentScreen()}};
+    const LevelChange change = doc.Replace(swap, "Screens 1 and 3 swapped.");
+    EXPECT_EQ(change.Screens, (std::vector<int>{1, 3}));
+    EXPECT_TRUE(change.ScreenRebuilt);
+    EXPECT_EQ(doc.Slots()[1].Kind, ikVictim);
+    EXPECT_EQ(doc.Undo().StepText, "Screens 1 and 3 swapped.");
+    EXPECT_EQ(doc.Slots()[1].Kind, ikBat);
+    EXPECT_EQ(doc.Screens()[3], "0000");
+
+    ScreenReplacement move;
+    move.Current = 3;
+    doc.Replace(move, "Screen 3 shown.");
+    EXPECT_EQ(doc.CurrentScreen(), 3);
+    EXPECT_EQ(doc.Screens()[1].substr(0, 4), "0000"); // the screen left stored
+    EXPECT_NE(doc.Screens()[1], "0000");
+}
+
+TEST_F(LevelDocumentTest, ModifiedIsARevisionNotAComparison) {
+    doc.ToggleWater();
+    doc.ToggleWater();
+    EXPECT_TRUE(doc.IsModified()); // two steps, though the level is as it was
+    doc.Undo();
+    doc.Undo();
+    EXPECT_FALSE(doc.IsModified());
+    doc.ToggleWater();
+    const LevelChange saved = doc.MarkSaved();
+    EXPECT_TRUE(saved.SavedStateChanged);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_TRUE(doc.Undo().SavedStateChanged);
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(LevelDocumentTest, MovingOneItemCostsLittleAndTheHistoryIsBoundedInBytes) {
+    doc.PlaceFromPalette(ikBat);
+    const std::size_t before = doc.History().Bytes();
+    doc.DropItem(1, 200, 200);
+    EXPECT_LE(doc.History().Bytes() - before, 512u);
+
+    // Steps of a megabyte each: the oldest go once 32 MB are held.
+    const std::string huge(1 << 20, 'x');
+    for (int k = 0; k < 40; ++k) {
+        ScreenReplacement replacement;
+        replacement.Strings = {{2 + k % 2, huge + std::to_string(k)}};
+        doc.Replace(replacement, "Screen replaced.");
+    }
+    EXPECT_LE(doc.History().Bytes(), UndoHistory::kMaxBytes);
+    EXPECT_GT(doc.History().FoldedSteps(), 0);
+}
+
+// What the window shows of the document: the screen being edited exactly
+// (slot numbers, spans, shades, selections, water) and the level.
+struct Shown {
+    EditedScreen Edited;
+    int Current = 1;
+    ScreenStrings Level;
+    bool operator==(const Shown&) const = default;
+};
+
+Shown ShownOf(const LevelDocument& doc) {
+    return {doc.Edited(), doc.CurrentScreen(), doc.LevelStrings()};
+}
+
+std::string Describe(const Shown& shown) {
+    std::string text = "current " + std::to_string(shown.Current) + ", slots";
+    for (int slot = 1; slot <= ItemSlotTable::kSlotCount; ++slot) {
+        const TItemSlot& s = shown.Edited.State.Slots[slot];
+        if (s.Kind != 0)
+            text += " " + std::to_string(slot) + ":" + std::to_string(s.Kind) + "@" +
+                    std::to_string(s.Col) + "," + std::to_string(s.Row) + "x" +
+                    std::to_string(s.Span) + "/" +
+                    std::to_string(shown.Edited.WallShades[static_cast<std::size_t>(slot - 1)]);
+    }
+    return text;
+}
+
+// Random editing, moving between screens, undoing and redoing: after every
+// undo the document shows exactly what it showed before the step undone, and
+// after every redo what it showed after it, the screen being edited slot by
+// slot. The expectations are the states seen while editing, on screens with
+// touching walls (which a load would join) and gaps between slots.
+TEST_F(LevelDocumentTest, UndoAndRedoAreExactAcrossScreens) {
     std::mt19937 random(12);
     auto pick = [&random](int low, int high) {
         return std::uniform_int_distribution<int>(low, high)(random);
     };
-    const ScreenStrings start = doc.LevelStrings();
-    for (int round = 0; round < 20; ++round) {
-        for (int action = 0; action < 40; ++action) {
-            const int slot = pick(1, 100);
-            const int kind = doc.Slots()[slot].Kind;
-            switch (pick(0, 8)) {
-            case 0:
-            case 1:
-                doc.PlaceFromPalette(pick(1, 21) == 19 ? ikBat : pick(1, 21));
-                break;
-            case 2:
-                if (kind != 0 && kind != ikWall)
-                    doc.DropItem(slot, pick(0, 1400), pick(0, 800));
-                break;
-            case 3:
-                if (kind == ikWall)
-                    doc.DropWall(slot, pick(0, 1300), pick(0, 700), pick(20, 400));
-                break;
-            case 4:
-                doc.ChangeScreen(pick(1, 20), pick(0, 1) == 1);
-                break;
-            case 5:
-                doc.SetNeighbour(pick(1, 4), pick(0, 20));
-                break;
-            case 6:
-                doc.SetColours({pick(0, 14), pick(0, 14), pick(0, 14)});
-                break;
-            case 7:
-                doc.ToggleWater();
-                break;
-            default:
-                for (int k = pick(0, 3); k > 0; --k)
-                    doc.Undo();
-                break;
-            }
+    struct Made {
+        Shown Before;
+        Shown After;
+    };
+    std::vector<Made> done;
+    std::vector<Made> undone;
+    const auto run = [&](auto&& operation) {
+        const Shown before = ShownOf(doc);
+        const LevelChange change = operation();
+        if (change.HistoryChanged) {
+            done.push_back({before, ShownOf(doc)});
+            undone.clear();
         }
-        doc.ToggleWater(); // a change last: nothing left to redo
-        const ScreenStrings before = doc.LevelStrings();
-        UndoAll();
-        for (int k = 1; k <= 20; ++k)
-            ASSERT_EQ(NormalizeScreen(doc.LevelStrings()[k]), NormalizeScreen(start[k]))
-                << "round " << round << " screen " << k << " current " << doc.CurrentScreen();
-        RedoAll();
-        for (int k = 1; k <= 20; ++k)
-            ASSERT_EQ(NormalizeScreen(doc.LevelStrings()[k]), NormalizeScreen(before[k]))
-                << "round " << round << " screen " << k << " current " << doc.CurrentScreen();
+    };
+    // Two screens with touching walls and a gap between slots.
+    for (int screen : {1, 2}) {
+        run([&] { return doc.GoToScreen(screen, false); });
+        run([&] { return doc.PlaceFromPalette(ikWall); });
+        run([&] { return doc.DropWall(doc.Slots().FirstFreeSlot() - 1, 160, 80, 160); });
+        run([&] { return doc.PlaceFromPalette(ikBat); });
+        run([&] { return doc.PlaceFromPalette(ikWall); });
+        run([&] { return doc.DropWall(doc.Slots().FirstFreeSlot() - 1, 320, 80, 120); });
+        run([&] { return doc.ClearItem(2); }); // the bat: slot 2 stays free
+    }
+    for (int action = 0; action < 1500; ++action) {
+        const int slot = pick(1, 100);
+        const int kind = doc.Slots()[slot].Kind;
+        switch (pick(0, 9)) {
+        case 0:
+            run([&] { return doc.PlaceFromPalette(pick(1, 21) == 19 ? ikBat : pick(1, 21)); });
+            break;
+        case 1:
+            if (kind != 0 && kind != ikWall)
+                run([&] { return doc.DropItem(slot, pick(0, 1400), pick(0, 800)); });
+            break;
+        case 2:
+            if (kind == ikWall)
+                run([&] { return doc.DropWall(slot, pick(0, 1300), pick(0, 700), pick(20, 400)); });
+            break;
+        case 3:
+            run([&] { return doc.GoToScreen(pick(1, 3), pick(0, 1) == 1); });
+            break;
+        case 4:
+            run([&] { return doc.SetNeighbour(pick(1, 4), pick(0, 3)); });
+            break;
+        case 5:
+            run([&] { return doc.SetColours({pick(-1, 14), pick(0, 14), pick(0, 14)}); });
+            break;
+        case 6:
+            run([&] { return doc.ToggleWater(); });
+            break;
+        case 7:
+        case 8:
+            if (!done.empty()) {
+                ASSERT_TRUE(doc.Undo().HistoryChanged);
+                ASSERT_EQ(ShownOf(doc), done.back().Before)
+                    << "undo at action " << action << ": " << Describe(ShownOf(doc))
+                    << " != " << Describe(done.back().Before);
+                undone.push_back(done.back());
+                done.pop_back();
+            }
+            break;
+        default:
+            if (!undone.empty()) {
+                ASSERT_TRUE(doc.Redo().HistoryChanged);
+                ASSERT_EQ(ShownOf(doc), undone.back().After)
+                    << "redo at action " << action << ": " << Describe(ShownOf(doc))
+                    << " != " << Describe(undone.back().After);
+                done.push_back(undone.back());
+                undone.pop_back();
+            }
+            break;
+        }
     }
 }
 

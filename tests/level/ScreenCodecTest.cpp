@@ -104,6 +104,29 @@ std::vector<std::string> Load(ScreenState& screen, const std::string& text) {
     return LoadScreenInto(screen, text).Messages;
 }
 
+// Which wall rows lose a cell when written: a wall cell at column 32 with a
+// gap at column 31, whichever wall put it there.
+TEST(EncodeScreen, RowsLosingTheirLastCell) {
+    const struct {
+        const char* Name;
+        std::vector<Placed> Walls;
+        std::vector<int> Rows;
+    } cases[] = {
+        {"no walls", {}, {}},
+        {"a wall on column 32 alone", {{ikWall, 32, 0, 1}}, {1}},
+        {"a wall reaching past the edge", {{ikWall, 32, 7, 3}}, {2}},
+        {"two cells to the edge", {{ikWall, 31, 12, 2}}, {}},
+        {"a gap left of the lone cell",
+         {{ikWall, 1, 0, 29}, {ikWall, 32, 2, 1}, {ikWall, 32, 14, 1}},
+         {1, 3}},
+        {"column 31 only", {{ikWall, 31, 5, 1}}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(RowsLosingLastCell(MakeScreen({0, 0, 0, 0}, {2, 10, 3}, c.Walls)), c.Rows);
+    }
+}
+
 TEST(LoadScreen, SpiderScreenAndWaterScreen) {
     ScreenState screen;
     Load(screen, "30C1c0Wk044Od0We4A");

@@ -3,10 +3,14 @@
 #include "levelfile/FileError.h"
 #include "levelfile/LevelFile.h"
 
+#include "UnprivilegedRun.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace pimo {
@@ -17,14 +21,16 @@ namespace fs = std::filesystem;
 class FileAccessTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("pimo-files-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
+        std::string pattern = (fs::temp_directory_path() / "pimo-files-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
         fs::create_directories(dir_ / "DSK");
     }
     void TearDown() override {
-        fs::permissions(dir_ / "DSK", fs::perms::owner_all, fs::perm_options::add);
+        if (dir_.empty())
+            return;
+        std::error_code ignored;
+        fs::permissions(dir_ / "DSK", fs::perms::owner_all, fs::perm_options::add, ignored);
         fs::remove_all(dir_);
     }
     std::string Typed(const std::string& windowsStyle) const {
@@ -55,17 +61,29 @@ TEST_F(FileAccessTest, ExistingFileTestRejectsFoldersAndEmptyNames) {
     EXPECT_FALSE(IsExistingFile(Typed("nothing")));
 }
 
+// A folder its user may not write to: the write fails and the old file stays.
+// Root may write anywhere, so under root this runs as an unprivileged user.
+TEST_F(FileAccessTest, FailedWriteIntoAReadOnlyFolderLeavesTheOldFile) {
+    PIMO_RUN_UNPRIVILEGED_UNDER_ROOT();
+    const fs::path target = dir_ / "DSK" / "LEVEL";
+    std::ofstream(target, std::ios::binary) << "old\r\n";
+    ScreenStrings screens;
+    screens[1] = "new";
+    // A folder that takes no new file, and a file that cannot be written in place.
+    fs::permissions(target, fs::perms::owner_read);
+    fs::permissions(dir_ / "DSK", fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_THROW(WriteLevelFile(Typed("DSK\\LEVEL"), screens), FileError);
+    fs::permissions(dir_ / "DSK", fs::perms::owner_all);
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(Read(target), "old\r\n");
+    EXPECT_EQ(FileCount(dir_ / "DSK"), 1u);
+}
+
 TEST_F(FileAccessTest, FailedWriteLeavesTheOldFileAndNoTemporaryFile) {
     const fs::path target = dir_ / "DSK" / "LEVEL";
     std::ofstream(target, std::ios::binary) << "old\r\n";
     ScreenStrings screens;
     screens[1] = "new";
-    if (::geteuid() != 0) {
-        fs::permissions(dir_ / "DSK", fs::perms::owner_read | fs::perms::owner_exec);
-        EXPECT_THROW(WriteLevelFile(Typed("DSK\\LEVEL"), screens), FileError);
-        fs::permissions(dir_ / "DSK", fs::perms::owner_all);
-        EXPECT_EQ(Read(target), "old\r\n");
-    }
     try {
         WriteLevelFile(Typed("MISSING\\LEVEL"), screens);
         FAIL() << "a missing folder must fail";
@@ -80,6 +98,49 @@ TEST_F(FileAccessTest, FailedWriteLeavesTheOldFileAndNoTemporaryFile) {
     }
     EXPECT_EQ(Read(target), "old\r\n");
     EXPECT_EQ(FileCount(dir_ / "DSK"), 1u);
+}
+
+// The temporary file's name adds a suffix; a name near the file system's
+// limit of 255 bytes still gets written, new or replaced.
+TEST_F(FileAccessTest, ANameNearTheLengthLimitIsWritten) {
+    const std::string name(250, 'L');
+    WriteFileAtomically(Typed("DSK\\" + name), "new\r\n");
+    EXPECT_EQ(Read(dir_ / "DSK" / name), "new\r\n");
+    WriteFileAtomically(Typed("DSK\\" + name), "again\r\n");
+    EXPECT_EQ(Read(dir_ / "DSK" / name), "again\r\n");
+    EXPECT_EQ(FileCount(dir_ / "DSK"), 1u);
+}
+
+// A folder that refuses new files (no temporary file can be made there)
+// still lets a writable file in it be written, in place. Root ignores the
+// folder's permissions, so the write runs as an unprivileged user then.
+TEST_F(FileAccessTest, AWritableFileInAReadOnlyFolderIsWrittenInPlace) {
+    const fs::path folder = dir_ / "DSK";
+    const fs::path target = folder / "LEVEL";
+    std::ofstream(target, std::ios::binary) << "old\r\n";
+    fs::permissions(target, fs::perms::all);
+    fs::permissions(dir_, fs::perms::all);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read |
+                                fs::perms::others_exec);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(3);
+        try {
+            WriteFileAtomically(target.string(), "new\r\n");
+        } catch (const FileError&) {
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Read(target), "new\r\n");
+    EXPECT_EQ(FileCount(folder), 1u);
 }
 
 TEST_F(FileAccessTest, WritingOverAFolderFailsCleanly) {

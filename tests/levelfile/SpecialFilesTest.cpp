@@ -6,6 +6,9 @@
 #include "levelfile/FileError.h"
 #include "levelfile/LevelFile.h"
 
+#include "SpecialFiles.h"
+#include "UnprivilegedRun.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -58,65 +61,31 @@ class SpecialFilesTest : public ::testing::Test {
         std::sort(names.begin(), names.end());
         return names;
     }
-    static bool IsCharDevice(const std::string& path) {
-        struct stat info {};
-        return ::stat(path.c_str(), &info) == 0 && S_ISCHR(info.st_mode);
-    }
 
     fs::path dir_;
 };
 
 // ---- Writing -----------------------------------------------------------------
 
-// A character device is written in place. Root makes a scratch device node of
-// its own (the null device's numbers), so a faulty write can only replace
-// that node; others write through a scratch link to /dev/null, which they
-// cannot replace. Either way the name must still be a device afterwards.
-TEST_F(SpecialFilesTest, CharacterDeviceIsWrittenInPlace) {
-    std::string device = "/dev/null";
-    if (::geteuid() == 0) {
-        if (::mknod(Path("null").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0)
-            GTEST_SKIP() << "root, but no device node can be made here (" << std::strerror(errno)
-                         << ")";
-        device = Path("null");
-        const int probe = ::open(device.c_str(), O_WRONLY);
-        if (probe < 0)
-            GTEST_SKIP() << "device nodes do not work in " << dir_ << " (mounted nodev?)";
-        ::close(probe);
+// Names that are no plain file are written where they lead and stay what
+// they were: the cases that the window's Save and pimo-level's -o run too.
+// Root also writes its scratch device node by its own name.
+TEST_F(SpecialFilesTest, SpecialTargetsAreWrittenInPlace) {
+    for (const test::SpecialTargetCase& c : test::SpecialTargetCases()) {
+        SCOPED_TRACE(c.Name);
+        const fs::path folder = dir_ / c.Name;
+        fs::create_directory(folder);
+        test::SpecialTargetIn target(folder, c.Target);
+        if (target.NeedsUnprivilegedUser())
+            PIMO_RUN_UNPRIVILEGED_UNDER_ROOT();
+        ASSERT_EQ(target.SetUpFault(), "");
+        EXPECT_NO_THROW(WriteFileAtomically((folder / target.kName).string(), kLevel));
+        EXPECT_EQ(target.Fault(kLevel), "");
+        if (c.Target == test::SpecialTarget::Device && fs::exists(folder / "null")) {
+            EXPECT_NO_THROW(WriteFileAtomically((folder / "null").string(), kLevel));
+            EXPECT_EQ(target.Fault(""), "");
+        }
     }
-    ASSERT_TRUE(IsCharDevice(device));
-    fs::create_symlink(device, dir_ / "out");
-
-    EXPECT_NO_THROW(WriteFileAtomically(Path("out"), kLevel));
-    if (device != "/dev/null") {
-        EXPECT_NO_THROW(WriteFileAtomically(device, kLevel));
-    }
-
-    EXPECT_TRUE(fs::is_symlink(dir_ / "out"));
-    EXPECT_TRUE(IsCharDevice(Path("out")));
-    EXPECT_TRUE(IsCharDevice(device));
-    EXPECT_TRUE(IsCharDevice("/dev/null"));
-}
-
-// A FIFO gets the bytes down the pipe and stays a FIFO. The test holds the
-// reading end open before the write, so neither side waits.
-TEST_F(SpecialFilesTest, FifoIsWrittenInPlace) {
-    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
-    const int reader = ::open(Path("fifo").c_str(), O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(reader, 0);
-
-    EXPECT_NO_THROW(WriteLevelFile(Path("fifo"), [] {
-        ScreenStrings screens;
-        screens[1] = "0000c0Wk0Wd0We7F";
-        return screens;
-    }()));
-
-    char buffer[256] = {};
-    const ssize_t got = ::read(reader, buffer, sizeof buffer);
-    ::close(reader);
-    EXPECT_EQ(std::string(buffer, got > 0 ? static_cast<std::size_t>(got) : 0), kLevel);
-    EXPECT_TRUE(fs::is_fifo(dir_ / "fifo"));
-    EXPECT_EQ(Names(), std::vector<std::string>{"fifo"});
 }
 
 // A FIFO that no process reads is refused at once, and stays a FIFO.

@@ -3,9 +3,17 @@
 // screens here have no upper or lower neighbour).
 #include "EditorTestSupport.h"
 
+#include "controls/TImage.h"
+#include "level/ItemKind.h"
 #include "render/ScreenPainter.h"
 
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+
+#include <cstdio>
+#include <unistd.h>
 
 using namespace pimo;
 using namespace pimo::test;
@@ -68,6 +76,57 @@ class ScreenRenderTest : public QObject {
         QCOMPARE(big.size(), QSize(2560, 1440));
         QCOMPARE(QColor(big.pixel(100, 300)), QColor(0x54, 0x55, 0xED));
         QCOMPARE(QColor(big.pixel(100, 100)), QColor(Qt::black));
+    }
+
+    // A picture far larger than any item's is not read (twenty names linked
+    // to one such file would fill the memory), nor is a damaged one; both
+    // are missing pictures, drawn as placeholders, without the decoder's
+    // own notices.
+    void hugeAndDamagedPicturesAreMissingQuietly() {
+        QTemporaryDir folder;
+        QImage huge(1100, 40, QImage::Format_RGB32);
+        huge.fill(Qt::red);
+        QVERIFY(huge.save(folder.filePath(QStringLiteral("Spider.png"))));
+        QFile bat(QStringLiteral(PIMO_SOURCE_DIR "/Pic/Bat.png"));
+        QVERIFY(bat.open(QIODevice::ReadOnly));
+        QFile cut(folder.filePath(QStringLiteral("Bat.png")));
+        QVERIFY(cut.open(QIODevice::WriteOnly));
+        cut.write(bat.readAll().left(100));
+        cut.close();
+        QVERIFY(QFile::link(folder.filePath(QStringLiteral("Spider.png")),
+                            folder.filePath(QStringLiteral("Snake.png"))));
+
+        // Neither Qt's messages nor the decoder's own lines on stderr.
+        static int notices = 0;
+        notices = 0;
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString&) { ++notices; });
+        QTemporaryFile errors;
+        QVERIFY(errors.open());
+        std::fflush(stderr);
+        const int savedStderr = ::dup(2);
+        ::dup2(errors.handle(), 2);
+        render::ScreenPainter painter(folder.path());
+        const bool spider = painter.PictureOf(ikSpider).isNull();
+        const bool snake = painter.PictureOf(ikSnake).isNull();
+        const bool batMissing = painter.PictureOf(ikBat).isNull();
+        std::fflush(stderr);
+        ::dup2(savedStderr, 2);
+        ::close(savedStderr);
+        qInstallMessageHandler(previous);
+        QVERIFY(spider && snake && batMissing);
+        QCOMPARE(notices, 0);
+        QCOMPARE(QFile(errors.fileName()).size(), 0);
+        QCOMPARE(painter.MissingPictures(),
+                 QStringList({QStringLiteral("Spider.png"), QStringLiteral("Snake.png"),
+                              QStringLiteral("Bat.png")}));
+        // The window reads its pictures the same way.
+        EditorUnderTest editor;
+        editor.Form->SetPictureFolder(folder.path());
+        editor.Form->LoadScreen("0000c0Wk0Wd0We45");
+        auto* image = qobject_cast<ui::TImage*>(editor.Form->SlotControls[1]);
+        QVERIFY(image != nullptr);
+        QVERIFY(image->IsPlaceholder());
     }
 };
 

@@ -3,7 +3,9 @@
 // them, data hidden after a Ctrl-Z, a stop by a signal in the middle of a write.
 
 #include "SignalCleanup.h"
+#include "SpecialFiles.h"
 #include "ToolTestSupport.h"
+#include "UnprivilegedRun.h"
 #include "levelfile/FileAccess.h"
 #include "levelfile/PendingTemporaryFile.h"
 
@@ -49,28 +51,22 @@ TEST_F(HostileInputTest, OutputToAnOpenDescriptorGoesThere) {
     EXPECT_EQ(WorkFiles(), std::vector<std::string>{});
 }
 
-// A FIFO gets the level down the pipe and stays a FIFO; the test holds the
-// reading end open, so the tool does not wait for a reader.
-TEST_F(HostileInputTest, OutputToAFifoGoesDownThePipe) {
-    ASSERT_EQ(::mkfifo(Work("fifo").c_str(), 0600), 0);
-    const int reader = ::open(Work("fifo").c_str(), O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(reader, 0);
-    const ToolResult r = Run({"normalize", Fixture("two-screens.lvl"), "-o", "fifo"});
-    char buffer[4096] = {};
-    const ssize_t got = ::read(reader, buffer, sizeof buffer);
-    ::close(reader);
-    EXPECT_EQ(r.Code, 0) << r.Err;
-    EXPECT_EQ(std::string(buffer, got > 0 ? static_cast<std::size_t>(got) : 0),
-              ReadFile(Fixture("two-screens.lvl")));
-    EXPECT_TRUE(fs::is_fifo(work_ / "fifo"));
-}
-
-TEST_F(HostileInputTest, OutputThroughADanglingLinkCreatesItsTarget) {
-    fs::create_symlink("made", work_ / "out");
-    const ToolResult r = Run({"normalize", Fixture("two-screens.lvl"), "-o", "out"});
-    EXPECT_EQ(r.Code, 0) << r.Err;
-    EXPECT_TRUE(fs::is_symlink(work_ / "out"));
-    EXPECT_EQ(ReadFile(work_ / "made"), ReadFile(Fixture("two-screens.lvl")));
+// A name that is no plain file gets the level where it leads and stays what
+// it was: the cases the engine's writer and the window's Save run too.
+TEST_F(HostileInputTest, OutputToASpecialTargetGoesWhereItLeads) {
+    for (const SpecialTargetCase& c : SpecialTargetCases()) {
+        SCOPED_TRACE(c.Name);
+        fs::remove_all(work_);
+        fs::create_directory(work_);
+        SpecialTargetIn target(work_, c.Target);
+        if (target.NeedsUnprivilegedUser())
+            PIMO_RUN_UNPRIVILEGED_UNDER_ROOT();
+        ASSERT_EQ(target.SetUpFault(), "");
+        const ToolResult r = Run({"normalize", Fixture("two-screens.lvl"), "-o", target.kName});
+        EXPECT_EQ(r.Code, 0) << r.Err;
+        EXPECT_EQ(r.Err, "");
+        EXPECT_EQ(target.Fault(ReadFile(Fixture("two-screens.lvl"))), "");
+    }
 }
 
 // Stopped by SIGINT or SIGTERM at the last moment of a write, the tool's
@@ -95,25 +91,59 @@ TEST_F(HostileInputTest, SignalDuringAWriteLeavesNoTemporaryFile) {
     }
 }
 
-// The replace is durable: after the rename the folder is synced, so the new
-// entry survives a crash. Seen through strace where it is installed and may trace.
+// The replace is durable: after the rename the folder that holds the file is
+// synced, so the new entry survives a crash. Seen through strace, which names
+// the file behind each descriptor (-y), where it is installed and may trace;
+// the tool itself must succeed (leak checks, which cannot run under a tracer,
+// are off for this run).
 TEST_F(HostileInputTest, RenameIsFollowedByASyncOfTheFolder) {
     if (::access("/usr/bin/strace", X_OK) != 0)
         GTEST_SKIP() << "strace is not installed";
+    if (std::system("/usr/bin/strace -o /dev/null /bin/true >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "strace cannot trace here (tracing not allowed)";
     const std::string trace = (root_ / "capture" / "trace").string();
-    const std::string command = "cd '" + work_.string() + "' && /usr/bin/strace -o '" + trace +
-                                "' -e trace=fsync,rename,renameat,renameat2 '" PIMO_LEVEL_EXE
-                                "' normalize '" +
-                                Fixture("two-screens.lvl") + "' -o out >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0)
-        GTEST_SKIP() << "strace cannot trace here";
+    const std::string command =
+        "cd '" + work_.string() +
+        "' && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" /usr/bin/strace -y -o "
+        "'" +
+        trace +
+        "' -e trace=fsync,fdatasync,rename,renameat,renameat2 '" PIMO_LEVEL_EXE "' normalize '" +
+        Fixture("two-screens.lvl") + "' -o out >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(trace);
+    EXPECT_EQ(ReadFile(work_ / "out"), ReadFile(Fixture("two-screens.lvl")));
     const std::string calls = ReadFile(trace);
     const std::size_t rename = calls.find("rename");
     ASSERT_NE(rename, std::string::npos) << calls;
-    EXPECT_NE(calls.find("fsync(", rename), std::string::npos) << calls;
+    const std::string folder = "<" + fs::canonical(work_).string() + ">)";
+    bool folderSynced = false;
+    for (std::size_t line = calls.find('\n', rename); line != std::string::npos;
+         line = calls.find('\n', line + 1)) {
+        const std::string next = calls.substr(line + 1, calls.find('\n', line + 1) - line - 1);
+        folderSynced = folderSynced ||
+                       (next.rfind("fsync(", 0) == 0 && next.find(folder) != std::string::npos);
+    }
+    EXPECT_TRUE(folderSynced) << "no fsync of " << folder << " after the rename in:\n" << calls;
 }
 
 // ---- Input that is no regular file or too large -----------------------------------
+
+// The names that the window's Load meets too: check says what each is in one
+// line, at once (the FIFO has no writer: a reader that opened it would wait).
+// Root enters any folder, so under root the table runs as an unprivileged user.
+TEST_F(HostileInputTest, CheckSaysWhatTheNameIs) {
+    PIMO_RUN_UNPRIVILEGED_UNDER_ROOT();
+    for (const SpecialSourceCase& c : SpecialSourceCases()) {
+        SCOPED_TRACE(c.Name);
+        fs::remove_all(work_);
+        fs::create_directory(work_);
+        const SpecialSourceIn made(work_, c.Source);
+        ASSERT_EQ(made.SetUpFault(), "");
+        const ToolResult r = Run({"check", c.Typed});
+        EXPECT_EQ(r.Code, 1);
+        EXPECT_EQ(r.Err, c.Tool);
+        EXPECT_EQ(r.Out, "");
+    }
+}
 
 TEST_F(HostileInputTest, InputThatIsNoRegularFileIsRefusedAtOnce) {
     ASSERT_EQ(::mkfifo(Work("fifo").c_str(), 0600), 0); // no writer: reading would wait
@@ -126,7 +156,6 @@ TEST_F(HostileInputTest, InputThatIsNoRegularFileIsRefusedAtOnce) {
         std::string Error;
     };
     for (const Case& c : {
-             Case{{"check", "fifo"}, "\"fifo\": not a regular file"},
              Case{{"encode", "fifo"}, "\"fifo\": not a regular file"},
              Case{{"decode", "/dev/null"}, "\"/dev/null\": not a regular file"},
              Case{{"check", "big"}, "\"big\": the file is larger than the limit of 1 MiB"},
@@ -193,41 +222,80 @@ TEST_F(HostileInputTest, DataAfterACtrlZIsNamedAndNotDroppedUnasked) {
 
 // ---- encode ------------------------------------------------------------------------
 
-TEST_F(HostileInputTest, EncodeRefusesJsonBeyondItsLimitsInOneLine) {
+// JSON that describes no level, or goes beyond what a level needs: one line
+// on stderr after the file's name, no output file. Where the whole message is
+// known it follows the name directly; else a fragment names the place.
+TEST_F(HostileInputTest, EncodeRefusesJsonThatDescribesNoLevelInOneLine) {
     const int deep = 100000;
     struct Case {
         std::string Json;
         std::string Error;
+        bool Whole = true;
     };
-    for (const Case& c : {
-             Case{"{\"x\":" + std::string(deep, '[') + std::string(deep, ']') + ",\"screens\":[]}",
-                  "pimo-level: in.json: bad JSON: /x/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/"
-                  "0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/"
-                  "0: nested deeper than 64 levels; a level needs 5"},
-             Case{R"({"screens":[{"screen":1,"screen":2}]})",
-                  "pimo-level: in.json: bad JSON: /screens/0/screen: the key \"screen\" is given "
-                  "twice"},
-             Case{R"({"screens":[{"screen":1e400}]})",
-                  "pimo-level: in.json: bad JSON: number overflow parsing '1e400'"},
-             Case{R"({"screens":[{"screen":1,"a/b~c":0}]})",
-                  "pimo-level: in.json: /screens/0/a~1b~0c: unknown field \"a~1b~0c\""},
-             Case{R"({"screens":[{"screen":1,"a\nb\u0000":0}]})",
-                  R"(pimo-level: in.json: /screens/0/a\x0Ab\x00: unknown field "a\x0Ab\x00")"},
-             Case{R"({"screens":[{"screen":1,"string":"0000\r\n0200"}]})",
-                  "pimo-level: in.json: /screens/0/string: a screen string cannot hold CR, LF or "
-                  "Ctrl-Z"},
-             Case{R"({"screens":[{"screen":2,"string":"0000\u001a"}]})",
-                  "pimo-level: in.json: /screens/0/string: a screen string cannot hold CR, LF or "
-                  "Ctrl-Z"},
-             Case{R"({"screens":[{"screen":1,"slots":[{"kind":5,"col":-38,"row":3}]}]})",
-                  "pimo-level: in.json: /screens/0: the screen's string would hold CR, LF or "
-                  "Ctrl-Z"},
-         }) {
+    const std::vector<Case> cases{
+        {"{\"x\":" + std::string(deep, '[') + std::string(deep, ']') + ",\"screens\":[]}",
+         "bad JSON: /x/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/"
+         "0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/"
+         "0: nested deeper than 64 levels; a level needs 5"},
+        {R"({"screens":[{"screen":1,"screen":2}]})",
+         "bad JSON: /screens/0/screen: the key \"screen\" is given "
+         "twice"},
+        {R"({"screens":[{"screen":1e400}]})", "bad JSON: number overflow parsing '1e400'"},
+        {R"({"screens":[{"screen":1,"a/b~c":0}]})",
+         "/screens/0/a~1b~0c: unknown field \"a~1b~0c\""},
+        {R"({"screens":[{"screen":1,"a\nb\u0000":0}]})",
+         R"(/screens/0/a\x0Ab\x00: unknown field "a\x0Ab\x00")"},
+        {R"({"screens":[{"screen":1,"string":"0000\r\n0200"}]})",
+         "/screens/0/string: a screen string cannot hold CR, LF or "
+         "Ctrl-Z"},
+        {R"({"screens":[{"screen":2,"string":"0000\u001a"}]})",
+         "/screens/0/string: a screen string cannot hold CR, LF or "
+         "Ctrl-Z"},
+        {R"({"screens":[{"screen":1,"slots":[{"kind":5,"col":-38,"row":3}]}]})",
+         "/screens/0: the screen's string would hold CR, LF or "
+         "Ctrl-Z"},
+        // Fragments of the message, where the place says enough.
+        {R"({"screens":[{"screen":1,"neighbours":{"up":21}}]})",
+         "/screens/0/neighbours/up: neighbour 21 is outside -1..20", false},
+        {R"({"screens":[{"screen":1,"colours":[2,15,3]}]})",
+         "/screens/0/colours/1: colour 15 is outside -1..14", false},
+        {R"({"screens":[{"screen":1,"colours":[2,-2,3]}]})", "/screens/0/colours/1", false},
+        {R"({"screens":[{"screen":1,"colours":[2,10]}]})", "/screens/0/colours: expected 3 colours",
+         false},
+        {R"({"screens":[{"screen":1,"slots":[{"kind":5,"col":1,"row":201}]}]})",
+         "/screens/0/slots/0/row: row 201 is outside -48..200", false},
+        {R"({"screens":[{"screen":1,"slots":[{"kind":5,"col":-49,"row":1}]}]})",
+         "/screens/0/slots/0/col", false},
+        {R"({"screens":[{"screen":1,"slots":[{"kind":5,"row":1}]}]})", "needs \"col\"", false},
+        {R"({"screens":[{"screen":1,"slots":[{"kind":19,"col":0,"row":0}]}]})", "water", false},
+        {R"({"screens":[{"screen":1,"slots":[{"kind":0,"col":1,"row":1}]}]})",
+         "/screens/0/slots/0/kind", false},
+        {R"({"screens":[{"screen":1,"slots":[{"name":"ikDragon","col":1,"row":1}]}]})",
+         "no item kind is named \"ikDragon\"", false},
+        {R"({"screens":[{"screen":1,"slots":[{"kind":4,"name":"ikSpider","col":1,"row":1}]}]})",
+         "disagree", false},
+        {R"({"screens":[{"screen":0}]})", "/screens/0/screen: screen 0 is outside 1..20", false},
+        {R"({"screens":[{"screen":21}]})", "/screens/0/screen: screen 21 is outside 1..20", false},
+        {R"({"screens":[{"screen":1.5}]})", "/screens/0/screen: screen must be a whole number",
+         false},
+        {R"({"screens":[{"string":"0000"}]})", "/screens/0: a screen needs its number", false},
+        {R"({"screens":[{"screen":2},{"screen":2}]})", "/screens/1/screen: screen 2 is given twice",
+         false},
+        {R"({"screens":[{"screen":1,"string":"\u0100"}]})", "/screens/0/string", false},
+        {R"({"screens":[{"screen":1,"water":1}]})", "/screens/0/water", false},
+        {R"({"screens":[{"screen":1,"colour":[1,2,3]}]})",
+         "/screens/0/colour: unknown field \"colour\"", false},
+        {R"({"screens":{}})", "/screens: expected an array", false},
+        {R"([])", "expected an object", false},
+        {R"({"screens":[)", "bad JSON", false},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.Json.substr(0, 60));
         WriteFile(work_ / "in.json", c.Json);
         const ToolResult r = Run({"encode", "in.json", "-o", "out.lvl"});
+        const std::string prefix = "pimo-level: in.json: ";
         ExpectOneLineError(r, c.Error);
-        EXPECT_EQ(r.Err.rfind(c.Error, 0), 0u) << r.Err;
+        EXPECT_EQ(r.Err.rfind(c.Whole ? prefix + c.Error : prefix, 0), 0u) << r.Err;
         EXPECT_EQ(WorkFiles(), std::vector<std::string>{"in.json"});
     }
 }

@@ -251,5 +251,58 @@ TEST_F(DiffCommandTest, GitDriverForm) {
     EXPECT_NE(Out.find("screen 1: added bat (5,10)\n"), std::string::npos) << Out;
 }
 
+// git stops at a driver that fails and shows no later file: trouble with one
+// side is a line of this file's diff, and the driver exits 0.
+TEST_F(DiffCommandTest, GitDriverShowsTroubleAsALineAndGoesOn) {
+    std::string lines;
+    for (int k = 0; k < 21; ++k)
+        lines += "0000\r\n";
+    Write("long.lvl", lines);
+    EXPECT_EQ(Run({"diff", "--git", "levels/a.lvl", Path("a.lvl"), "1111", "100644",
+                   Path("long.lvl"), "2222", "100644"}),
+              0);
+    EXPECT_EQ(Out, "pimo-level diff a/levels/a.lvl b/levels/a.lvl\n"
+                   "b/levels/a.lvl: cannot be read: more than 20 lines (line 21); a level holds "
+                   "20 screens\n");
+    EXPECT_EQ(Err, "");
+    EXPECT_EQ(Run({"diff", "--git", "levels/a.lvl", Path("missing.lvl"), "1111", "100644",
+                   Path("a.lvl"), "2222", "100644"}),
+              0);
+    EXPECT_EQ(Out, "pimo-level diff a/levels/a.lvl b/levels/a.lvl\n"
+                   "a/levels/a.lvl: cannot be read: No such file or directory\n");
+}
+
+// A new or deleted level shows its screens as added or removed, also a
+// screen that loads as an empty one.
+TEST_F(DiffCommandTest, GitDriverShowsNewAndDeletedLevelsScreenByScreen) {
+    Write("new.lvl", "0000c0Wk0Wd0W\r\n" + EncodeScreen(BaseScreen()) + "\r\n");
+    EXPECT_EQ(
+        Run({"diff", "--git", "new.lvl", "/dev/null", ".", ".", Path("new.lvl"), "2222", "100644"}),
+        0);
+    EXPECT_EQ(Out.find("written differently"), std::string::npos) << Out;
+    EXPECT_NE(Out.find("screen 1: screen added\nscreen 2: screen added\nscreen 2: "),
+              std::string::npos)
+        << Out;
+    EXPECT_EQ(Run({"diff", "--git", "--stat", "new.lvl", Path("new.lvl"), "2222", "100644",
+                   "/dev/null", ".", "."}),
+              0);
+    EXPECT_NE(Out.find("screen 1: removed\nscreen 2: removed, "), std::string::npos) << Out;
+}
+
+// What follows a Ctrl-Z is no part of the level and is not compared; diff
+// says so rather than letting "same" pass unremarked.
+TEST_F(DiffCommandTest, DataAfterACtrlZIsNotedOnStderr) {
+    const std::string screen = EncodeScreen(BaseScreen()) + "\r\n";
+    Write("z1.lvl", screen + "\x1a" + "0100\r\n");
+    Write("z2.lvl", screen + "\x1a" + "0200\r\n");
+    EXPECT_EQ(Run({"diff", Path("z1.lvl"), Path("z2.lvl")}), 0);
+    EXPECT_EQ(Out, "");
+    EXPECT_EQ(std::count(Err.begin(), Err.end(), '\n'), 2) << Err;
+    EXPECT_NE(Err.find(Path("z2.lvl") + ":2:1: warning: the lines after the Ctrl-Z"),
+              std::string::npos)
+        << Err;
+    EXPECT_NE(Err.find("diff does not compare them"), std::string::npos) << Err;
+}
+
 } // namespace
 } // namespace pimo::tool

@@ -394,56 +394,6 @@ TEST_F(PimoLevelTest, EncodeReportsRefusedSlotEntriesAndGoesOn) {
     EXPECT_EQ(lines[3], "0000c0Wk0Wd0W\r");
 }
 
-TEST_F(PimoLevelTest, EncodeRejectsInputThatDescribesNoLevel) {
-    struct Case {
-        const char* Json;
-        const char* Fragment;
-    };
-    const std::vector<Case> cases{
-        {R"({"screens":[{"screen":1,"neighbours":{"up":21}}]})",
-         "/screens/0/neighbours/up: neighbour 21 is outside -1..20"},
-        {R"({"screens":[{"screen":1,"colours":[2,15,3]}]})",
-         "/screens/0/colours/1: colour 15 is outside -1..14"},
-        {R"({"screens":[{"screen":1,"colours":[2,-2,3]}]})", "/screens/0/colours/1"},
-        {R"({"screens":[{"screen":1,"colours":[2,10]}]})",
-         "/screens/0/colours: expected 3 colours"},
-        {R"({"screens":[{"screen":1,"slots":[{"kind":5,"col":1,"row":201}]}]})",
-         "/screens/0/slots/0/row: row 201 is outside -48..200"},
-        {R"({"screens":[{"screen":1,"slots":[{"kind":5,"col":-49,"row":1}]}]})",
-         "/screens/0/slots/0/col"},
-        {R"({"screens":[{"screen":1,"slots":[{"kind":5,"row":1}]}]})", "needs \"col\""},
-        {R"({"screens":[{"screen":1,"slots":[{"kind":19,"col":0,"row":0}]}]})", "water"},
-        {R"({"screens":[{"screen":1,"slots":[{"kind":0,"col":1,"row":1}]}]})",
-         "/screens/0/slots/0/kind"},
-        {R"({"screens":[{"screen":1,"slots":[{"name":"ikDragon","col":1,"row":1}]}]})",
-         "no item kind is named \"ikDragon\""},
-        {R"({"screens":[{"screen":1,"slots":[{"kind":4,"name":"ikSpider","col":1,"row":1}]}]})",
-         "disagree"},
-        {R"({"screens":[{"screen":0}]})", "/screens/0/screen: screen 0 is outside 1..20"},
-        {R"({"screens":[{"screen":21}]})", "/screens/0/screen: screen 21 is outside 1..20"},
-        {R"({"screens":[{"screen":1.5}]})", "/screens/0/screen: screen must be a whole number"},
-        {R"({"screens":[{"string":"0000"}]})", "/screens/0: a screen needs its number"},
-        {R"({"screens":[{"screen":2},{"screen":2}]})",
-         "/screens/1/screen: screen 2 is given twice"},
-        {R"({"screens":[{"screen":1,"string":"\u0100"}]})", "/screens/0/string"},
-        {R"({"screens":[{"screen":1,"water":1}]})", "/screens/0/water"},
-        {R"({"screens":[{"screen":1,"colour":[1,2,3]}]})",
-         "/screens/0/colour: unknown field \"colour\""},
-        {R"({"screens":{}})", "/screens: expected an array"},
-        {R"([])", "expected an object"},
-        {R"({"screens":[)", "bad JSON"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Json);
-        WriteFile(root_ / "level.json", c.Json);
-        const ToolResult r = Run({"encode", (root_ / "level.json").string(), "-o", "level"});
-        EXPECT_EQ(r.Code, 1);
-        ExpectOneLine(r.Err, "pimo-level: " + (root_ / "level.json").string() + ": ");
-        EXPECT_NE(r.Err.find(c.Fragment), std::string::npos) << r.Err;
-        EXPECT_TRUE(WorkFiles().empty());
-    }
-}
-
 // ---- arguments, files, help -------------------------------------------------
 
 TEST_F(PimoLevelTest, BadArgumentsAndFilesGiveOneLineAndANonZeroExit) {

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -44,6 +45,12 @@ inline std::string Fixture(const std::string& name) {
     return std::string(PIMO_TOOL_DATA_DIR) + "/" + name;
 }
 
+// How a run differs from the plain one.
+struct RunOptions {
+    std::string Exe = PIMO_LEVEL_EXE; // the program run
+    rlim_t AddressSpace = 0;          // a limit of the run's memory in bytes; 0 none
+};
+
 class ToolRunTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -58,11 +65,11 @@ class ToolRunTest : public ::testing::Test {
 
     // Runs the tool in the work folder. A run that does not end within 20
     // seconds is killed and fails: a tool that waits forever is a fault.
-    ToolResult Run(const std::vector<std::string>& args) const {
+    ToolResult Run(const std::vector<std::string>& args, const RunOptions& options = {}) const {
         const std::string out = (root_ / "capture" / "out").string();
         const std::string err = (root_ / "capture" / "err").string();
         const std::string dir = work_.string();
-        std::vector<char*> argv{const_cast<char*>(PIMO_LEVEL_EXE)};
+        std::vector<char*> argv{const_cast<char*>(options.Exe.c_str())};
         for (const std::string& arg : args)
             argv.push_back(const_cast<char*>(arg.c_str()));
         argv.push_back(nullptr);
@@ -75,7 +82,12 @@ class ToolRunTest : public ::testing::Test {
                 ::_exit(127);
             ::dup2(o, 1);
             ::dup2(e, 2);
-            ::execv(PIMO_LEVEL_EXE, argv.data());
+            if (options.AddressSpace > 0) {
+                const rlimit limit{options.AddressSpace, options.AddressSpace};
+                if (::setrlimit(RLIMIT_AS, &limit) != 0)
+                    ::_exit(127);
+            }
+            ::execv(options.Exe.c_str(), argv.data());
             ::_exit(127);
         }
         ToolResult result;

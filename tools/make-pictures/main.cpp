@@ -4,7 +4,8 @@
 //
 // writes <root>/Pic/*.png (the item pictures the level files refer to) and
 // <root>/src/editor/pictures/*.png (the window's built-in pictures; src/editor/CMakeLists.txt
-// puts every PNG of that folder into the window's resources).
+// puts every PNG of that folder into the window's resources) and
+// <root>/src/render/pictures/*.png (the pictures the render library draws with, its own copies).
 //
 // Everything is chunky pixel art: figures are drawn on a coarse grid of "art pixels", each one
 // kCell x kCell screen pixels, and every figure gets a dark one-pixel outline. A figure is drawn
@@ -839,6 +840,7 @@ std::vector<Picture> allPictures() {
 
     const QString pic = QStringLiteral("Pic/");
     const QString ui = QStringLiteral("src/editor/pictures/");
+    const QString render = QStringLiteral("src/render/pictures/");
     std::vector<Picture> pictures{
         {pic + "Player.png", 80, 139, outlined(drawExplorer)},
         {pic + "victim.png", 80, 80, outlined(drawVictim)},
@@ -884,6 +886,7 @@ std::vector<Picture> allPictures() {
         {ui + "palette-raft.png", 80, 40, outlined(drawRaft)},
         {ui + "palette-water.png", 50, 50, outlined(drawWaterDrop)},
         {ui + "water-bar.png", 1029, 36, fullBleed(drawWaterBand)},
+        {render + "water-bar.png", 1029, 36, fullBleed(drawWaterBand)},
         {ui + "image-dyn.png", 80, 80, outlined(drawMysteryCrate)},
     };
     // The application icon at the sizes of the hicolor theme: the player start.

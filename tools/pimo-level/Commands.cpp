@@ -4,17 +4,22 @@
 #include "JsonReader.h"
 #include "LevelJson.h"
 #include "LevelRender.h"
-#include "ScreenCheck.h"
 
+#include "level/Messages.h"
+#include "level/ScreenEncoder.h"
 #include "level/ScreenStateLoader.h"
+#include "levelcheck/ScreenCheck.h"
 #include "levelfile/AsmExport.h"
 #include "levelfile/FileAccess.h"
 #include "levelfile/FileError.h"
 #include "levelfile/LevelFile.h"
+#include "levelfile/PictureFolder.h"
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -63,8 +68,9 @@ Works on level files: one screen definition string per line, screen 1 first.
       or without --screen the map of the level: its screens placed by their
       neighbour links, at S (default 0.125) of their size, with one-way and
       crossed links marked and screens with check findings flagged. Item
-      pictures come from DIR, else from "Pic" in the current folder; a
-      missing picture is drawn as the editor's placeholder.
+      pictures come from DIR, else from where the editor finds them: "Pic"
+      in the current folder, then share/pimo-editor/Pic of the installation;
+      a missing picture is drawn as the editor's placeholder.
   pimo-level --help | --version
 
 Without -o, normalize, decode and encode write to standard output. Files are
@@ -120,6 +126,16 @@ bool SameFile(const std::string& a, const std::string& b) {
     return ::stat(NativePath(a).c_str(), &first) == 0 &&
            ::stat(NativePath(b).c_str(), &second) == 0 && first.st_dev == second.st_dev &&
            first.st_ino == second.st_ino;
+}
+
+// Refuses an output that is the input file itself (through any alias) when
+// the command writes something other than a level there.
+void RefuseOutputOverInput(const std::string& command, const std::string& input,
+                           const std::string& output, const std::string& what) {
+    if (SameFile(input, output))
+        throw InputError("pimo-level: " + command + ": " + Named(output) + " is the level " +
+                         Named(input) + " itself; writing " + what +
+                         " there would replace the level");
 }
 
 Arguments Parse(const std::string& command, const std::vector<std::string>& args, Allowed allowed) {
@@ -183,10 +199,15 @@ void Emit(const Arguments& args, const std::string& bytes, std::ostream& out) {
 }
 
 int Asm(const Arguments& args, std::ostream& err) {
-    const LevelFileContent level = ReadLevel(args.Input);
+    // An empty field would name the export ".asm", a hidden file.
+    if (args.Name && args.Name->empty() && !args.Output)
+        throw UsageError("asm: --name needs a non-empty TEXT (or -o OUT)");
     const std::string field = args.Name.value_or(args.Input);
+    const std::string output = args.Output.value_or(AsmFileName(field));
+    RefuseOutputOverInput("asm", args.Input, output, "the assembler export");
+    const LevelFileContent level = ReadLevel(args.Input);
     const AsmExport exported = BuildAsmExport(level.Screens, field);
-    WriteFileAtomically(args.Output.value_or(AsmFileName(field)), exported.Bytes);
+    WriteFileAtomically(output, exported.Bytes);
     for (const int screen : exported.CutScreens)
         err << Named(args.Input) << ":" << screen << ":81: warning: screen " << screen
             << " is longer than 80 characters; only 80 were exported\n";
@@ -212,6 +233,15 @@ int Normalize(const Arguments& args, std::ostream& out, std::ostream& err) {
                              " would drop the lines after its Ctrl-Z; --force writes it anyway");
     }
     ScreenStrings screens = level.Screens;
+    for (int screen = 1; screen <= ScreenStrings::kScreenCount; ++screen) {
+        if (screens[screen] == kEmptyScreen)
+            continue;
+        ScreenState state;
+        LoadScreenInto(state, screens[screen]);
+        for (const int row : RowsLosingLastCell(state))
+            err << Named(args.Input) << ":" << screen << ": warning: " << LoneWallCellMessage(row)
+                << '\n';
+    }
     for (const std::string& message : NormalizeLevel(screens, args.AutoReturn))
         err << Named(args.Input) << ": " << message << '\n';
     Emit(args, LevelFileBytes(screens), out);
@@ -219,6 +249,8 @@ int Normalize(const Arguments& args, std::ostream& out, std::ostream& err) {
 }
 
 int Decode(const Arguments& args, std::ostream& out) {
+    if (args.Output)
+        RefuseOutputOverInput("decode", args.Input, *args.Output, "JSON");
     const LevelFileContent level = ReadLevel(args.Input);
     Emit(args, DecodeLevel(level.Screens).dump(2, ' ', true) + "\n", out);
     return kExitOk;
@@ -244,9 +276,29 @@ int Encode(const Arguments& args, std::ostream& out, std::ostream& err) {
     return kExitOk;
 }
 
-bool IsFolder(const std::string& name) {
+// The picture folder render reads: DIR as given ("\" and "/" both separate
+// folders), else the one the editor would use when started here.
+std::string PictureFolderOf(const Arguments& args) {
+    if (args.Pictures) {
+        const FileProbe probe = ProbeFile(*args.Pictures);
+        const std::string shown = "pimo-level: Picture folder \"" + Named(*args.Pictures) + "\": ";
+        if (probe.Kind == FileKind::Missing)
+            throw InputError(shown + "No such folder");
+        if (probe.Kind == FileKind::Unreachable)
+            throw InputError(shown + std::strerror(probe.Error));
+        if (probe.Kind != FileKind::Folder)
+            throw InputError(shown + "Not a folder");
+        return NativePath(*args.Pictures);
+    }
+    PictureFolderPlaces places;
     std::error_code error;
-    return std::filesystem::is_directory(std::filesystem::path(name), error);
+    places.CurrentFolder = std::filesystem::current_path(error).string();
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error)
+        places.ExecutableDir = self.parent_path().string();
+    const PictureFolderChoice choice = ChoosePictureFolder(
+        places, [](const std::string& path) { return ProbeFile(path).Kind == FileKind::Folder; });
+    return choice.Folder.empty() ? "Pic" : choice.Folder;
 }
 
 int ScreenNumber(const std::string& text) {
@@ -279,25 +331,38 @@ double ScaleOf(const std::string& text) {
 }
 
 LevelRenderer renderer = nullptr;
+std::string rendererMissing;
 
 int Render(const Arguments& args, std::ostream& err) {
-    if (renderer == nullptr)
+    if (renderer == nullptr) {
+        if (!rendererMissing.empty())
+            throw InputError("pimo-level: render is not available: " + rendererMissing);
         throw UsageError("render is not available in this build (built without Qt)");
+    }
     if (!args.Output)
         throw UsageError("render: missing -o OUT.png");
     RenderRequest request;
     request.Screen = args.Screen ? ScreenNumber(*args.Screen) : 0;
     request.Scale = args.Scale ? ScaleOf(*args.Scale) : 0;
-    request.Pictures = args.Pictures.value_or("Pic");
-    if (args.Pictures && !IsFolder(*args.Pictures))
-        throw InputError("pimo-level: Picture folder \"" + Named(*args.Pictures) +
-                         "\": No such folder");
+    // The output name first: a folder or a missing folder is found before any drawing.
+    const std::string& output = *args.Output;
+    CheckWritableName(output);
+    RefuseOutputOverInput("render", args.Input, output, "a PNG image");
+    request.Pictures = PictureFolderOf(args);
     const LevelFileContent level = ReadLevel(args.Input);
     if (request.Screen == 0)
         for (const LevelFinding& finding : CheckLevel(level))
             request.WithFindings.insert(finding.Line);
-    const RenderedImage image = renderer(level.Screens, request);
-    WriteFileAtomically(*args.Output, image.Png);
+    RenderedImage image;
+    try {
+        image = renderer(level.Screens, request);
+    } catch (const RenderError& e) {
+        throw InputError("pimo-level: render: " + Named(output) + ": " + e.what());
+    } catch (const std::bad_alloc&) {
+        throw InputError("pimo-level: render: " + Named(output) +
+                         ": cannot make the image: not enough memory");
+    }
+    WriteFileAtomically(output, image.Png);
     if (!image.MissingPictures.empty()) {
         err << "pimo-level: " << Named(request.Pictures)
             << ": picture files missing or unreadable, "
@@ -313,6 +378,10 @@ int Render(const Arguments& args, std::ostream& err) {
 
 void SetLevelRenderer(LevelRenderer newRenderer) {
     renderer = newRenderer;
+}
+
+void SetRendererMissing(std::string why) {
+    rendererMissing = std::move(why);
 }
 
 int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

@@ -1,11 +1,15 @@
 #include "DiffCommand.h"
 
 #include "LevelDiff.h"
+#include "ScreenCheck.h"
 
+#include "levelfile/FileAccess.h"
+#include "levelfile/FileError.h"
 #include "levelfile/LevelFile.h"
 
 #include <ostream>
 #include <stdexcept>
+#include <utility>
 
 namespace pimo::tool {
 
@@ -16,17 +20,44 @@ class DiffUsageError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-ScreenStrings ReadForDiff(const std::string& name) {
-    // git names /dev/null for the missing side of an added or deleted file:
-    // an empty level, as diff(1) reads it.
-    if (name == "/dev/null")
-        return ScreenStrings();
-    const LevelFileContent level = ReadLevelFile(name);
-    if (level.TooManyLines)
-        throw std::runtime_error(name + ": more than 20 lines (line " +
-                                 std::to_string(level.FirstExtraLine) +
-                                 "); a level holds 20 screens");
-    return level.Screens;
+// One side of a diff as read: the level, or why it could not be read.
+struct DiffSide {
+    std::string Name;
+    bool Missing = false; // /dev/null: the file does not exist on this side
+    LevelFileContent Level;
+    std::string Trouble;
+};
+
+// The reason of a FileError, without the "Cannot read file "NAME": " before it.
+std::string ReasonOf(const std::string& message) {
+    const std::size_t after = message.find("\": ");
+    return after == std::string::npos ? message : message.substr(after + 3);
+}
+
+DiffSide ReadForDiff(const std::string& name) {
+    DiffSide side;
+    side.Name = name;
+    // git names /dev/null for the missing side of an added or deleted file.
+    if (name == "/dev/null") {
+        side.Missing = true;
+        return side;
+    }
+    try {
+        side.Level = ReadLevelFile(name);
+    } catch (const FileError& e) {
+        side.Trouble = ReasonOf(e.what());
+        return side;
+    }
+    if (side.Level.TooManyLines)
+        side.Trouble = "more than 20 lines (line " + std::to_string(side.Level.FirstExtraLine) +
+                       "); a level holds 20 screens";
+    return side;
+}
+
+// Data after a Ctrl-Z is not part of a level, so diff does not compare it; it says so.
+void NoteCtrlZ(const DiffSide& side, const std::string& shownName, std::ostream& err) {
+    if (const LevelFinding hidden = CtrlZFinding(side.Level); hidden.Line > 0)
+        err << FormatFinding(shownName, hidden) << "; diff does not compare them\n";
 }
 
 } // namespace
@@ -52,6 +83,9 @@ int RunDiff(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         }
         std::string before;
         std::string after;
+        // The names the output shows for each side.
+        std::string shownBefore;
+        std::string shownAfter;
         if (git) {
             // PATH OLD-FILE OLD-HEX OLD-MODE NEW-FILE NEW-HEX NEW-MODE, and for a
             // rename also the new path and a similarity line.
@@ -61,21 +95,42 @@ int RunDiff(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                                      std::to_string(files.size()));
             before = files[1];
             after = files[4];
+            shownBefore = "a/" + ShownFileName(files[0]);
+            shownAfter = "b/" + ShownFileName(files.size() == 9 ? files[7] : files[0]);
         } else {
             if (files.size() != 2)
                 throw DiffUsageError("diff: needs two level files, got " +
                                      std::to_string(files.size()));
             before = files[0];
             after = files[1];
+            shownBefore = ShownFileName(before);
+            shownAfter = ShownFileName(after);
         }
-        const ScreenStrings a = ReadForDiff(before);
-        const ScreenStrings b = ReadForDiff(after);
-        const std::vector<ScreenDiff> diffs = DiffLevels(a, b);
+        const DiffSide a = ReadForDiff(before);
+        const DiffSide b = ReadForDiff(after);
         if (git) {
-            const std::string& path = files[0];
-            const std::string& newPath = files.size() == 9 ? files[7] : path;
-            out << "pimo-level diff a/" << path << " b/" << newPath << '\n';
+            // git stops at a driver that fails and shows no later file: trouble
+            // with one side is a line of this file's diff, and git goes on.
+            out << "pimo-level diff " << shownBefore << " " << shownAfter << '\n';
+            bool trouble = false;
+            for (const auto& [side, shown] : {std::pair{&a, &shownBefore}, {&b, &shownAfter}}) {
+                if (side->Trouble.empty())
+                    continue;
+                out << *shown << ": cannot be read: " << side->Trouble << '\n';
+                trouble = true;
+            }
+            if (trouble)
+                return kDiffSame;
+        } else {
+            for (const auto& [side, shown] : {std::pair{&a, &shownBefore}, {&b, &shownAfter}})
+                if (!side->Trouble.empty())
+                    throw std::runtime_error(*shown + ": " + side->Trouble);
         }
+        NoteCtrlZ(a, shownBefore, err);
+        NoteCtrlZ(b, shownAfter, err);
+        std::vector<ScreenDiff> diffs = DiffLevels(a.Level.Screens, b.Level.Screens);
+        if (a.Missing != b.Missing)
+            MarkWholeScreens(diffs, a.Missing ? WholeScreen::Added : WholeScreen::Removed);
         out << (stat ? FormatDiffStat(diffs) : FormatDiff(diffs));
         if (git)
             return kDiffSame;

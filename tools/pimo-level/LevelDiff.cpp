@@ -165,6 +165,19 @@ std::vector<ScreenDiff> DiffLevels(const ScreenStrings& before, const ScreenStri
     return diffs;
 }
 
+void MarkWholeScreens(std::vector<ScreenDiff>& diffs, WholeScreen how) {
+    for (ScreenDiff& diff : diffs) {
+        if (diff.OnlyWrittenDifferently) {
+            diff.OnlyWrittenDifferently = false;
+            diff.Changes.clear();
+        }
+        diff.ScreenAdded = how == WholeScreen::Added;
+        diff.ScreenRemoved = how == WholeScreen::Removed;
+        diff.Changes.insert(diff.Changes.begin(),
+                            diff.ScreenAdded ? "screen added" : "screen removed");
+    }
+}
+
 std::string FormatDiff(const std::vector<ScreenDiff>& diffs) {
     std::string text;
     for (const ScreenDiff& diff : diffs)
@@ -177,6 +190,8 @@ std::string FormatDiffStat(const std::vector<ScreenDiff>& diffs) {
     std::string text;
     for (const ScreenDiff& diff : diffs) {
         std::vector<std::string> parts;
+        if (diff.ScreenAdded || diff.ScreenRemoved)
+            parts.push_back(diff.ScreenAdded ? "added" : "removed");
         if (diff.Links > 0)
             parts.push_back(Plural(diff.Links, "link"));
         if (diff.Colours > 0)

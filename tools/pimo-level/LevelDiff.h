@@ -19,13 +19,22 @@ struct ScreenDiff {
     int Removed = 0;
     // The strings differ but both load as the same screen.
     bool OnlyWrittenDifferently = false;
+    // The level exists on one side only: the screen is new, or gone.
+    bool ScreenAdded = false;
+    bool ScreenRemoved = false;
 };
+
+enum class WholeScreen { Added, Removed };
 
 // Screen by screen, the changes from `before` to `after`; screens without a
 // change are left out. Each screen is decoded as the editor loads it; items
 // are paired by kind and nearest place, not by slot number, so a screen
 // saved in another order shows only what really moved.
 std::vector<ScreenDiff> DiffLevels(const ScreenStrings& before, const ScreenStrings& after);
+
+// For a level file that is new (or deleted): every screen it holds is marked
+// as added (removed) before its contents, instead of as written differently.
+void MarkWholeScreens(std::vector<ScreenDiff>& diffs, WholeScreen how);
 
 // One line per change: "screen 3: Right 0 -> 4".
 std::string FormatDiff(const std::vector<ScreenDiff>& diffs);

@@ -11,8 +11,11 @@
 #include <QGuiApplication>
 #include <QImageWriter>
 
+#include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <sstream>
 
 namespace pimo::tool {
 
@@ -42,13 +45,52 @@ std::unique_ptr<QGuiApplication> GuiApplication() {
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 
+bool WithinLimits(QSize size) {
+    return size.width() <= kMaxImageSide && size.height() <= kMaxImageSide &&
+           static_cast<long long>(size.width()) * size.height() <= kMaxImagePixels;
+}
+
+std::string Scale(double scale) {
+    std::ostringstream text;
+    text << scale;
+    return text.str();
+}
+
+// Refuses, before drawing, an image above the limits, naming its size and
+// the largest scale (in hundredths) at which it fits.
+void CheckSize(QSize size, double scale, const char* what,
+               const std::function<QSize(double)>& sizeAt) {
+    if (WithinLimits(size))
+        return;
+    std::string fits = "none fits";
+    for (int hundredths = static_cast<int>(std::floor(scale * 100)); hundredths >= 1;
+         --hundredths) {
+        if (WithinLimits(sizeAt(hundredths / 100.0))) {
+            fits = "--scale " + Scale(hundredths / 100.0) + " is the largest that fits";
+            break;
+        }
+    }
+    throw RenderError(std::string(what) + " at scale " + Scale(scale) + " would be " +
+                      std::to_string(size.width()) + " x " + std::to_string(size.height()) +
+                      " pixels, more than " + std::to_string(kMaxImageSide) + " on a side or " +
+                      std::to_string(kMaxImagePixels / 1'000'000) + " megapixels; " + fits);
+}
+
+// A null image is one the memory could not hold.
+void CheckMade(const QImage& image, QSize size) {
+    if (image.isNull())
+        throw RenderError("cannot make the image: not enough memory for " +
+                          std::to_string(size.width()) + " x " + std::to_string(size.height()) +
+                          " pixels");
+}
+
 std::string PngBytes(const QImage& image) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
     if (!writer.write(image))
-        throw std::runtime_error("cannot encode the image: " + writer.errorString().toStdString());
+        throw RenderError("cannot encode the image: " + writer.errorString().toStdString());
     return bytes.toStdString();
 }
 
@@ -60,16 +102,26 @@ RenderedImage RenderLevel(const ScreenStrings& screens, const RenderRequest& req
     painter.SetPlaceholderFont(render::MapFont(12, true));
     QImage image;
     if (request.Screen > 0) {
-        image = painter.Render(screens[request.Screen], request.Scale > 0 ? request.Scale : 1.0);
+        const double scale = request.Scale > 0 ? request.Scale : 1.0;
+        const QSize size = render::ScreenPainter::PanelSize(scale);
+        CheckSize(size, scale, "the screen", render::ScreenPainter::PanelSize);
+        image = painter.Render(screens[request.Screen], scale);
+        CheckMade(image, size);
     } else {
         const MapLayout layout = MapLayout::Of(screens);
-        const render::MapGeometry geometry(layout,
-                                           request.Scale > 0 ? request.Scale : kMapScreenScale);
+        const double scale = request.Scale > 0 ? request.Scale : kMapScreenScale;
+        const render::MapGeometry geometry(layout, scale);
+        CheckSize(geometry.Size(), scale, "the map",
+                  [&](double smaller) { return render::MapGeometry(layout, smaller).Size(); });
         render::MapMarks marks;
         marks.WithFindings = request.WithFindings;
+        const QSize screenSize = render::ScreenPainter::PanelSize(geometry.ScreenScale());
         image = render::MapPainter::Render(layout, geometry, marks, [&](int screen) {
-            return painter.Render(screens[screen], geometry.ScreenScale());
+            QImage picture = painter.Render(screens[screen], geometry.ScreenScale());
+            CheckMade(picture, screenSize);
+            return picture;
         });
+        CheckMade(image, geometry.Size());
     }
     RenderedImage rendered;
     rendered.Png = PngBytes(image);

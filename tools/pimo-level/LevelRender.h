@@ -3,6 +3,7 @@
 #include "level/ScreenStrings.h"
 
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,18 @@ struct RenderedImage {
     std::vector<std::string> MissingPictures;
 };
 
+// The largest image render makes: far above any real map (the 20 screens
+// of a level side by side at scale 0.5 are 12,800 pixels wide), low enough
+// that the image fits in memory.
+inline constexpr int kMaxImageSide = 16384;
+inline constexpr long long kMaxImagePixels = 100'000'000;
+
+// Why an image could not be made, worded for the line after the output's name.
+class RenderError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
 // Draws one screen or the level's map into PNG bytes; the same level, request
 // and pictures give the same bytes. Runs Qt on its offscreen platform, so no
 // display is needed. Built only where Qt is found, into the helper program
@@ -31,5 +44,8 @@ RenderedImage RenderLevel(const ScreenStrings& screens, const RenderRequest& req
 // render says it is not available in this build.
 using LevelRenderer = RenderedImage (*)(const ScreenStrings&, const RenderRequest&);
 void SetLevelRenderer(LevelRenderer renderer);
+// Where the helper that renders was looked for and why it cannot run; render
+// then says so instead of "not available in this build".
+void SetRendererMissing(std::string why);
 
 } // namespace pimo::tool

@@ -47,12 +47,13 @@ int main(int argc, char* argv[]) {
     window.show();
     QCoreApplication::processEvents();
 
-    window.Screens[1] = kCurrentScreen;
-    window.Screens[2] = kRightScreen;
-    window.Screens[3] = kUpperScreen;
-    window.Screens[4] = kLowerScreen;
-    window.Screens[20] = kLeftScreen;
-    window.LoadScreen(window.Screens[1]);
+    pimo::ScreenStrings level;
+    level[1] = kCurrentScreen;
+    level[2] = kRightScreen;
+    level[3] = kUpperScreen;
+    level[4] = kLowerScreen;
+    level[20] = kLeftScreen;
+    window.Apply(window.Document.OpenLevel(level, "File read.", {}));
     window.SetStatus(QStringLiteral("File DSK\\RIRIZE-L01 read."));
     QCoreApplication::processEvents();
 

@@ -1,5 +1,7 @@
 #include "PictureCache.h"
 
+#include "render/ItemPictureFile.h"
+
 #include <QFileInfo>
 
 namespace pimo::ui {
@@ -18,11 +20,12 @@ QPixmap PictureCache::Load(const QString& path) {
     if (!info.isFile())
         return {};
     if (!enabled_)
-        return QPixmap(path);
+        return QPixmap::fromImage(render::ReadItemPicture(path));
     auto it = entries_.find(path);
     if (it != entries_.end() && it->Size == info.size() && it->Modified == info.lastModified())
         return it->Picture;
-    Entry entry{info.size(), info.lastModified(), QPixmap(path)};
+    Entry entry{info.size(), info.lastModified(),
+                QPixmap::fromImage(render::ReadItemPicture(path))};
     if (entry.Picture.isNull()) {
         entries_.remove(path);
         return {};

@@ -2,6 +2,7 @@
 
 #include "HandlerGuard.h"
 
+#include <QSignalBlocker>
 #include <QTabBar>
 
 namespace pimo::ui {
@@ -47,6 +48,13 @@ int TTabControl::TabIndex() const {
 void TTabControl::SetTabIndex(int index) {
     if (index < 0 || index >= tabs_->count() || index == tabs_->currentIndex())
         return;
+    tabs_->setCurrentIndex(index);
+}
+
+void TTabControl::ShowTabIndex(int index) {
+    if (index < 0 || index >= tabs_->count() || index == tabs_->currentIndex())
+        return;
+    const QSignalBlocker quiet(tabs_);
     tabs_->setCurrentIndex(index);
 }
 

@@ -20,6 +20,9 @@ class TTabControl : public QWidget {
 
     int TabIndex() const;
     void SetTabIndex(int index);
+    // Shows the tab of `index` selected without running OnChange: for a
+    // change the window has made already.
+    void ShowTabIndex(int index);
     int TabCount() const;
     QTabBar* TabBar() const { return tabs_; }
 

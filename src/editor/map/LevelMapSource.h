@@ -2,19 +2,25 @@
 
 #include "level/ScreenStrings.h"
 
+#include <QList>
 #include <QObject>
+
+#include <string>
 
 namespace pimo::ui {
 
 // What the level map needs of the level being edited: the 20 screen strings
 // (the screen being edited as it would be stored now), the current screen, a
-// notice after every change, and a way to go to another screen.
+// notice naming the screens each change touched, and a way to go to another
+// screen.
 class LevelMapSource : public QObject {
     Q_OBJECT
   public:
     using QObject::QObject;
 
     virtual ScreenStrings Screens() const = 0;
+    // One screen's string as it would be stored now.
+    virtual std::string ScreenString(int screen) const { return Screens()[screen]; }
     virtual int CurrentScreen() const = 0;
     // Goes to a screen as a click on its tab does.
     virtual void GoToScreen(int screen) = 0;
@@ -22,8 +28,9 @@ class LevelMapSource : public QObject {
     virtual void SetWatching(bool) {}
 
   signals:
-    // The strings or the current screen may have changed.
-    void Changed();
+    // The strings of these screens may have changed (none: only the current
+    // screen may have).
+    void Changed(const QList<int>& screens);
 };
 
 } // namespace pimo::ui

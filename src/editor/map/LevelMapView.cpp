@@ -42,19 +42,45 @@ LevelMapView::LevelMapView(LevelMapSource& source, const QString& pictureFolder,
     setMinimumSize(200, 140);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    connect(&source_, &LevelMapSource::Changed, this, &LevelMapView::Refresh);
-    Refresh();
+    connect(&source_, &LevelMapSource::Changed, this,
+            qOverload<const QList<int>&>(&LevelMapView::Refresh));
+    screens_ = source_.Screens();
+    current_ = source_.CurrentScreen();
+    layout_ = MapLayout::Of(screens_);
+    findings_ = checker_.Check(screens_);
 }
 
 void LevelMapView::Refresh() {
-    ScreenStrings screens = source_.Screens();
-    const int current = source_.CurrentScreen();
-    if (screens != screens_ || !geometry_) {
-        screens_ = std::move(screens);
+    const ScreenStrings screens = source_.Screens();
+    std::vector<int> changed;
+    for (int screen = 1; screen <= ScreenStrings::kScreenCount; ++screen)
+        if (screens[screen] != screens_[screen])
+            changed.push_back(screen);
+    screens_ = screens;
+    Take(changed);
+}
+
+void LevelMapView::Refresh(const QList<int>& screens) {
+    std::vector<int> changed;
+    for (int screen : screens) {
+        std::string text = source_.ScreenString(screen);
+        if (text == screens_[screen])
+            continue;
+        screens_[screen] = std::move(text);
+        changed.push_back(screen);
+    }
+    Take(changed);
+}
+
+void LevelMapView::Take(const std::vector<int>& changed) {
+    if (!changed.empty()) {
         layout_ = MapLayout::Of(screens_);
-        findings_ = FindingsOf(screens_);
+        findings_ = checker_.Check(screens_, changed);
         geometry_.reset();
     }
+    const int current = source_.CurrentScreen();
+    if (changed.empty() && current == current_)
+        return; // nothing to draw again
     current_ = current;
     update();
 }

@@ -28,11 +28,14 @@ class LevelMapView : public QWidget {
     static constexpr int kDefaultWidth = 800;
     static constexpr int kDefaultHeight = 560;
 
-    // pictureFolder: where the item pictures are read from ("Pic").
+    // pictureFolder: where the item pictures are read from, the folder the
+    // editor found at start-up.
     LevelMapView(LevelMapSource& source, const QString& pictureFolder, QWidget* parent = nullptr);
 
-    // Reads the level from the source again (also run on its change notice).
+    // Reads the whole level from the source again (when shown).
     void Refresh();
+    // Reads only these screens again, and the current screen (a change notice).
+    void Refresh(const QList<int>& screens);
 
     // For tests and measuring: the screen at a point of this widget (0 none),
     // the centre of a screen's picture, the text shown when hovering a screen,
@@ -41,6 +44,7 @@ class LevelMapView : public QWidget {
     QPoint CentreOf(int screen) const;
     QString HoverText(int screen) const;
     int ScreenPicturesDrawn() const { return picturesDrawn_; }
+    int ScreensChecked() const { return checker_.ScreensChecked(); }
     const MapLayout& Layout() const { return layout_; }
     const ScreenFindings& Findings() const { return findings_; }
     // The map as drawn at the widget's present size.
@@ -61,6 +65,8 @@ class LevelMapView : public QWidget {
     };
 
     const QImage& PictureOf(int screen);
+    // Takes the strings read: the layout and the findings follow them.
+    void Take(const std::vector<int>& changed);
     void FitGeometry() const;
     QPoint MapOrigin() const;
 
@@ -69,6 +75,7 @@ class LevelMapView : public QWidget {
     ScreenStrings screens_;
     int current_ = 1;
     MapLayout layout_;
+    MapChecker checker_;
     ScreenFindings findings_;
     mutable std::optional<render::MapGeometry> geometry_;
     mutable QSize fittedFor_;

@@ -125,4 +125,25 @@ std::string NoDisplayMessage() {
            "(DISPLAY or WAYLAND_DISPLAY, reachable), or run it with QT_QPA_PLATFORM=offscreen";
 }
 
+std::string PlatformFailureMessage(const std::vector<std::string>& notices,
+                                   const std::string& fatal) {
+    const std::string notFound = "Could not find the Qt platform plugin \"";
+    for (const std::string& notice : notices) {
+        const std::size_t at = notice.find(notFound);
+        if (at == std::string::npos)
+            continue;
+        const std::size_t start = at + notFound.size();
+        const std::string name = notice.substr(start, notice.find('"', start) - start);
+        std::string message = "pimo-editor: there is no Qt platform plugin \"" + name + "\"";
+        const std::string availableText = "Available platform plugins are: ";
+        if (const std::size_t list = fatal.find(availableText); list != std::string::npos) {
+            std::string available = fatal.substr(list + availableText.size());
+            available = available.substr(0, available.find_first_of(".\n"));
+            message += " (there are: " + available + ")";
+        }
+        return message;
+    }
+    return NoDisplayMessage();
+}
+
 } // namespace pimo

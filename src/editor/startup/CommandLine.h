@@ -31,4 +31,10 @@ std::string MissingDisplay(const std::string& platformOption,
 // The one line for a display that is missing or cannot be reached.
 std::string NoDisplayMessage();
 
+// The one line when Qt cannot start its platform plugin, from Qt's notices
+// before it gave up and its last words: a plugin that does not exist is named
+// with the ones there are; otherwise the display is missing.
+std::string PlatformFailureMessage(const std::vector<std::string>& notices,
+                                   const std::string& fatal);
+
 } // namespace pimo

@@ -1,8 +1,8 @@
 // The editor's start-up decisions, without a display: where the pictures are,
 // what the command line asks for and whether a window can be opened.
 
+#include "levelfile/PictureFolder.h"
 #include "startup/CommandLine.h"
-#include "startup/PictureFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +142,22 @@ TEST(EditorUsage, NamesTheLevelArgumentAndOffscreen) {
 }
 
 // ---- Display --------------------------------------------------------------
+
+// Qt's words when a platform plugin is not there, and when one is there but
+// cannot reach its display.
+TEST(PlatformFailure, NamesAMissingPluginAndOtherwiseTheDisplay) {
+    const std::string fatal =
+        "This application failed to start because no Qt platform plugin could be initialized. "
+        "Reinstalling the application may fix this problem.\n\nAvailable platform plugins are: "
+        "minimal, offscreen, xcb.\n";
+    EXPECT_EQ(PlatformFailureMessage({"qt.qpa.plugin: Could not find the Qt platform plugin "
+                                      "\"bogus\" in \"\""},
+                                     fatal),
+              "pimo-editor: there is no Qt platform plugin \"bogus\" (there are: minimal, "
+              "offscreen, xcb)");
+    EXPECT_EQ(PlatformFailureMessage({"qt.qpa.xcb: could not connect to display :1999"}, fatal),
+              NoDisplayMessage());
+}
 
 struct DisplayCase {
     const char* Name;

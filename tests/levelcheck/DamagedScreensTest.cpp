@@ -2,7 +2,7 @@
 // each, and the previews each shows as the screen above and below. Check and
 // the previews ride on the loader's walk, so a change of that walk that moves
 // a finding or a preview shows here.
-#include "ScreenCheck.h"
+#include "levelcheck/ScreenCheck.h"
 
 #include "level/NeighbourPreviews.h"
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace pimo::tool {
+namespace pimo {
 namespace {
 
 using K = FindingKind;
@@ -199,4 +199,4 @@ TEST(DamagedScreens, Previews) {
 }
 
 } // namespace
-} // namespace pimo::tool
+} // namespace pimo

@@ -1,7 +1,7 @@
 // Holds the checker's walk against the engine's loader: what check calls free
 // of errors must be what the editor stores back as written.
 
-#include "ScreenCheck.h"
+#include "levelcheck/ScreenCheck.h"
 
 #include "level/HexDigit.h"
 #include "level/ItemKind.h"
@@ -15,7 +15,7 @@
 #include <random>
 #include <string>
 
-namespace pimo::tool {
+namespace pimo {
 namespace {
 
 bool HasErrors(const std::vector<ScreenFinding>& findings) {
@@ -172,4 +172,4 @@ TEST(ScreenCheckLoaderTest, StringsStoredAsWrittenHaveNoErrorsButUnknownKinds) {
 }
 
 } // namespace
-} // namespace pimo::tool
+} // namespace pimo

@@ -2,11 +2,12 @@
 
 #include "levelfile/LevelFile.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace pimo::tool {
+namespace pimo {
 
 enum class Severity { Warning, Error };
 
@@ -65,6 +66,12 @@ std::vector<ScreenFinding> CheckScreen(std::string_view text);
 // the rest (an error when any of them is).
 std::vector<LevelFinding> CheckLevel(const LevelFileContent& level);
 
+// The same, with the findings of each line's own string (CheckScreen) taken
+// from `ownFindings`: for a caller that keeps them for the strings that did
+// not change since its last check.
+using OwnFindings = std::function<const std::vector<ScreenFinding>&(int line)>;
+std::vector<LevelFinding> CheckLevel(const LevelFileContent& level, const OwnFindings& ownFindings);
+
 // The error of a file with more than 20 lines, at its line 21.
 LevelFinding ExtraLinesFinding(const LevelFileContent& level);
 
@@ -77,4 +84,4 @@ std::string FormatFinding(std::string_view fileName, const LevelFinding& finding
 // A string quoted for a message, bytes outside printable ASCII as \xNN.
 std::string Shown(std::string_view text);
 
-} // namespace pimo::tool
+} // namespace pimo

@@ -15,7 +15,7 @@
 #include <cstdio>
 #include <utility>
 
-namespace pimo::tool {
+namespace pimo {
 
 namespace {
 
@@ -31,7 +31,7 @@ std::string Shown(unsigned char c) {
     return buffer;
 }
 
-using pimo::tool::Shown; // the string form, declared in the header
+using pimo::Shown; // the string form, declared in the header
 
 // The run list the encoder writes for the walls (column, span) of one row.
 std::string StoredRunList(const std::vector<std::pair<int, int>>& walls) {
@@ -366,10 +366,19 @@ std::vector<ScreenFinding> CheckScreen(std::string_view text) {
 }
 
 std::vector<LevelFinding> CheckLevel(const LevelFileContent& level) {
+    std::vector<ScreenFinding> own;
+    return CheckLevel(level, [&](int line) -> const std::vector<ScreenFinding>& {
+        own = CheckScreen(level.Screens[line]);
+        return own;
+    });
+}
+
+std::vector<LevelFinding> CheckLevel(const LevelFileContent& level,
+                                     const OwnFindings& ownFindings) {
     std::vector<LevelFinding> findings;
     for (int line = 1; line <= level.LinesStored; ++line)
-        for (ScreenFinding& finding : CheckScreen(level.Screens[line]))
-            findings.push_back({line, std::move(finding)});
+        for (const ScreenFinding& finding : ownFindings(line))
+            findings.push_back({line, finding});
 
     for (const OneWayLink& link : FindOneWayLinks(level.Screens, level.LinesStored))
         findings.push_back(
@@ -410,4 +419,4 @@ std::string FormatFinding(std::string_view fileName, const LevelFinding& finding
            finding.Finding.Message;
 }
 
-} // namespace pimo::tool
+} // namespace pimo
