@@ -4,6 +4,7 @@
 #include "ScreenState.h"
 #include "ScreenStateLoader.h"
 #include "ScreenStrings.h"
+#include "Selection.h"
 #include "UndoHistory.h"
 
 #include <array>
@@ -101,6 +102,21 @@ class LevelDocument {
     // stored strings stay as they are.
     LevelChange LoadIntoScreen(std::string_view text);
 
+    // ---- Group operations on a selection (each one step) --------------------
+    // A group dragged by (dx, dy) pixels and released: each piece snaps as a
+    // single drop does, pieces off the panel leave the level (Status: how many
+    // moved and left). Walls moved take their row's colour.
+    LevelChange MoveGroup(const Selection& group, int dx, int dy);
+    // The arrow keys: one cell, or one wall row for walls Up and Down; at the
+    // panel's edge nothing changes and Status says so.
+    LevelChange NudgeGroup(const Selection& group, NudgeDirection direction);
+    // Delete ("N deleted.") or the second half of a cut ("N cut.").
+    LevelChange DeleteGroup(const Selection& group, bool cut = false);
+    // Paste (at the pieces' cells, or one cell lower and right when pieces of
+    // the same kinds are there) or duplicate (always lower and right). Slots:
+    // the pieces placed; Status: one line, with what was left out.
+    LevelChange PastePieces(const std::vector<TItemSlot>& pieces, bool duplicate);
+
     // ---- Level and screens -------------------------------------------------
     // The level initialisation: every string "0000", screen 1 current and
     // empty. One step ("New level"); the level counts as saved.
@@ -145,6 +161,9 @@ class LevelDocument {
     // Takes a dropped wall or item out of the level and says so.
     void DeleteDropped(int slot, const char* what, std::vector<std::string>& status);
     void RecolourWalls();
+    // Takes a new table of slots for the screen being edited; the walls that
+    // changed take their row's colour. Adds the slots that changed.
+    void TakeSlots(const ItemSlotTable& slots, std::vector<int>& changed);
     ScreenLoadReport LoadEdited(std::string_view text);
     void StoreEdited();
     // The level initialisation shared by New and Load.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -445,6 +446,80 @@ TEST(PieceWords, SayKindAndPlaceInWords) {
     EXPECT_EQ(SelectedMessage(0), "Nothing selected");
     EXPECT_EQ(GroupCopiedMessage(1), "1 copied.");
     EXPECT_EQ(GroupCutMessage(2), "2 cut.");
+}
+
+// ---- The document's group operations -----------------------------------------------
+
+// The small screen in a document with the start-up colours 2, 10, 3.
+void PlaceSmallScreen(LevelDocument& doc) {
+    doc.SetColourDefaults();
+    doc.AddItem(ikWall, 5, 8, 4);
+    doc.AddItem(ikSpider, 10, 4, 2);
+    doc.AddItem(ikKeyG, 30, 16, 2);
+}
+
+TEST(GroupOperations, EachIsOneStepThatUndoesExactly) {
+    const Selection all = Of({1, 2, 3});
+    const std::vector<TItemSlot> pieces = CopyPieces(SmallScreen(), all);
+    struct Case {
+        const char* Name;
+        std::function<LevelChange(LevelDocument&)> Run;
+        const char* Status;
+    };
+    const Case cases[] = {
+        {"drag", [&](LevelDocument& d) { return d.MoveGroup(all, 80, 80); },
+         "2 moved, 1 left the level."},
+        {"arrow", [&](LevelDocument& d) { return d.NudgeGroup(all, NudgeDirection::Right); },
+         "3 moved."},
+        {"delete", [&](LevelDocument& d) { return d.DeleteGroup(all); }, "3 deleted."},
+        {"cut", [&](LevelDocument& d) { return d.DeleteGroup(all, true); }, "3 cut."},
+        {"paste", [&](LevelDocument& d) { return d.PastePieces(pieces, false); }, "3 pasted."},
+        {"duplicate", [&](LevelDocument& d) { return d.PastePieces(pieces, true); },
+         "3 duplicated."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        LevelDocument doc;
+        PlaceSmallScreen(doc);
+        const EditedScreen start = doc.Edited();
+        const int steps = doc.History().UndoCount();
+        const LevelChange change = c.Run(doc);
+        ASSERT_FALSE(change.Status.empty());
+        EXPECT_EQ(change.Status.back(), c.Status);
+        EXPECT_EQ(change.StepText, c.Status);
+        EXPECT_FALSE(change.Slots.empty());
+        EXPECT_EQ(doc.History().UndoCount(), steps + 1);
+        doc.Undo();
+        EXPECT_EQ(doc.Edited(), start);
+        doc.Redo();
+        EXPECT_FALSE(doc.Edited() == start);
+    }
+}
+
+TEST(GroupOperations, ARefusedNudgeChangesNothingAndIsNoStep) {
+    LevelDocument doc;
+    PlaceSmallScreen(doc);
+    doc.NudgeGroup(Of({3}), NudgeDirection::Down); // the key from row 16 to 17
+    const EditedScreen before = doc.Edited();
+    const int steps = doc.History().UndoCount();
+    const LevelChange refused = doc.NudgeGroup(Of({2, 3}), NudgeDirection::Down);
+    EXPECT_EQ(doc.Edited(), before);
+    EXPECT_EQ(doc.History().UndoCount(), steps);
+    EXPECT_EQ(refused.Status, std::vector<std::string>{NudgeRefusedMessage()});
+    EXPECT_TRUE(refused.Slots.empty());
+}
+
+TEST(GroupOperations, WallsMovedOrPastedTakeTheColourOfTheirRow) {
+    LevelDocument doc;
+    PlaceSmallScreen(doc);
+    doc.NudgeGroup(Of({1}), NudgeDirection::Down);
+    EXPECT_EQ(doc.Slots()[1].Row, 13);
+    EXPECT_EQ(doc.WallShade(1), 3);
+    doc.PastePieces({{1, 3, 2, ikWall}}, false);
+    EXPECT_EQ(doc.WallShade(4), 2);
+    doc.MoveGroup(Of({4}), 0, 200);
+    EXPECT_EQ(doc.WallShade(4), 10);
+    EXPECT_EQ(doc.WallShade(2), 0) << "items have no shade";
 }
 
 } // namespace
