@@ -6,7 +6,7 @@
 // button a failed test left held, so no test needs an init() or cleanup().
 // The mouse acts on the real window so hit-testing is as a user's.
 
-#include "ReachableByOthers.h"
+#include "../ReachableByOthers.h"
 #include "controls/DialogService.h"
 #include "controls/Mouse.h"
 #include "uMain.h"

@@ -66,22 +66,23 @@ TEST_F(LevelDocumentTest, DropsFollowTheSnapAndDeleteRules) {
 // A drop or a resize that leaves a lone wall cell at column 32 says that the
 // screen string cannot hold it; the step keeps the drop's own text.
 TEST_F(LevelDocumentTest, ALoneWallCellAtColumn32IsNamed) {
-    const int wall = doc.PlaceFromPalette(ikWall).Slot;
-    ItemDrop drop = doc.DropWall(wall, 1240, 80, 80); // cut to column 32 of wall row 1
-    EXPECT_EQ(drop.Messages,
+    const int wall = doc.PlaceFromPalette(ikWall).Slots.front();
+    LevelChange drop = doc.DropWall(wall, 1240, 80, 80); // cut to column 32 of wall row 1
+    EXPECT_EQ(drop.Status,
               (std::vector<std::string>{"Wall 1 new Position: (32,3), width 1",
                                         "Wall 1: a lone wall cell at column 32 of wall row 1 "
                                         "cannot be stored and is dropped."}));
+    EXPECT_EQ(drop.StepText, "Wall 1 new Position: (32,3), width 1");
     EXPECT_EQ(doc.EncodeCurrentScreen(), "0000c0Vk0Wd0W");
     drop = doc.DropWall(wall, 1200, 80, 80); // columns 31 and 32: stored
-    EXPECT_EQ(drop.Messages.size(), 1u);
+    EXPECT_EQ(drop.Status.size(), 1u);
     drop = doc.DropWall(wall, 1240, 480, 40); // wall row 3
-    EXPECT_EQ(drop.Messages.back(), "Wall 1: a lone wall cell at column 32 of wall row 3 cannot "
-                                    "be stored and is dropped.");
+    EXPECT_EQ(drop.Status.back(), "Wall 1: a lone wall cell at column 32 of wall row 3 cannot "
+                                  "be stored and is dropped.");
     // A second wall that fills column 31 makes the cell storable.
-    const int left = doc.PlaceFromPalette(ikWall).Slot;
+    const int left = doc.PlaceFromPalette(ikWall).Slots.front();
     drop = doc.DropWall(left, 1200, 480, 40);
-    EXPECT_EQ(drop.Messages.size(), 1u);
+    EXPECT_EQ(drop.Status.size(), 1u);
 }
 
 TEST_F(LevelDocumentTest, UndoRestoresSlotNumbersAndRedoGivesThemBack) {

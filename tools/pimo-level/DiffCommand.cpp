@@ -1,8 +1,8 @@
 #include "DiffCommand.h"
 
 #include "LevelDiff.h"
-#include "ScreenCheck.h"
 
+#include "levelcheck/ScreenCheck.h"
 #include "levelfile/FileAccess.h"
 #include "levelfile/FileError.h"
 #include "levelfile/LevelFile.h"
