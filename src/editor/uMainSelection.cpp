@@ -55,7 +55,6 @@ void TPimoEditor::BuildSelection() {
     Panel1->installEventFilter(this);
     // The water bar lies on the panel's background: a band may start there.
     ImageWaterBar->installEventFilter(this);
-    band_ = new TRubberBand(Panel1, SelectionColour());
 
     for (const auto& [kind, image] : PaletteImages)
         image->setAccessibleName(kind == ikWater ? tr("Water bar") : Q(KindWords(kind)));
@@ -198,7 +197,8 @@ bool TPimoEditor::PanelEvent(QWidget* Watched, QEvent* Event) {
         if (!banding_ || mouse->button() != Qt::LeftButton)
             return banding_;
         banding_ = false;
-        band_->Clear();
+        if (band_ != nullptr)
+            band_->Clear();
         if (bandMoved_)
             SetSelection(selection_, true);
         else if (!(mouse->modifiers() & Qt::ShiftModifier) && !selection_.Empty())
@@ -244,6 +244,9 @@ void TPimoEditor::MoveBand(const QPoint& At) {
     const QPoint end(std::clamp(At.x(), 0, panel.width() - 1),
                      std::clamp(At.y(), 0, panel.height() - 1));
     const PixelRect band = BandBetween(bandStart_.x(), bandStart_.y(), end.x(), end.y());
+    // Made at the first band: until then the panel holds the controls of its design only.
+    if (band_ == nullptr)
+        band_ = new TRubberBand(Panel1, SelectionColour());
     band_->SetBand(QRect(band.Left, band.Top, band.Width, band.Height));
     Selection next = bandBase_;
     next.AddAll(PiecesTouching(ItemSlots, band));
