@@ -10,6 +10,7 @@
 #include "level/HexDigit.h"
 #include "level/ItemKind.h"
 #include "level/LevelDocument.h"
+#include "level/Selection.h"
 #include "levelfile/LevelFile.h"
 
 #include <QDir>
@@ -302,6 +303,48 @@ void BM_MapWorkAfterNoOpPointerMove(benchmark::State& state) {
         static_cast<double>(map.ScreenPicturesDrawn() - drawn) / static_cast<double>(k);
 }
 BENCHMARK(BM_MapWorkAfterNoOpPointerMove)->Unit(benchmark::kMicrosecond);
+
+// The selection on a full screen: Ctrl+A and one cell right (then left, so
+// it stays on the panel), handled and repainted; the arrow goes through the
+// window's key as a user's does.
+void BM_SelectAllAndMoveOneCell(benchmark::State& state) {
+    auto form = ShownEditor();
+    form->LoadScreen(FullScreen(0, 0, 3));
+    form->activateWindow();
+    if (!QTest::qWaitForWindowActive(form.get()))
+        qFatal("the editor window did not become active");
+    Settle();
+    bool right = true;
+    for (auto _ : state) {
+        form->SelectAll();
+        QTest::keyClick(form.get(), right ? Qt::Key_Right : Qt::Key_Left);
+        Settle();
+        right = !right;
+    }
+    if (form->Selected().Count() != ItemSlotTable::kSlotCount)
+        qFatal("select all did not select the full screen");
+}
+BENCHMARK(BM_SelectAllAndMoveOneCell)->Unit(benchmark::kMillisecond);
+
+// One pointer move of a rubber band over a full screen, handled and
+// repainted: the band's frame and the marks of the pieces it takes or lets go.
+void BM_RubberBandMove(benchmark::State& state) {
+    auto form = ShownEditor();
+    form->LoadScreen(FullScreen(0, 0, 3));
+    Settle();
+    QWindow* window = form->windowHandle();
+    const auto at = [&form](int x, int y) { return form->Panel1->mapTo(form.get(), QPoint(x, y)); };
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at(1270, 710));
+    QTest::mouseMove(window, at(1000, 500));
+    int step = 0;
+    for (auto _ : state) {
+        step = (step + 1) % 100;
+        QTest::mouseMove(window, at(1000 - step * 9, 500 - step * 4));
+        QCoreApplication::processEvents();
+    }
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at(0, 0));
+}
+BENCHMARK(BM_RubberBandMove)->Unit(benchmark::kMicrosecond);
 
 // Baseline of the same run: creating and painting 100 plain widgets.
 void BM_Baseline100Widgets(benchmark::State& state) {

@@ -1,8 +1,9 @@
-// engine_bench: the screen codec, the level file, the export and the
-// auto-return pass on full screens (100 walls and items each), with baselines
-// measured in the same run: copying a string of the same length, copying the
-// level's 20 strings. After the usual table it prints every figure as a ratio
-// to its baseline. docs/performance.md ("Engine") has the commands and figures.
+// engine_bench: the screen codec, the level file, the export, the
+// auto-return pass and the group rules on full screens (100 walls and items
+// each), with baselines measured in the same run: copying a string of the
+// same length, copying the level's 20 strings, copying a screen's 100 slots.
+// After the usual table it prints every figure as a ratio to its baseline.
+// docs/performance.md ("Engine") has the commands and figures.
 
 #include "level/AutoReturn.h"
 #include "level/ItemKind.h"
@@ -10,6 +11,7 @@
 #include "level/ScreenEncoder.h"
 #include "level/ScreenOperations.h"
 #include "level/ScreenStateLoader.h"
+#include "level/Selection.h"
 #include "levelfile/AsmExport.h"
 #include "levelfile/FileAccess.h"
 #include "levelfile/LevelFile.h"
@@ -297,6 +299,55 @@ void WriteRecoveryFileOf20FullScreens(benchmark::State& state) {
         BadFixture("the recovery file does not read back");
 }
 BENCHMARK(WriteRecoveryFileOf20FullScreens)->UseRealTime();
+// The group rules on a full screen (100 walls and items).
+
+void Baseline_CopySlotTable(benchmark::State& state) {
+    const ScreenState screen = FullScreen(0);
+    for (auto _ : state) {
+        ItemSlotTable copy = screen.Slots;
+        benchmark::DoNotOptimize(&copy);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(Baseline_CopySlotTable);
+
+// Ctrl+A and one cell right: select every piece, move the group by 40 pixels
+// and snap each piece (the items in column 32 leave the level).
+void SelectAllAndMoveOneCell(benchmark::State& state) {
+    const ScreenState screen = FullScreen(0);
+    for (auto _ : state) {
+        const Selection all = Selection::AllOf(screen.Slots);
+        GroupMove move = MoveGroup(screen.Slots, all, kCellSize, 0);
+        benchmark::DoNotOptimize(&move);
+    }
+}
+BENCHMARK(SelectAllAndMoveOneCell);
+
+// One step of a rubber band dragged over a full screen: the pieces that a
+// band over the left half of the panel touches.
+void RubberBandOverFullScreen(benchmark::State& state) {
+    const ScreenState screen = FullScreen(0);
+    int right = 600;
+    for (auto _ : state) {
+        right = right == 600 ? 601 : 600;
+        Selection touched = PiecesTouching(screen.Slots, BandBetween(10, 10, right, 700));
+        benchmark::DoNotOptimize(&touched);
+    }
+}
+BENCHMARK(RubberBandOverFullScreen);
+
+// Ctrl+C and Ctrl+V of a whole full screen onto an empty one.
+void CopyAndPasteFullScreen(benchmark::State& state) {
+    const ScreenState screen = FullScreen(0);
+    const ItemSlotTable empty;
+    for (auto _ : state) {
+        const auto pieces = CopyPieces(screen.Slots, Selection::AllOf(screen.Slots));
+        std::string text = PiecesClipboardText(pieces);
+        PasteResult paste = PastePieces(empty, ReadPiecesClipboardText(text).Pieces);
+        benchmark::DoNotOptimize(&paste);
+    }
+}
+BENCHMARK(CopyAndPasteFullScreen);
 
 // The benchmarks in the order of the ratio table, each with the baseline it
 // is set against (none for the baselines themselves).
@@ -322,6 +373,10 @@ constexpr TableRow kTable[] = {
     {"MoveFirstScreenToTheEnd", "Baseline_CopyLevelStrings"},
     {"SaveLevelFileOf20FullScreens", nullptr, true},
     {"WriteRecoveryFileOf20FullScreens", "SaveLevelFileOf20FullScreens", true},
+    {"Baseline_CopySlotTable", nullptr},
+    {"SelectAllAndMoveOneCell", "Baseline_CopySlotTable"},
+    {"RubberBandOverFullScreen", "Baseline_CopySlotTable"},
+    {"CopyAndPasteFullScreen", "Baseline_CopySlotTable"},
 };
 
 // The console table, then each benchmark's CPU time as a multiple of its

@@ -90,6 +90,7 @@ void TPimoEditor::Apply(const LevelChange& Change) {
             ShowNeighbourRows(screen.Neighbours[0], screen.Neighbours[2]);
         }
     }
+    FollowChange(Change);
     for (const std::string& notice : Change.Notices)
         pendingMessages_ << Q(notice);
     ShowPendingMessages();

@@ -15,12 +15,14 @@
 #include "level/ScreenStrings.h"
 #include "levelfile/FileRecord.h"
 #include "levelfile/RecoveryFile.h"
+#include "level/Selection.h"
 
 #include <QWidget>
 
 #include <array>
 #include <map>
 #include <string>
+#include <vector>
 
 class QCheckBox;
 class QDragEnterEvent;
@@ -32,8 +34,10 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QShortcut;
 
 namespace pimo::ui {
+class TRubberBand;
 class LevelMapView;
 class DocumentMapSource;
 class DiskWatch;
@@ -162,6 +166,24 @@ class TPimoEditor : public QWidget {
     void SwapScreens(int A, int B);
     // Links A and B both ways, A on Side (1..4: Up, Right, Down, Left) of B.
     void LinkScreens(int A, int B, int Side);
+    // ---- The selection (uMainSelection.cpp) ------------------------------------
+    // The walls and items selected on the screen being edited. It belongs to
+    // the window, not to the level: a change of screen, New, Load, an undo and
+    // a redo clear it.
+    const Selection& Selected() const { return selection_; }
+    // The piece the keyboard's focus mark is on, 0 for none.
+    int FocusedSlot() const { return focusSlot_; }
+    // The clipboard format of copied walls and items (beside the plain text).
+    static const char* const kPiecesMimeType;
+    void SelectAll();                              // Ctrl+A
+    void ClearSelection();                         // Escape
+    void DeleteSelection();                        // Delete, Backspace
+    void NudgeSelection(NudgeDirection Direction); // the arrow keys
+    void CopySelection();                          // Ctrl+C
+    void CutSelection();                           // Ctrl+X
+    void PasteFromClipboard();                     // Ctrl+V
+    void DuplicateSelection();                     // Ctrl+D
+    void SelectFocusedPiece();                     // Space on the panel
 
     // Undo and redo (Ctrl+Z; Ctrl+Shift+Z and Ctrl+Y).
     void EditUndo();
@@ -202,6 +224,8 @@ class TPimoEditor : public QWidget {
 
   protected:
     bool event(QEvent* event) override;
+    // The panel's background and keys for the selection.
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
     // A file dropped on the window goes into the file-name field and Load runs.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -256,6 +280,37 @@ class TPimoEditor : public QWidget {
     void BuildFocus();
     // The window's keys, also given to its other windows (the level map).
     void GiveKeysTo(QWidget* other);
+
+    // The selection (uMainSelection.cpp).
+    void BuildSelection();
+    void ShowSelectionKeys();
+    void ShowMarks(int Slot);
+    void ShowPieceName(int Slot);
+    void SetSelection(const Selection& Next, bool Say);
+    void SetFocusSlot(int Slot);
+    // Follows a change of the document: clears the selection where the
+    // screen shows other pieces, keeps marks and names on the pieces.
+    void FollowChange(const LevelChange& Change);
+    bool PanelEvent(QWidget* Watched, QEvent* Event);
+    void MoveBand(const QPoint& At);
+    // The drag of a group; each returns whether it took the event.
+    bool GroupMouseDown(TControl* Sender, TMouseButton Button, int X, int Y);
+    bool GroupMouseMove(TControl* Sender, int X, int Y);
+    bool GroupMouseUp(TControl* Sender, TMouseButton Button);
+    bool FocusNextPiece(bool Forward);
+    void PastePiecesAndSelect(const std::vector<TItemSlot>& Pieces, bool Duplicate);
+
+    Selection selection_;
+    int focusSlot_ = 0;
+    TRubberBand* band_ = nullptr;
+    bool banding_ = false;
+    bool bandMoved_ = false;
+    QPoint bandStart_;
+    Selection bandBase_; // what a Shift+drag adds to
+    bool groupDrag_ = false;
+    QPoint groupPress_;
+    QPoint groupOffset_;
+    std::vector<QShortcut*> groupKeys_; // the keys that act on a selection
 
     std::array<int, ItemSlotTable::kSlotCount + 1> controlKinds_{}; // kind each control shows
     int draggedSlot_ = 0;   // the slot whose item is being dragged off the panel

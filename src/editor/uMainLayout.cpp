@@ -110,6 +110,7 @@ TPimoEditor::TPimoEditor(QWidget* parent) : QWidget(parent) {
     // A file dropped on the name field loads too, instead of pasting its URL.
     FileNameEdit1->Edit()->setAcceptDrops(false);
     BuildUndoKeys();
+    BuildSelection();
     // "End program" in the error box asks about unsaved changes first.
     SetEndProgram([this] {
         if (MayClose()) {

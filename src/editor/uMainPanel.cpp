@@ -49,11 +49,19 @@ TControl* TPimoEditor::MakeItemControl(int Kind, int Col, int Row, int Span, int
         wall->SetBrushColor(ShadeColour(Document.WallShade(Slot)));
         wall->setGeometry(left, top, Span * kCellSize, kWallHeight);
         wall->Tag = Slot;
+        // A selected piece of a group drags the group; any other the designed way.
         wall->OnMouseDown = [this](TControl* s, TMouseButton b, int x, int y) {
-            ShapeWallMouseDown(s, b, x, y);
+            if (!GroupMouseDown(s, b, x, y))
+                ShapeWallMouseDown(s, b, x, y);
         };
-        wall->OnMouseMove = [this](TControl* s, int x, int y) { ShapeWallMouseMove(s, x, y); };
-        wall->OnMouseUp = [this](TControl* s, TMouseButton, int, int) { ShapeWallMouseUp(s); };
+        wall->OnMouseMove = [this](TControl* s, int x, int y) {
+            if (!GroupMouseMove(s, x, y))
+                ShapeWallMouseMove(s, x, y);
+        };
+        wall->OnMouseUp = [this](TControl* s, TMouseButton b, int, int) {
+            if (!GroupMouseUp(s, b))
+                ShapeWallMouseUp(s);
+        };
         wall->show();
         return wall;
     }
@@ -61,12 +69,22 @@ TControl* TPimoEditor::MakeItemControl(int Kind, int Col, int Row, int Span, int
     image->move(left, top);
     image->Tag = Slot;
     image->DragMode = dmAutomatic;
-    image->OnMouseDown = [this](TControl* s, TMouseButton, int x, int y) {
-        ImageDynMouseDown(s, x, y);
+    image->OnMouseDown = [this](TControl* s, TMouseButton b, int x, int y) {
+        if (!GroupMouseDown(s, b, x, y))
+            ImageDynMouseDown(s, x, y);
     };
-    image->OnMouseMove = [this](TControl* s, int x, int y) { ImageDynMouseMove(s, x, y); };
-    image->OnMouseUp = [this](TControl* s, TMouseButton, int, int) { ImageDynMouseUp(s); };
-    image->OnEndDrag = [this](TControl* s) { ImageDynEndDrag(s); };
+    image->OnMouseMove = [this](TControl* s, int x, int y) {
+        if (!GroupMouseMove(s, x, y))
+            ImageDynMouseMove(s, x, y);
+    };
+    image->OnMouseUp = [this](TControl* s, TMouseButton b, int, int) {
+        if (!GroupMouseUp(s, b))
+            ImageDynMouseUp(s);
+    };
+    image->OnEndDrag = [this](TControl* s) {
+        if (!groupDrag_)
+            ImageDynEndDrag(s);
+    };
     const QString letter(QChar(static_cast<char16_t>((Kind + 96) & 0xFF)));
     if (const ItemKindInfo* kind = FindItemKind(Kind); kind != nullptr && HasPicture(Kind)) {
         SetItemPicture(image, kind->Height, kind->Width, Q(std::string(kind->PictureFile)));

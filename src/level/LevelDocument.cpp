@@ -386,6 +386,64 @@ void LevelDocument::RecolourWalls() {
     }
 }
 
+// ---- Group operations ---------------------------------------------------------------
+
+void LevelDocument::TakeSlots(const ItemSlotTable& slots, std::vector<int>& changed) {
+    ItemSlotTable& mine = state_.Edited.State.Slots;
+    for (int slot = 1; slot <= ItemSlotTable::kSlotCount; ++slot)
+        if (!(mine[slot] == slots[slot]))
+            changed.push_back(slot);
+    mine = slots;
+    for (int slot : changed) {
+        const TItemSlot& s = slots[slot];
+        // A wall moved, nudged or pasted takes its row's colour, as a dropped one does.
+        const int band = ColourBandOfTop(CellTop(s.Row));
+        SetShade(slot, s.Kind == ikWall
+                           ? state_.Edited.State.Colours[static_cast<std::size_t>(band)]
+                           : 0);
+    }
+}
+
+LevelChange LevelDocument::MoveGroup(const Selection& group, int dx, int dy) {
+    Operation op(*this, ChangeKind::Edit);
+    const GroupMove move = pimo::MoveGroup(Slots(), group, dx, dy);
+    TakeSlots(move.Slots, op.Change().Slots);
+    const std::string text = GroupMovedMessage(move);
+    op.Change().Status.push_back(text);
+    return op.Step(text);
+}
+
+LevelChange LevelDocument::NudgeGroup(const Selection& group, NudgeDirection direction) {
+    Operation op(*this, ChangeKind::Edit);
+    const std::optional<GroupMove> move = pimo::NudgeGroup(Slots(), group, direction);
+    if (!move) {
+        op.Change().Status.push_back(NudgeRefusedMessage());
+        return op.Finish();
+    }
+    TakeSlots(move->Slots, op.Change().Slots);
+    const std::string text = GroupMovedMessage(*move);
+    op.Change().Status.push_back(text);
+    return op.Step(text);
+}
+
+LevelChange LevelDocument::DeleteGroup(const Selection& group, bool cut) {
+    Operation op(*this, ChangeKind::Edit);
+    TakeSlots(pimo::DeleteGroup(Slots(), group), op.Change().Slots);
+    const int count = static_cast<int>(op.Change().Slots.size());
+    const std::string text = cut ? GroupCutMessage(count) : GroupDeletedMessage(count);
+    op.Change().Status.push_back(text);
+    return op.Step(text);
+}
+
+LevelChange LevelDocument::PastePieces(const std::vector<TItemSlot>& pieces, bool duplicate) {
+    Operation op(*this, ChangeKind::Edit);
+    const PasteResult paste = pimo::PastePieces(Slots(), pieces, duplicate);
+    TakeSlots(paste.Slots, op.Change().Slots);
+    const std::string text = PastedMessage(paste, duplicate);
+    op.Change().Status.push_back(text);
+    return op.Step(text);
+}
+
 LevelChange LevelDocument::SetColours(const std::array<int, kWallRowCount>& colours) {
     Operation op(*this, ChangeKind::Edit);
     std::string text;

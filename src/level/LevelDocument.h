@@ -5,6 +5,7 @@
 #include "ScreenState.h"
 #include "ScreenStateLoader.h"
 #include "ScreenStrings.h"
+#include "Selection.h"
 #include "UndoHistory.h"
 
 #include <array>
@@ -123,6 +124,20 @@ class LevelDocument {
     // Links screens a and b both ways, a placed on `side` (1..4: Up, Right,
     // Down, Left) of b, replacing the links those digits held.
     LevelChange LinkScreens(int a, int b, int side);
+    // ---- Group operations on a selection (each one step) --------------------
+    // A group dragged by (dx, dy) pixels and released: each piece snaps as a
+    // single drop does, pieces off the panel leave the level (Status: how many
+    // moved and left). Walls moved take their row's colour.
+    LevelChange MoveGroup(const Selection& group, int dx, int dy);
+    // The arrow keys: one cell, or one wall row for walls Up and Down; at the
+    // panel's edge nothing changes and Status says so.
+    LevelChange NudgeGroup(const Selection& group, NudgeDirection direction);
+    // Delete ("N deleted.") or the second half of a cut ("N cut.").
+    LevelChange DeleteGroup(const Selection& group, bool cut = false);
+    // Paste (at the pieces' cells, or one cell lower and right when pieces of
+    // the same kinds are there) or duplicate (always lower and right). Slots:
+    // the pieces placed; Status: one line, with what was left out.
+    LevelChange PastePieces(const std::vector<TItemSlot>& pieces, bool duplicate);
 
     // ---- Level and screens -------------------------------------------------
     // The level initialisation: every string "0000", screen 1 current and
@@ -180,6 +195,9 @@ class LevelDocument {
     // Takes a dropped wall or item out of the level and says so.
     void DeleteDropped(int slot, const char* what, std::vector<std::string>& status);
     void RecolourWalls();
+    // Takes a new table of slots for the screen being edited; the walls that
+    // changed take their row's colour. Adds the slots that changed.
+    void TakeSlots(const ItemSlotTable& slots, std::vector<int>& changed);
     ScreenLoadReport LoadEdited(std::string_view text);
     void StoreEdited();
     // The level initialisation shared by New and Load.

@@ -128,7 +128,8 @@ class SoakTest : public QObject {
         undone_.clear();
         QString last;
         for (int step = 1; step <= actions; ++step) {
-            const int action = pick(0, 105);
+            // 100 to 105: a screen as a unit; 106 and up: the selection.
+            const int action = pick(0, 125);
             const Shown before = ShownOf(f);
             const LevelDocument levelBefore = f.Document;
             const int steps = f.Document.History().UndoCount() + f.Document.History().FoldedSteps();
@@ -197,46 +198,51 @@ class SoakTest : public QObject {
                 last = QStringLiteral("Show");
                 editor.Click(f.BitBtnShow);
             } else if (action >= 100) {
-                // A screen as a unit, as the tabs' and the map's menus, the
-                // paste keys and the map's drag and drop run it.
-                const int screen = pick(1, 20);
-                const int operation = pick(0, 7);
-                last =
-                    QStringLiteral("screen operation %1 on screen %2").arg(operation).arg(screen);
-                switch (operation) {
-                case 0:
-                    f.ClearScreen(screen);
-                    break;
-                case 1:
-                    editor.Dialogs.ScreenNumbers.push_back(pick(0, 20)); // 0: cancelled
-                    f.SwapScreenWith(screen);
-                    break;
-                case 2:
-                    editor.Dialogs.ScreenNumbers.push_back(pick(0, 20));
-                    f.MoveScreenTo(screen);
-                    break;
-                case 3:
-                    f.DuplicateScreen(screen);
-                    break;
-                case 4: // copied from one screen, pasted into another
-                    f.CopyScreen(screen);
-                    f.PasteScreen(pick(1, 20), pick(0, 1) == 1);
-                    break;
-                case 5:
-                    f.CopyScreen(screen);
-                    editor.Keys(pick(0, 1) == 1
-                                    ? QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_V)
-                                    : QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
-                    break;
-                case 6:
-                    f.LinkScreens(screen, pick(1, 20), pick(1, 4));
-                    break;
-                default: // a text that is no screen string changes nothing
-                    QGuiApplication::clipboard()->setText(QStringLiteral("0000\n0000"));
-                    f.PasteScreen(screen, false);
-                    break;
+                if (action >= 106) {
+                    SelectionAction(editor, pick, last, anywhere, pointIn);
+                } else {
+                    // A screen as a unit, as the tabs' and the map's menus, the
+                    // paste keys and the map's drag and drop run it.
+                    const int screen = pick(1, 20);
+                    const int operation = pick(0, 7);
+                    last = QStringLiteral("screen operation %1 on screen %2")
+                               .arg(operation)
+                               .arg(screen);
+                    switch (operation) {
+                    case 0:
+                        f.ClearScreen(screen);
+                        break;
+                    case 1:
+                        editor.Dialogs.ScreenNumbers.push_back(pick(0, 20)); // 0: cancelled
+                        f.SwapScreenWith(screen);
+                        break;
+                    case 2:
+                        editor.Dialogs.ScreenNumbers.push_back(pick(0, 20));
+                        f.MoveScreenTo(screen);
+                        break;
+                    case 3:
+                        f.DuplicateScreen(screen);
+                        break;
+                    case 4: // copied from one screen, pasted into another
+                        f.CopyScreen(screen);
+                        f.PasteScreen(pick(1, 20), pick(0, 1) == 1);
+                        break;
+                    case 5:
+                        f.CopyScreen(screen);
+                        editor.Keys(pick(0, 1) == 1
+                                        ? QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_V)
+                                        : QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+                        break;
+                    case 6:
+                        f.LinkScreens(screen, pick(1, 20), pick(1, 4));
+                        break;
+                    default: // a text that is no screen string changes nothing
+                        QGuiApplication::clipboard()->setText(QStringLiteral("0000\n0000"));
+                        f.PasteScreen(screen, false);
+                        break;
+                    }
+                    editor.Dialogs.ScreenNumbers.clear();
                 }
-                editor.Dialogs.ScreenNumbers.clear();
             } else if (action < 99) {
                 last = QStringLiteral("undo");
                 for (int k = pick(1, 3); k > 0; --k)
@@ -291,6 +297,51 @@ class SoakTest : public QObject {
     }
 
   private:
+    // One action on the selection: a rubber band, a key, copy and paste, or
+    // the drag of a selected piece (with its group).
+    template <class Pick, class Anywhere, class PointIn>
+    void SelectionAction(EditorUnderTest& editor, Pick& pick, QString& last, Anywhere& anywhere,
+                         PointIn& pointIn) {
+        ui::TPimoEditor& f = *editor.Form;
+        const int which = pick(0, 9);
+        if (which < 3) {
+            last = QStringLiteral("rubber band");
+            editor.Drag(QPoint(pick(0, 1279), pick(0, 719)),
+                        QPoint(pick(-50, 1400), pick(-50, 800)));
+        } else if (which == 3) {
+            last = QStringLiteral("Ctrl+A");
+            editor.Keys(QKeySequence(Qt::CTRL | Qt::Key_A));
+        } else if (which == 4) {
+            const Qt::Key arrows[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
+            last = QStringLiteral("arrow");
+            editor.Keys(QKeySequence(arrows[pick(0, 3)]));
+        } else if (which == 5) {
+            last = QStringLiteral("Delete");
+            editor.Keys(QKeySequence(pick(0, 1) == 0 ? Qt::Key_Delete : Qt::Key_Backspace));
+        } else if (which == 6) {
+            last = QStringLiteral("copy and paste");
+            editor.Keys(QKeySequence(Qt::CTRL | Qt::Key_C));
+            editor.Keys(QKeySequence(Qt::CTRL | Qt::Key_V));
+        } else if (which == 7) {
+            const bool cut = pick(0, 1) == 0;
+            last = cut ? QStringLiteral("cut") : QStringLiteral("duplicate");
+            editor.Keys(QKeySequence(Qt::CTRL | (cut ? Qt::Key_X : Qt::Key_D)));
+        } else if (which == 8) {
+            last = QStringLiteral("group drag");
+            const std::vector<int> selected = f.Selected().Slots();
+            if (!selected.empty()) {
+                ui::TControl* control =
+                    f.SlotControls[static_cast<std::size_t>(selected[static_cast<std::size_t>(
+                        pick(0, static_cast<int>(selected.size()) - 1))])];
+                if (control != nullptr && control->geometry().intersects(QRect(0, 0, 1280, 720)))
+                    editor.Drag(pointIn(control), anywhere());
+            }
+        } else {
+            last = QStringLiteral("Escape");
+            editor.Keys(QKeySequence(Qt::Key_Escape));
+        }
+    }
+
     std::vector<Made> done_;
     std::vector<Made> undone_;
 
@@ -370,6 +421,12 @@ class SoakTest : public QObject {
             }
             if (control != nullptr)
                 known.insert(control);
+        }
+        for (int slot = 1; slot <= ItemSlotTable::kSlotCount; ++slot) {
+            const bool selected = f.Selected().Contains(slot);
+            QVERIFY2(!selected || f.ItemSlots[slot].Kind != 0, where + " a free slot selected");
+            if (ui::TControl* control = f.SlotControls[static_cast<std::size_t>(slot)])
+                QVERIFY2(control->HasFrame() == selected, where + " a frame without a selection");
         }
         for (ui::TShape* preview : f.PreviewShapes)
             if (preview != nullptr)

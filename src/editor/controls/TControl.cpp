@@ -3,6 +3,7 @@
 #include "HandlerGuard.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 
 namespace pimo::ui {
@@ -35,6 +36,32 @@ void TControl::Free() {
     // Off the panel now, gone when its event has finished.
     setParent(nullptr);
     deleteLater();
+}
+
+void TControl::SetMarks(const QColor& colour, bool frame, bool focus) {
+    if (markColour_ == colour && frame_ == frame && focusMark_ == focus)
+        return;
+    markColour_ = colour;
+    frame_ = frame;
+    focusMark_ = focus;
+    update();
+}
+
+void TControl::PaintMarks(QPainter& painter) const {
+    if (frame_) {
+        // Three pixels wide, inside the control's own rectangle.
+        const int w = width();
+        const int h = height();
+        painter.fillRect(0, 0, w, 3, markColour_);
+        painter.fillRect(0, h - 3, w, 3, markColour_);
+        painter.fillRect(0, 3, 3, h - 6, markColour_);
+        painter.fillRect(w - 3, 3, 3, h - 6, markColour_);
+    }
+    if (focusMark_) {
+        painter.setPen(QPen(markColour_, 2, Qt::DashLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(5, 5, -6, -6));
+    }
 }
 
 void TControl::mousePressEvent(QMouseEvent* event) {

@@ -2,9 +2,12 @@
 
 #include "Mouse.h"
 
+#include <QColor>
 #include <QWidget>
 
 #include <functional>
+
+class QPainter;
 
 namespace pimo::ui {
 
@@ -43,11 +46,20 @@ class TControl : public QWidget {
     void SetHeight(int h) { resize(width(), h); }
     bool Visible() const { return !isHidden(); }
 
+    // The marks of a selection, drawn in `colour` over the control's own
+    // picture and nowhere else: a frame along its edges for a selected
+    // control, a dashed frame just inside them for the keyboard's focus.
+    void SetMarks(const QColor& colour, bool frame, bool focus);
+    bool HasFrame() const { return frame_; }
+    bool HasFocusMark() const { return focusMark_; }
+
     // Frees the control: at once, or, while one of its own mouse events is
     // being delivered, once that event has finished.
     void Free();
 
   protected:
+    // Draws the marks; each control's paintEvent calls it last.
+    void PaintMarks(QPainter& painter) const;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -58,6 +70,9 @@ class TControl : public QWidget {
     int dispatching_ = 0;
     bool dragging_ = false;
     bool clickCandidate_ = false;
+    QColor markColour_;
+    bool frame_ = false;
+    bool focusMark_ = false;
 };
 
 } // namespace pimo::ui

@@ -35,6 +35,11 @@ void TImage::changeEvent(QEvent* event) {
 
 void TImage::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    PaintPicture(painter);
+    PaintMarks(painter);
+}
+
+void TImage::PaintPicture(QPainter& painter) {
     // Pixel art: a picture drawn larger, stretched or on a dense display,
     // repeats its pixels instead of blurring them.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);

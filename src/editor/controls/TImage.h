@@ -30,6 +30,7 @@ class TImage : public TControl {
     void changeEvent(QEvent* event) override;
 
   private:
+    void PaintPicture(QPainter& painter);
     QPixmap picture_;
     QString placeholder_;
 };

@@ -25,6 +25,7 @@ void TShape::paintEvent(QPaintEvent*) {
     painter.fillRect(0, h - 1, w, 1, Qt::black);
     painter.fillRect(0, 1, 1, h - 2, Qt::black);
     painter.fillRect(w - 1, 1, 1, h - 2, Qt::black);
+    PaintMarks(painter);
 }
 
 } // namespace pimo::ui
