@@ -13,9 +13,9 @@
 #include "level/LevelChange.h"
 #include "level/LevelDocument.h"
 #include "level/ScreenStrings.h"
+#include "level/Selection.h"
 #include "levelfile/FileRecord.h"
 #include "levelfile/RecoveryFile.h"
-#include "level/Selection.h"
 
 #include <QWidget>
 
