@@ -174,7 +174,7 @@ class SelectionTest : public QObject {
         EditorUnderTest editor;
         ui::TPimoEditor& f = *editor.Form;
         PlaceSmallScreen(f);
-        // The wall and the spider: the worked example's pieces.
+        // The band touches the wall and the spider, not the key.
         editor.Drag(QPoint(150, 150), QPoint(400, 300));
         QCOMPARE(SelectedSlots(f), (std::vector<int>{1, 2}));
         editor.Keys(QKeySequence(Qt::CTRL | Qt::Key_C));

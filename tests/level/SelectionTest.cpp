@@ -17,7 +17,7 @@ namespace {
 
 // A small screen: a wall in wall row 2 (slot 1, pixels 160..319 x 280..479), a
 // spider (slot 2, 360..439 x 120..199) and a green key (slot 3, 1160..1199 x
-// 600..639), the places of the worked example with a key added.
+// 600..639), a wall and a spider with a key added.
 ItemSlotTable SmallScreen() {
     ItemSlotTable slots;
     slots.Add(ikWall, 5, 8, 4);
