@@ -2,6 +2,7 @@
 // cells, calls one operation of the level document, and applies the change
 // it returns. Apply is the one place the window follows the document.
 #include "uMain.h"
+#include "uMainText.h"
 
 #include "controls/DialogService.h"
 
@@ -22,10 +23,6 @@
 namespace pimo::ui {
 
 namespace {
-
-QString Q(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // A change that may show another screen: also a swap or a move, after which
 // the screen being edited has a new number.

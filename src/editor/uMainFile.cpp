@@ -2,6 +2,7 @@
 // window, the level named on the command line), Save, the assembler export
 // and the copy of the screen string.
 #include "uMain.h"
+#include "uMainText.h"
 
 #include "controls/DialogService.h"
 #include "controls/HandlerGuard.h"
@@ -24,19 +25,6 @@
 namespace pimo::ui {
 
 namespace {
-
-QString Q(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string S(const QString& text) {
-    return text.toUtf8().toStdString();
-}
-
-// A file name as the one-line status shows it: control characters as \xNN.
-QString ShownName(const QString& name) {
-    return Q(ShownFileName(S(name)));
-}
 
 // Runs a file operation; when it fails, the status line says so before the
 // error box does, so it no longer shows the last success.

@@ -2,6 +2,7 @@
 // pictures they show, the neighbour previews, the selectors and the player
 // palette, each drawn from the level document.
 #include "uMain.h"
+#include "uMainText.h"
 
 #include "controls/DialogService.h"
 
@@ -19,10 +20,6 @@ namespace {
 
 constexpr const char* kPlayerSquare = "Pic\\Player-Square.png";
 constexpr const char* kPlayerSquareBw = "Pic\\Player-Square-bw.png";
-
-QString Q(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QString PicturePath(const QString& fileName) {
     return Q(NativePath(fileName.toUtf8().toStdString()));

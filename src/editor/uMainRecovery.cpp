@@ -3,6 +3,7 @@
 // the questions before a Save replaces a file changed behind the editor's
 // back or holding lines the editor did not read.
 #include "uMain.h"
+#include "uMainText.h"
 
 #include "DiskWatch.h"
 #include "EndSignals.h"
@@ -19,21 +20,7 @@
 
 namespace pimo::ui {
 
-namespace {
-
-QString Q(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string S(const QString& text) {
-    return text.toUtf8().toStdString();
-}
-
-QString ShownName(const QString& name) {
-    return Q(ShownFileName(S(name)));
-}
-
-} // namespace
+namespace {} // namespace
 
 void TPimoEditor::StartRecovery(const QString& folder) {
     if (Journal != nullptr)

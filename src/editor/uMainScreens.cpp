@@ -2,6 +2,7 @@
 // paste, clear, swap, move, duplicate), the paste keys, and the map's drag
 // and drop. Each command is one operation of the level document.
 #include "uMain.h"
+#include "uMainText.h"
 
 #include "controls/DialogService.h"
 #include "controls/HandlerGuard.h"
@@ -16,13 +17,7 @@
 
 namespace pimo::ui {
 
-namespace {
-
-QString Q(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
+namespace {} // namespace
 
 void TPimoEditor::BuildScreenCommands() {
     QTabBar* bar = TabScreen->TabBar();

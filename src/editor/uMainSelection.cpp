@@ -4,6 +4,7 @@
 // operations that change the level are the document's. With nothing
 // selected, every designed drag, drop and key does what it always did.
 #include "uMain.h"
+#include "uMainText.h"
 
 #include "controls/HandlerGuard.h"
 #include "controls/TRubberBand.h"
@@ -22,10 +23,6 @@
 namespace pimo::ui {
 
 namespace {
-
-QString Q(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QColor SelectionColour() {
     return QColor::fromRgb(kSelectionRgb);
