@@ -5,6 +5,7 @@
 // prints where the time went: up to main() (loading the libraries), up to the
 // application object, up to the window built, each from the process's start.
 //   bench/startup.sh runs it repeatedly under Xvfb.
+#include "FontConfigPreload.h"
 #include "controls/TApplication.h"
 #include "uMain.h"
 
@@ -13,16 +14,30 @@
 #include <QTest>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <unistd.h>
 
 namespace {
 
-// Milliseconds since this process started.
+// Milliseconds since this process started. bench/startup.sh passes the
+// moment it launched the probe (PIMO_PROBE_LAUNCHED, seconds since the epoch
+// with microseconds, as bash's EPOCHREALTIME gives it); without it the
+// kernel's record of the start is used, which counts in 10 ms clock ticks.
 double MillisecondsSinceProcessStart() {
+    if (const char* launched = std::getenv("PIMO_PROBE_LAUNCHED")) {
+        char* end = nullptr;
+        const double launchSeconds = std::strtod(launched, &end);
+        if (end != launched && *end == '\0') {
+            timespec now{};
+            clock_gettime(CLOCK_REALTIME, &now);
+            return (static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9 - launchSeconds) * 1000.0;
+        }
+    }
     std::ifstream stat("/proc/self/stat");
     std::string content((std::istreambuf_iterator<char>(stat)), {});
     // Field 22 (starttime, in clock ticks since boot) follows the command in parentheses.
@@ -52,6 +67,10 @@ int main(int argc, char** argv) {
     const double mainMs = MillisecondsSinceProcessStart();
     const bool baseline = argc > 1 && std::string(argv[1]) == "--baseline";
     pimo::ui::TApplication::DisableScaling();
+    // As the editor's main() does, for the editor only.
+    std::optional<pimo::ui::FontConfigPreload> fonts;
+    if (!baseline)
+        fonts.emplace();
     pimo::ui::TApplication app(argc, argv);
     const double appMs = MillisecondsSinceProcessStart();
     std::unique_ptr<QWidget> window;

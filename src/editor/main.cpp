@@ -1,3 +1,4 @@
+#include "FontConfigPreload.h"
 #include "StartUp.h"
 #include "WindowFit.h"
 #include "controls/TApplication.h"
@@ -8,6 +9,7 @@ int main(int argc, char* argv[]) {
     if (const auto exitStatus = pimo::ui::HandleCommandLine(argc, argv, commandLine))
         return *exitStatus;
     pimo::ui::TApplication::UseWholeScaleFactors();
+    const pimo::ui::FontConfigPreload fonts;
     pimo::ui::TApplication app(argc, argv);
     app.KeepDesignedTextSize();
     pimo::ui::TPimoEditor window;

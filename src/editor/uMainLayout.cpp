@@ -2,6 +2,7 @@
 // and handlers. Positions inside a group box are relative to its client area.
 #include "uMain.h"
 
+#include "FontConfigPreload.h"
 #include "controls/HandlerGuard.h"
 
 #include "level/ItemKind.h"
@@ -10,15 +11,21 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHash>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResource>
 #include <QShortcut>
 
+#include <cstdint>
+#include <cstring>
 #include <future>
 #include <optional>
 
@@ -65,40 +72,71 @@ constexpr PaletteEntry kPalette[] = {
     {ikWater, 376, 344, 40, 40, true, "palette-water.png"},
 };
 
+// One built-in picture, as the build decoded it (buildtools/RawPictures.cpp):
+// width and height, then premultiplied ARGB rows. Copied out, as resource
+// data need not be aligned for 32-bit pixels; null if the data is not whole.
+QImage ReadRawPicture(const char* pngName) {
+    QString name = QLatin1String(pngName);
+    name.chop(4); // ".png"
+    const QResource resource(QStringLiteral(":/pictures/") + name + QStringLiteral(".argb"));
+    const auto* data = resource.data();
+    std::uint32_t size[2] = {0, 0};
+    if (data == nullptr || resource.compressionAlgorithm() != QResource::NoCompression ||
+        resource.size() < qint64{sizeof size})
+        return {};
+    std::memcpy(size, data, sizeof size);
+    const qint64 rowBytes = qint64{size[0]} * 4;
+    if (size[0] == 0 || size[1] == 0 || size[0] > 4096 || size[1] > 4096 ||
+        resource.size() != qint64{sizeof size} + rowBytes * size[1])
+        return {};
+    QImage image(static_cast<int>(size[0]), static_cast<int>(size[1]),
+                 QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < image.height(); ++y)
+        std::memcpy(image.scanLine(y), data + sizeof size + rowBytes * y,
+                    static_cast<std::size_t>(rowBytes));
+    return image;
+}
+
 // Work of the first frame done on a second thread while the controls are
 // built: the font database is read (the first caption waits for it, as it
-// would for its own reading) and the window's own pictures are decoded, to be
-// taken when the controls are done, before the window is first shown. The
-// first picture read also loads Qt's image plug-ins, which the style's own
-// pictures would otherwise load in the middle of the first paint.
+// would for its own reading) and the window's own pictures are copied out, to
+// be taken when the controls are done, before the window is first shown.
+// Last it loads Qt's image plug-ins, which the style's own pictures would
+// otherwise load in the middle of the first paint.
 class BuiltInPictures {
   public:
-    BuiltInPictures() : decoded_(std::async(std::launch::async, &BuiltInPictures::Decode)) {}
+    BuiltInPictures() : read_(std::async(std::launch::async, &BuiltInPictures::Read)) {}
 
-    QPixmap Get(const char* name) {
+    // Each picture is taken once: handed over whole, its pixels become the
+    // control's without a copy.
+    QPixmap Take(const char* name) {
         if (!images_)
-            images_ = decoded_.get();
-        return QPixmap::fromImage(images_->value(QLatin1String(name)));
+            images_ = read_.get();
+        return QPixmap::fromImage(images_->take(QLatin1String(name)));
     }
 
   private:
     using Images = QHash<QString, QImage>;
 
-    static Images Decode() {
+    static Images Read() {
+        FontConfigPreload::WaitUntilRead();
         QFontDatabase::families();
+        // The first font opened also looks up its fallback families, which
+        // Qt keeps for all threads: the first caption then only opens its face.
+        QFontMetrics(QGuiApplication::font()).height();
         Images images;
-        const auto decode = [&](const char* name) {
-            images.insert(QLatin1String(name),
-                          QImage(QStringLiteral(":/pictures/") + QLatin1String(name)));
+        const auto read = [&](const char* name) {
+            images.insert(QLatin1String(name), ReadRawPicture(name));
         };
-        decode("image-dyn.png");
-        decode("water-bar.png");
+        read("image-dyn.png");
+        read("water-bar.png");
         for (const PaletteEntry& entry : kPalette)
-            decode(entry.Picture);
+            read(entry.Picture);
+        QImageReader::supportedImageFormats();
         return images;
     }
 
-    std::future<Images> decoded_;
+    std::future<Images> read_;
     std::optional<Images> images_;
 };
 
@@ -170,10 +208,10 @@ void TPimoEditor::BuildLayout() {
 
     BuildKeys();
 
-    ImageDyn->SetPicture(pictures.Get("image-dyn.png"));
-    ImageWaterBar->SetPicture(pictures.Get("water-bar.png"));
+    ImageDyn->SetPicture(pictures.Take("image-dyn.png"));
+    ImageWaterBar->SetPicture(pictures.Take("water-bar.png"));
     for (const PaletteEntry& entry : kPalette)
-        PaletteImages[entry.Kind]->SetPicture(pictures.Get(entry.Picture));
+        PaletteImages[entry.Kind]->SetPicture(pictures.Take(entry.Picture));
     BuildScreenCommands();
     BuildFocus();
 }

@@ -1,6 +1,6 @@
 #include "TColorBox.h"
 
-#include <QPainter>
+#include <QImage>
 #include <QPixmap>
 #include <QSignalBlocker>
 
@@ -15,14 +15,19 @@ constexpr int kSwatchHeight = 14;
 constexpr int kSwatchGap = 6;
 
 QIcon Swatch(const QColor& color) {
-    QPixmap pixmap(kSwatchWidth + kSwatchGap, kSwatchHeight);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    const QRect swatch(0, 0, kSwatchWidth, kSwatchHeight);
-    painter.fillRect(swatch, color);
-    painter.setPen(Qt::black);
-    painter.drawRect(swatch.adjusted(0, 0, -1, -1));
-    painter.end();
+    // Set pixel by pixel: a painter for each of the window's 48 swatches
+    // costs its start more than the rest of its drop-down lists.
+    QImage image(kSwatchWidth + kSwatchGap, kSwatchHeight, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    const QRgb inside = qPremultiply(color.rgba());
+    const QRgb frame = qRgb(0, 0, 0);
+    for (int y = 0; y < kSwatchHeight; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const bool edgeLine = y == 0 || y == kSwatchHeight - 1;
+        for (int x = 0; x < kSwatchWidth; ++x)
+            line[x] = edgeLine || x == 0 || x == kSwatchWidth - 1 ? frame : inside;
+    }
+    const QPixmap pixmap = QPixmap::fromImage(std::move(image));
     // The highlighted entry shows its true colour, not one tinted by the style.
     QIcon icon;
     icon.addPixmap(pixmap, QIcon::Normal);

@@ -51,9 +51,21 @@ TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
 
 void TComboBox::SetItemHeight(int height) {
     itemHeight_ = height;
+    if (listMade_)
+        LayOutRows();
+}
+
+void TComboBox::LayOutRows() {
+    listMade_ = true;
     if (dynamic_cast<FixedHeightRows*>(itemDelegate()) == nullptr)
         setItemDelegate(new FixedHeightRows(this));
     view()->doItemsLayout();
+}
+
+void TComboBox::showPopup() {
+    if (!listMade_)
+        LayOutRows();
+    QComboBox::showPopup();
 }
 
 void TComboBox::SetItemIndex(int index) {

@@ -32,11 +32,18 @@ class TComboBox : public QComboBox {
     // As a pick by the user: selects the entry and runs OnChange.
     void UserSelect(int index);
 
+    void showPopup() override;
+
   protected:
     void mousePressEvent(QMouseEvent* event) override;
 
   private:
+    // The open list is made when it first opens: made with every box, the
+    // lists cost the window's start a sixth of its building.
+    void LayOutRows();
+
     int itemHeight_ = 0;
+    bool listMade_ = false;
 };
 
 } // namespace pimo::ui
