@@ -80,6 +80,61 @@ class PaletteTest : public QObject {
         QCOMPARE(f.Panel1->childAt(kSpot + QPoint(5, 5)), static_cast<QWidget*>(image));
     }
 
+    // The window's own pictures come from its drawings (src/editor/pictures),
+    // decoded at build time: each control shows its drawing pixel for pixel,
+    // in size, rows, byte order and transparency.
+    void eachBuiltInPictureIsItsDrawing_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("drawing");
+        const std::pair<int, const char*> palette[] = {
+            {ikWall, "palette-wall"},
+            {ikDoorM, "palette-door-magenta"},
+            {ikDoorG, "palette-door-green"},
+            {ikDoorR, "palette-door-red"},
+            {ikKeyM, "palette-key-magenta"},
+            {ikKeyG, "palette-key-green"},
+            {ikKeyR, "palette-key-red"},
+            {ikBarrier, "palette-barrier"},
+            {ikBarrierBlink, "palette-barrier-blink"},
+            {ikSpider, "palette-spider"},
+            {ikBat, "palette-bat"},
+            {ikMoth, "palette-moth"},
+            {ikSnake, "palette-snake"},
+            {ikScorpion, "palette-scorpion"},
+            {ikPlayer, "palette-player"},
+            {ikVictim, "palette-victim"},
+            {ikLight, "palette-light"},
+            {ikGranade, "palette-granade"},
+            {ikMediKit, "palette-medikit"},
+            {ikRaft, "palette-raft"},
+            {ikWater, "palette-water"},
+        };
+        for (const auto& [kind, drawing] : palette)
+            QTest::newRow(drawing) << kind << QString::fromLatin1(drawing);
+        // Not on the palette: the item template and the water bar.
+        QTest::newRow("image-dyn") << -1 << QStringLiteral("image-dyn");
+        QTest::newRow("water-bar") << -2 << QStringLiteral("water-bar");
+    }
+    void eachBuiltInPictureIsItsDrawing() {
+        QFETCH(int, kind);
+        QFETCH(QString, drawing);
+        WorkFolder folder;
+        EditorUnderTest editor;
+        ui::TPimoEditor& f = *editor.Form;
+        const ui::TImage* control = kind == -1   ? f.ImageDyn
+                                    : kind == -2 ? f.ImageWaterBar
+                                                 : f.PaletteImages[kind];
+        QVERIFY(control != nullptr);
+        // A picture on screen keeps its transparency premultiplied, as a
+        // decoded PNG turned into a picture does.
+        const QImage expected = QImage(QStringLiteral(PIMO_SOURCE_DIR "/src/editor/pictures/") +
+                                       drawing + QStringLiteral(".png"))
+                                    .convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                                    .convertToFormat(QImage::Format_ARGB32);
+        QVERIFY(!expected.isNull());
+        QCOMPARE(control->Picture().toImage().convertToFormat(QImage::Format_ARGB32), expected);
+    }
+
     void theWallPictureAddsAWhiteShape() {
         WorkFolder folder;
         EditorUnderTest editor;

@@ -4,7 +4,7 @@
 //
 // writes <root>/Pic/*.png (the item pictures the level files refer to) and
 // <root>/src/editor/pictures/*.png (the window's built-in pictures; src/editor/CMakeLists.txt
-// puts every PNG of that folder into the window's resources) and
+// decodes every PNG of that folder at build time into the window's resources) and
 // <root>/src/render/pictures/*.png (the pictures the render library draws with, its own copies).
 //
 // Everything is chunky pixel art: figures are drawn on a coarse grid of "art pixels", each one
