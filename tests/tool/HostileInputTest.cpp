@@ -74,6 +74,13 @@ TEST_F(HostileInputTest, OutputToASpecialTargetGoesWhereItLeads) {
 // test's child runs the tool's handlers with a hook that sends the signal.
 TEST_F(HostileInputTest, SignalDuringAWriteLeavesNoTemporaryFile) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The threadsafe style runs this test again in a new process, whose
+    // fixture makes a scratch folder of its own: the write must go to this
+    // process's folder, which the environment passes on.
+    const char* const kFolder = "PIMO_SIGNAL_TEST_FOLDER";
+    if (std::getenv(kFolder) == nullptr)
+        ::setenv(kFolder, work_.c_str(), 1);
+    const std::string level = std::string(std::getenv(kFolder)) + "/level";
     WriteFile(work_ / "level", "old\r\n");
     for (const int signal : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(signal);
@@ -81,14 +88,16 @@ TEST_F(HostileInputTest, SignalDuringAWriteLeavesNoTemporaryFile) {
         sent = signal;
         EXPECT_EXIT(
             {
+                fs::remove_all(root_); // the new process's own folder, unused
                 pimo::tool::RemoveTemporaryFileOnSignals();
                 pimo::SetBeforeReplaceHook([] { std::raise(sent); });
-                pimo::WriteFileAtomically(Work("level"), std::string(1 << 20, 'x'));
+                pimo::WriteFileAtomically(level, std::string(1 << 20, 'x'));
             },
             ::testing::KilledBySignal(signal), "");
         EXPECT_EQ(WorkFiles(), std::vector<std::string>{"level"});
         EXPECT_EQ(ReadFile(work_ / "level"), "old\r\n");
     }
+    ::unsetenv(kFolder);
 }
 
 // The replace is durable: after the rename the folder that holds the file is
