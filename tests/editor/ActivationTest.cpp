@@ -3,6 +3,7 @@
 // window becomes active again, after a dialog box and after the user was in
 // another application, and not before. Run by scripts/run-on-desktop.sh.
 #include "EditorTestSupport.h"
+#include "Xdotool.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -32,10 +33,6 @@ void AnswerNextBox(QMessageBox::StandardButton button) {
         poll->deleteLater();
     });
     poll->start(10);
-}
-
-bool Xdotool(const QStringList& arguments) {
-    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
 }
 
 QString SelectionsOf(const ui::TPimoEditor& f) {

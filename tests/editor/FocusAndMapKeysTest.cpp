@@ -4,6 +4,7 @@
 // opens without taking the focus, and the window's keys work from it too.
 // Run by scripts/run-on-desktop.sh.
 #include "EditorTestSupport.h"
+#include "Xdotool.h"
 
 #include "map/LevelMapView.h"
 
@@ -12,7 +13,6 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTabBar>
 
@@ -20,10 +20,6 @@ using namespace pimo;
 using namespace pimo::test;
 
 namespace {
-
-bool Xdotool(const QStringList& arguments) {
-    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
-}
 
 // Real input at a point of a widget: the pointer moves there and clicks.
 bool ClickAt(const QWidget* widget, QPoint local = {}) {

@@ -5,6 +5,7 @@
 // its own screen.
 #include "EditorTestSupport.h"
 #include "WindowFit.h"
+#include "Xdotool.h"
 #include "controls/TApplication.h"
 #include "map/LevelMapView.h"
 
@@ -14,7 +15,6 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -27,17 +27,6 @@ namespace {
 const QSize kDesigned(1920, 1080);
 // The spider's palette picture, in the window's own pixels.
 const QRect kSpiderPicture(1450, 436, 80, 80);
-
-bool Xdotool(const QStringList& arguments) {
-    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
-}
-
-QString XdotoolOutput(const QStringList& arguments) {
-    QProcess run;
-    run.start(QStringLiteral("xdotool"), arguments);
-    run.waitForFinished();
-    return QString::fromLatin1(run.readAllStandardOutput()).trimmed();
-}
 
 // Moves the pointer to a screen point. (xdotool's --sync would wait forever
 // when the pointer is there already.)
@@ -74,8 +63,7 @@ class ArrivedEvents : public QObject {
 // many more releases (or wheel turns) as `count` says.
 bool XdotoolArrived(const QStringList& arguments, const int& seen, int count = 1) {
     const int before = seen;
-    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0 &&
-           QTest::qWaitFor([&] { return seen >= before + count; });
+    return Xdotool(arguments) && QTest::qWaitFor([&] { return seen >= before + count; });
 }
 
 // The editor as the program opens it, on the screen of this display.

@@ -3,6 +3,7 @@
 #include "levelfile/FileError.h"
 #include "levelfile/LevelFile.h"
 
+#include "ScratchFolder.h"
 #include "UnprivilegedRun.h"
 
 #include <gtest/gtest.h>
@@ -20,30 +21,22 @@ namespace fs = std::filesystem;
 
 class FileAccessTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "pimo-files-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        fs::create_directories(dir_ / "DSK");
-    }
+    void SetUp() override { fs::create_directories(dir_ / "DSK"); }
+    // A test may have closed the folder; it is opened again to be removed.
     void TearDown() override {
-        if (dir_.empty())
-            return;
         std::error_code ignored;
         fs::permissions(dir_ / "DSK", fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(dir_);
     }
     std::string Typed(const std::string& windowsStyle) const {
         return dir_.string() + "\\" + windowsStyle;
     }
-    static std::string Read(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
+    static std::string Read(const fs::path& path) { return test::ScratchFolder::Read(path); }
     std::size_t FileCount(const fs::path& folder) const {
         return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), {}));
     }
-    fs::path dir_;
+
+    test::ScratchFolder scratch_{"pimo-files"};
+    const fs::path& dir_ = scratch_.Root();
 };
 
 TEST_F(FileAccessTest, BackslashSeparatesFolders) {

@@ -5,6 +5,8 @@
 #include "levelfile/RecoveryFile.h"
 #include "levelfile/FileAccess.h"
 
+#include "ScratchFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -65,8 +67,8 @@ TEST(RecoveryFile, ADamagedFileIsFoundOutWithOneLine) {
 }
 
 TEST(RecoveryFile, IsWrittenForItsOwnerOnly) {
-    std::string pattern = (fs::temp_directory_path() / "pimo-recovery-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const test::ScratchFolder scratch("pimo-recovery");
+    const std::string pattern = scratch.Root().string();
     const std::string path = pattern + "/editor-1.recovery";
     const mode_t mask = ::umask(0);
     WritePrivateFile(path, "first");
@@ -75,11 +77,8 @@ TEST(RecoveryFile, IsWrittenForItsOwnerOnly) {
     struct stat info {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0600u);
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_EQ(ParseRecoveryFile(std::string(std::istreambuf_iterator<char>(in), {})),
-              AwkwardRecord());
+    EXPECT_EQ(ParseRecoveryFile(test::ScratchFolder::Read(path)), AwkwardRecord());
     EXPECT_EQ(std::distance(fs::directory_iterator(pattern), {}), 1);
-    fs::remove_all(pattern);
 }
 
 TEST(RecoveryFile, FolderFollowsTheStateHomeOfTheUser) {
@@ -103,8 +102,8 @@ TEST(RecoveryFile, FolderFollowsTheStateHomeOfTheUser) {
 // Newest first by the time each holds, damaged ones last and set aside under
 // a name of their own, never deleted.
 TEST(RecoveryFile, FilesAreFoundNewestFirstAndDamagedOnesSetAside) {
-    std::string folder = (fs::temp_directory_path() / "pimo-recovery-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    const test::ScratchFolder scratch("pimo-recovery");
+    const std::string folder = scratch.Root().string();
     RecoveryRecord older;
     older.Time = 100;
     older.FileName = "OLDER";
@@ -130,10 +129,9 @@ TEST(RecoveryFile, FilesAreFoundNewestFirstAndDamagedOnesSetAside) {
     WritePrivateFile(folder + "/c.recovery", "again");
     EXPECT_EQ(SetAsideRecoveryFile(folder + "/c.recovery"), folder + "/c.recovery.damaged-2");
     EXPECT_EQ(FindRecoveryFiles(folder).size(), 2u);
-    std::ifstream in(folder + "/c.recovery.damaged", std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), cut.substr(0, cut.size() / 2));
+    EXPECT_EQ(test::ScratchFolder::Read(folder + "/c.recovery.damaged"),
+              cut.substr(0, cut.size() / 2));
     EXPECT_TRUE(FindRecoveryFiles(folder + "/none").empty());
-    fs::remove_all(folder);
 }
 
 } // namespace

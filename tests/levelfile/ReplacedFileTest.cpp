@@ -9,6 +9,8 @@
 #include "levelfile/LevelFile.h"
 #include "levelfile/PendingTemporaryFile.h"
 
+#include "ScratchFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -29,34 +31,20 @@ namespace fs = std::filesystem;
 
 class ReplacedFileTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "pimo-replace-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-    static std::string Read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
+    std::string Path(const std::string& name) const { return scratch_.Path(name); }
+    static std::string Read(const std::string& path) { return test::ScratchFolder::Read(path); }
     static void Write(const std::string& path, const std::string& bytes) {
-        std::ofstream(path, std::ios::binary) << bytes;
+        test::ScratchFolder::Write(path, bytes);
     }
     static struct stat Status(const std::string& path) {
         struct stat info {};
         EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
         return info;
     }
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir_))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-    fs::path dir_;
+    std::vector<std::string> Names() const { return scratch_.Names(); }
+
+    test::ScratchFolder scratch_{"pimo-replace"};
+    const fs::path& dir_ = scratch_.Root();
 };
 
 TEST_F(ReplacedFileTest, AFileWithTwoNamesIsWrittenInPlaceSoBothSeeTheNewBytes) {

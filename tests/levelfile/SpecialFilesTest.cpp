@@ -6,6 +6,7 @@
 #include "levelfile/FileError.h"
 #include "levelfile/LevelFile.h"
 
+#include "ScratchFolder.h"
 #include "SpecialFiles.h"
 #include "UnprivilegedRun.h"
 
@@ -41,28 +42,12 @@ std::string ErrorOf(const std::function<void()>& action) {
 
 class SpecialFilesTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "pimo-special-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    std::string Path(const std::string& name) const { return scratch_.Path(name); }
+    static std::string Read(const fs::path& path) { return test::ScratchFolder::Read(path); }
+    std::vector<std::string> Names() const { return scratch_.Names(); }
 
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-    static std::string Read(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    // Names in the folder besides the ones given: a temporary file left behind shows here.
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir_))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    fs::path dir_;
+    test::ScratchFolder scratch_{"pimo-special"};
+    const fs::path& dir_ = scratch_.Root();
 };
 
 // ---- Writing -----------------------------------------------------------------

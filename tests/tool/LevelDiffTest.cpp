@@ -8,6 +8,8 @@
 #include "level/ScreenEncoder.h"
 #include "level/ScreenState.h"
 
+#include "ScratchFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -179,20 +181,15 @@ TEST(LevelDiffStat, EndsWithTheNumberOfScreensChanged) {
 class DiffCommandTest : public testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "pimo-diff-test-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         Write("a.lvl", EncodeScreen(BaseScreen()) + "\r\n");
         ScreenState moved = BaseScreen();
         MoveItem(moved, ikBat, 5, 10, 6, 10);
         Write("b.lvl", EncodeScreen(moved) + "\r\n");
         Write("a-lf.lvl", EncodeScreen(BaseScreen()) + "\n");
     }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    std::string Path(const std::string& name) const { return scratch_.Path(name); }
     void Write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(dir_ / name, std::ios::binary) << bytes;
+        test::ScratchFolder::Write(dir_ / name, bytes);
     }
     int Run(const std::vector<std::string>& args) {
         std::ostringstream out, err;
@@ -202,7 +199,8 @@ class DiffCommandTest : public testing::Test {
         return code;
     }
 
-    fs::path dir_;
+    test::ScratchFolder scratch_{"pimo-diff-test"};
+    const fs::path& dir_ = scratch_.Root();
     std::string Out;
     std::string Err;
 };

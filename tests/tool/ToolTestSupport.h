@@ -4,6 +4,8 @@
 // file helpers, the fixture levels, and a test fixture with a scratch work
 // folder that each run uses as its current directory.
 
+#include "ScratchFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,13 +33,11 @@ struct ToolResult {
 };
 
 inline std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+    return ScratchFolder::Read(path);
 }
 
 inline void WriteFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ScratchFolder::Write(path, bytes);
 }
 
 // A level of tests/data/tool.
@@ -54,14 +54,9 @@ struct RunOptions {
 class ToolRunTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "pimo-level-test-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        work_ = root_ / "work";
         fs::create_directory(work_);
         fs::create_directory(root_ / "capture");
     }
-    void TearDown() override { fs::remove_all(root_); }
 
     // Runs the tool as the user nobody (uid and gid 65534, no other groups),
     // through setpriv; only root may do so.
@@ -129,8 +124,9 @@ class ToolRunTest : public ::testing::Test {
 
     std::string Work(const std::string& name) const { return (work_ / name).string(); }
 
-    fs::path root_;
-    fs::path work_;
+    ScratchFolder scratch_{"pimo-level-test"};
+    const fs::path& root_ = scratch_.Root();
+    const fs::path work_ = root_ / "work";
 };
 
 } // namespace pimo::test
