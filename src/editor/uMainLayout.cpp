@@ -45,40 +45,39 @@ struct PaletteEntry {
     int Kind;
     int Left, Top, Width, Height;
     bool Stretch;
-    const char* Picture;
+    const char* Picture; // its drawing, pictures/NAME.png, built into NAME.argb
 };
 
 constexpr PaletteEntry kPalette[] = {
-    {ikWall, 16, 40, 80, 80, true, "palette-wall.png"},
-    {ikDoorM, 120, 40, 40, 80, true, "palette-door-magenta.png"},
-    {ikDoorG, 176, 40, 40, 80, true, "palette-door-green.png"},
-    {ikDoorR, 232, 40, 40, 80, true, "palette-door-red.png"},
-    {ikKeyM, 296, 8, 40, 40, true, "palette-key-magenta.png"},
-    {ikKeyG, 296, 56, 40, 40, true, "palette-key-green.png"},
-    {ikKeyR, 296, 104, 40, 40, true, "palette-key-red.png"},
-    {ikBarrier, 360, 40, 40, 80, true, "palette-barrier.png"},
-    {ikBarrierBlink, 408, 40, 40, 80, true, "palette-barrier-blink.png"},
-    {ikSpider, 16, 168, 80, 80, false, "palette-spider.png"},
-    {ikBat, 112, 168, 80, 80, false, "palette-bat.png"},
-    {ikMoth, 208, 168, 80, 80, false, "palette-moth.png"},
-    {ikSnake, 304, 192, 80, 40, false, "palette-snake.png"},
-    {ikScorpion, 400, 192, 40, 40, false, "palette-scorpion.png"},
-    {ikPlayer, 16, 304, 80, 80, true, "palette-player.png"},
-    {ikVictim, 112, 304, 80, 80, true, "palette-victim.png"},
-    {ikLight, 216, 304, 40, 80, true, "palette-light.png"},
-    {ikGranade, 266, 304, 40, 80, true, "palette-granade.png"},
-    {ikMediKit, 312, 304, 40, 40, true, "palette-medikit.png"},
-    {ikRaft, 360, 304, 80, 40, false, "palette-raft.png"},
-    {ikWater, 376, 344, 40, 40, true, "palette-water.png"},
+    {ikWall, 16, 40, 80, 80, true, "palette-wall"},
+    {ikDoorM, 120, 40, 40, 80, true, "palette-door-magenta"},
+    {ikDoorG, 176, 40, 40, 80, true, "palette-door-green"},
+    {ikDoorR, 232, 40, 40, 80, true, "palette-door-red"},
+    {ikKeyM, 296, 8, 40, 40, true, "palette-key-magenta"},
+    {ikKeyG, 296, 56, 40, 40, true, "palette-key-green"},
+    {ikKeyR, 296, 104, 40, 40, true, "palette-key-red"},
+    {ikBarrier, 360, 40, 40, 80, true, "palette-barrier"},
+    {ikBarrierBlink, 408, 40, 40, 80, true, "palette-barrier-blink"},
+    {ikSpider, 16, 168, 80, 80, false, "palette-spider"},
+    {ikBat, 112, 168, 80, 80, false, "palette-bat"},
+    {ikMoth, 208, 168, 80, 80, false, "palette-moth"},
+    {ikSnake, 304, 192, 80, 40, false, "palette-snake"},
+    {ikScorpion, 400, 192, 40, 40, false, "palette-scorpion"},
+    {ikPlayer, 16, 304, 80, 80, true, "palette-player"},
+    {ikVictim, 112, 304, 80, 80, true, "palette-victim"},
+    {ikLight, 216, 304, 40, 80, true, "palette-light"},
+    {ikGranade, 266, 304, 40, 80, true, "palette-granade"},
+    {ikMediKit, 312, 304, 40, 40, true, "palette-medikit"},
+    {ikRaft, 360, 304, 80, 40, false, "palette-raft"},
+    {ikWater, 376, 344, 40, 40, true, "palette-water"},
 };
 
 // One built-in picture, as the build decoded it (buildtools/RawPictures.cpp):
 // width and height, then premultiplied ARGB rows. Copied out, as resource
 // data need not be aligned for 32-bit pixels; null if the data is not whole.
-QImage ReadRawPicture(const char* pngName) {
-    QString name = QLatin1String(pngName);
-    name.chop(4); // ".png"
-    const QResource resource(QStringLiteral(":/pictures/") + name + QStringLiteral(".argb"));
+QImage ReadRawPicture(const char* name) {
+    const QResource resource(QStringLiteral(":/pictures/") + QLatin1String(name) +
+                             QStringLiteral(".argb"));
     const auto* data = resource.data();
     std::uint32_t size[2] = {0, 0};
     if (data == nullptr || resource.compressionAlgorithm() != QResource::NoCompression ||
@@ -128,8 +127,8 @@ class BuiltInPictures {
         const auto read = [&](const char* name) {
             images.insert(QLatin1String(name), ReadRawPicture(name));
         };
-        read("image-dyn.png");
-        read("water-bar.png");
+        read("image-dyn");
+        read("water-bar");
         for (const PaletteEntry& entry : kPalette)
             read(entry.Picture);
         QImageReader::supportedImageFormats();
@@ -208,8 +207,8 @@ void TPimoEditor::BuildLayout() {
 
     BuildKeys();
 
-    ImageDyn->SetPicture(pictures.Take("image-dyn.png"));
-    ImageWaterBar->SetPicture(pictures.Take("water-bar.png"));
+    ImageDyn->SetPicture(pictures.Take("image-dyn"));
+    ImageWaterBar->SetPicture(pictures.Take("water-bar"));
     for (const PaletteEntry& entry : kPalette)
         PaletteImages[entry.Kind]->SetPicture(pictures.Take(entry.Picture));
     BuildScreenCommands();
