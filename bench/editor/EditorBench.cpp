@@ -2,15 +2,19 @@
 // level load, one mouse move on a dragged item, and placing items with and
 // without the picture cache. Run offscreen from the repository's root (for Pic):
 //   QT_QPA_PLATFORM=offscreen build-release/bench/editor/editor_bench
+#include "DocumentAccess.h"
 #include "controls/DialogService.h"
 #include "controls/TApplication.h"
 #include "map/LevelMapView.h"
 #include "uMain.h"
 
+#include "level/GroupRules.h"
 #include "level/HexDigit.h"
 #include "level/ItemKind.h"
 #include "level/LevelDocument.h"
+#include "level/PiecesClipboard.h"
 #include "level/Selection.h"
+#include "level/SelectionWords.h"
 #include "levelfile/LevelFile.h"
 
 #include <QDir>
@@ -86,7 +90,7 @@ std::unique_ptr<ui::TPimoEditor> TwoFullScreens() {
     ScreenStrings level;
     level[1] = FullScreen(2, 2, 0);
     level[2] = FullScreen(1, 1, 5);
-    form->Apply(form->Document.OpenLevel(level, "File read.", {}));
+    ui::DocumentAccess::Of(*form).OpenLevel(level, "File read.", {});
     Settle();
     return form;
 }
@@ -176,7 +180,7 @@ BENCHMARK(BM_PlaceItems)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 void BM_UndoRedoOnFullScreen(benchmark::State& state) {
     auto form = ShownEditor();
     form->LoadScreen(FullScreen(0, 0, 3));
-    form->Apply(form->Document.DropWall(1, 400, 480, 80)); // one change to undo and redo
+    ui::DocumentAccess::Of(*form).DropWall(1, 400, 480, 80); // one change to undo and redo
     Settle();
     bool undo = true;
     for (auto _ : state) {
@@ -274,7 +278,7 @@ void BM_MapRedrawAfterOneDrop(benchmark::State& state) {
     const int drawn = map.ScreenPicturesDrawn();
     int k = 0;
     for (auto _ : state) {
-        form->Apply(form->Document.DropWall(1, 400 + 40 * (k++ % 2), 480, 80));
+        ui::DocumentAccess::Of(*form).DropWall(1, 400 + 40 * (k++ % 2), 480, 80);
         Settle();
         benchmark::DoNotOptimize(map.Grab());
     }

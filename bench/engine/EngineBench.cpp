@@ -6,12 +6,15 @@
 // docs/performance.md ("Engine") has the commands and figures.
 
 #include "level/AutoReturn.h"
+#include "level/GroupRules.h"
 #include "level/ItemKind.h"
 #include "level/NeighbourPreviews.h"
+#include "level/PiecesClipboard.h"
 #include "level/ScreenEncoder.h"
 #include "level/ScreenOperations.h"
 #include "level/ScreenStateLoader.h"
 #include "level/Selection.h"
+#include "level/SelectionWords.h"
 #include "levelfile/AsmExport.h"
 #include "levelfile/FileAccess.h"
 #include "levelfile/LevelFile.h"

@@ -36,10 +36,10 @@ bool ShowsAnotherScreen(const LevelChange& change) {
 
 TPimoEditor::~TPimoEditor() {
     SetEndProgram(nullptr);
-    if (Journal != nullptr) {
+    if (Journal != nullptr)
         SetBeforeDialog(nullptr);
-        Document.Unsubscribe(journalListener_);
-    }
+    journalSubscription_.Reset();
+    windowSubscription_.Reset();
     // The map listens to the document: it goes before the document does.
     delete levelMap_;
     delete mapSource_;
@@ -48,10 +48,11 @@ TPimoEditor::~TPimoEditor() {
 // ---- Applying a change ------------------------------------------------------
 
 void TPimoEditor::Apply(const LevelChange& Change) {
-    // An undo or a redo of New or Load: the field names the level's file again.
-    if (Change.FileName) {
-        levelFileName_ = QString::fromStdString(*Change.FileName);
-        FileNameEdit1->SetText(levelFileName_);
+    if (Change.File) {
+        // An undo or a redo of New or Load: the field names the level's file again.
+        if (Change.Kind == ChangeKind::Undo || Change.Kind == ChangeKind::Redo)
+            FileNameEdit1->SetText(Q(Change.File->Name));
+        WatchFile(*Change.File);
     }
     if (ShowsAnotherScreen(Change)) {
         // The tab follows the document; the tab-change handler does not run again.
@@ -80,12 +81,8 @@ void TPimoEditor::Apply(const LevelChange& Change) {
         }
         if (Change.ScreenRebuilt || Change.Selections || Change.Neighbours || Change.Water)
             ShowSelectors();
-        if (Change.PreviewUp >= 0) {
+        if (Change.PreviewUp >= 0)
             ShowNeighbourRows(Change.PreviewUp, Change.PreviewDown);
-        } else if (Change.Neighbours || (history && Change.LevelChanged())) {
-            const ScreenState& screen = Document.Screen();
-            ShowNeighbourRows(screen.Neighbours[0], screen.Neighbours[2]);
-        }
     }
     FollowChange(Change);
     for (const std::string& notice : Change.Notices)
@@ -98,25 +95,24 @@ void TPimoEditor::Apply(const LevelChange& Change) {
 // ---- Level operations -------------------------------------------------------
 
 int TPimoEditor::AddItem(int Kind, int Col, int Row, int Span) {
-    const LevelChange change = Document.AddItem(Kind, Col, Row, Span);
-    Apply(change);
+    const LevelChange change = document_.AddItem(Kind, Col, Row, Span);
     return change.Slots.empty() ? 0 : change.Slots.front();
 }
 
 void TPimoEditor::ClearItem(int Slot) {
-    Apply(Document.ClearItem(Slot));
+    document_.ClearItem(Slot);
 }
 
 void TPimoEditor::ClearAllItems() {
-    Apply(Document.ClearAllItems());
+    document_.ClearAllItems();
 }
 
 std::string TPimoEditor::EncodeScreen() const {
-    return Document.EncodeCurrentScreen();
+    return document_.EncodeCurrentScreen();
 }
 
 void TPimoEditor::LoadScreen(const std::string& Text) {
-    Apply(Document.LoadIntoScreen(Text));
+    document_.LoadIntoScreen(Text);
 }
 
 void TPimoEditor::SetStatus(const QString& Message) {
@@ -138,22 +134,19 @@ bool TPimoEditor::event(QEvent* event) {
 }
 
 void TPimoEditor::FormActivate() {
-    const LevelChange change = Document.SetColourDefaults();
-    if (change.Selections)
-        Apply(change);
+    document_.SetColourDefaults();
 }
 
 void TPimoEditor::ImageItemClick(TControl* Sender) {
     if (Sender->Tag == ikWater) {
-        Apply(Document.ToggleWater());
+        document_.ToggleWater();
         return;
     }
     AddItem(Sender->Tag, kPaletteCol, kPaletteRow, kPaletteSpan);
 }
 
 void TPimoEditor::ColorBoxChange() {
-    Apply(Document.SetColours(
-        {ColorBox1->ItemIndex(), ColorBox2->ItemIndex(), ColorBox3->ItemIndex()}));
+    document_.SetColours({ColorBox1->ItemIndex(), ColorBox2->ItemIndex(), ColorBox3->ItemIndex()});
 }
 
 // ---- Dragging, snapping and deleting ----------------------------------------
@@ -186,23 +179,27 @@ void TPimoEditor::ImageDynEndDrag(TControl* Sender) {
     if (!IsDroppedOffPanel(Sender->Left(), Sender->Top()))
         return;
     draggedSlot_ = Sender->Tag;
-    Apply(Document.TakeOutItem(Sender->Tag));
+    document_.TakeOutItem(Sender->Tag);
 }
 
 void TPimoEditor::ImageDynMouseUp(TControl* Sender) {
     draggedSlot_ = 0;
     // A control freed by the drop is deleted after this event; it is not touched again.
-    Apply(Document.DropItem(Sender->Tag, Sender->Left(), Sender->Top()));
+    document_.DropItem(Sender->Tag, Sender->Left(), Sender->Top());
 }
 
 void TPimoEditor::ShapeWallMouseUp(TControl* Sender) {
     auto* wall = static_cast<TShape*>(Sender);
-    const LevelChange change =
-        Document.DropWall(wall->Tag, wall->Left(), wall->Top(), wall->Width());
+    const int slot = wall->Tag;
+    const int left = wall->Left();
+    const int top = wall->Top();
+    const int width = wall->Width();
     // A released wall is a little lower than a placed one.
-    wall->setGeometry(wall->Left(), wall->Top(), wall->Width(), kDroppedWallHeight);
+    wall->setGeometry(left, top, width, kDroppedWallHeight);
     DownButton = mbExtra2;
-    Apply(change);
+    // The window follows the drop from here on; a wall dropped out of the
+    // level is freed, so the control is not touched after this call.
+    document_.DropWall(slot, left, top, width);
 }
 
 // ---- Screens, neighbours and auto-return ------------------------------------
@@ -210,7 +207,7 @@ void TPimoEditor::ShapeWallMouseUp(TControl* Sender) {
 void TPimoEditor::GoToScreen(int Screen) {
     if (Screen == CurrentScreen)
         return;
-    Apply(Document.GoToScreen(Screen, cbAutoReturn->isChecked()));
+    document_.GoToScreen(Screen, cbAutoReturn->isChecked());
 }
 
 void TPimoEditor::TabScreenChange() {
@@ -224,18 +221,17 @@ void TPimoEditor::cbNeigbourChange() {
     bool stored = false;
     for (std::size_t i = 0; i < positions.size(); ++i) {
         const int index = selectors[i]->ItemIndex();
-        if (index != Document.Screen().Neighbours[static_cast<std::size_t>(positions[i] - 1)]) {
-            Apply(Document.SetNeighbour(positions[i], index)); // stores the screen at once
+        if (index != document_.Screen().Neighbours[static_cast<std::size_t>(positions[i] - 1)]) {
+            document_.SetNeighbour(positions[i], index); // stores the screen at once
             stored = true;
         }
     }
     if (!stored)
-        Apply(Document.StoreCurrentScreen());
-    ShowNeighbourRows(cbNeigbourUp->ItemIndex(), cbNeigbourDown->ItemIndex());
+        document_.StoreCurrentScreen();
 }
 
 void TPimoEditor::cbNeigbourSidePick(TComboBox* Sender) {
-    Apply(Document.SetNeighbour(Sender->Tag, Sender->ItemIndex()));
+    document_.SetNeighbour(Sender->Tag, Sender->ItemIndex());
 }
 
 void TPimoEditor::cbNeigbourMouseDown(TComboBox* Sender, TMouseButton Button) {
@@ -248,7 +244,7 @@ void TPimoEditor::cbNeigbourMouseDown(TComboBox* Sender, TMouseButton Button) {
 void TPimoEditor::ShowLevelMap() {
     if (levelMap_ == nullptr) {
         mapSource_ = new DocumentMapSource(
-            Document, [this](int screen) { RunGuarded([&] { GoToScreen(screen); }); }, this);
+            document_, [this](int screen) { RunGuarded([&] { GoToScreen(screen); }); }, this);
         mapSource_->SetScreenCommands(
             {[this](int screen, const QPoint& at) { ShowScreenMenu(screen, at); },
              [this](int a, int b) { RunGuarded([&] { SwapScreens(a, b); }); },

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PanelSelection.h"
 #include "controls/PictureCache.h"
 #include "controls/TColorBox.h"
 #include "controls/TComboBox.h"
@@ -9,11 +10,15 @@
 #include "controls/TStatusBar.h"
 #include "controls/TTabControl.h"
 
+#include "level/GroupRules.h"
 #include "level/ItemSlotTable.h"
 #include "level/LevelChange.h"
 #include "level/LevelDocument.h"
+#include "level/PiecesClipboard.h"
+#include "level/ScreenCommands.h"
 #include "level/ScreenStrings.h"
 #include "level/Selection.h"
+#include "level/SelectionWords.h"
 #include "levelfile/FileRecord.h"
 #include "levelfile/RecoveryFile.h"
 
@@ -37,7 +42,6 @@ class QPushButton;
 class QShortcut;
 
 namespace pimo::ui {
-class TRubberBand;
 class LevelMapView;
 class DocumentMapSource;
 class DiskWatch;
@@ -57,13 +61,14 @@ class TPimoEditor : public QWidget {
     explicit TPimoEditor(QWidget* parent = nullptr);
     ~TPimoEditor() override;
 
-    // The level and its undo history: every change of the level is one of
-    // its operations.
-    LevelDocument Document;
+    // The level and its undo history, read only: every change of the level
+    // is one of its operations, which the window calls, and the window
+    // follows each change from its subscription (Apply), whoever made it.
+    const LevelDocument& Document() const { return document_; }
     // The document's state under the names the window has always used (read only).
-    const ItemSlotTable& ItemSlots = Document.Slots();
-    const ScreenStrings& Screens = Document.Screens();
-    const int& CurrentScreen = Document.CurrentScreen();
+    const ItemSlotTable& ItemSlots = document_.Slots();
+    const ScreenStrings& Screens = document_.Screens();
+    const int& CurrentScreen = document_.CurrentScreen();
 
     std::array<TControl*, ItemSlotTable::kSlotCount + 1> SlotControls{}; // [1..100]
     std::array<TShape*, 33> PreviewShapes{};                             // [1..32]
@@ -116,7 +121,9 @@ class TPimoEditor : public QWidget {
     // Shows what one operation of the document changed: the tab and number
     // of the current screen, the status line, the controls of the changed
     // slots (or all of them for a screen rebuilt), the selectors, the water
-    // bar, the previews, the player palette and the load's messages.
+    // bar, the previews, the player palette, the load's messages and the file
+    // the level belongs to. Runs from the window's subscription to the
+    // document, after the document's other listeners.
     void Apply(const LevelChange& Change);
     // Goes to another screen, as the keys, the right clicks, the map and a
     // click on its tab do: stores the screen left, runs the auto-return pass
@@ -164,15 +171,18 @@ class TPimoEditor : public QWidget {
     void MoveScreenTo(int Screen);   // asks for the new number
     void DuplicateScreen(int Screen);
     void SwapScreens(int A, int B);
+    // One row of the screen commands on a screen: asks for the second screen
+    // number where the row takes one, then runs the row's operation.
+    void RunScreenCommand(const ScreenCommand& Row, int Screen);
     // Links A and B both ways, A on Side (1..4: Up, Right, Down, Left) of B.
     void LinkScreens(int A, int B, int Side);
     // ---- The selection (uMainSelection.cpp) ------------------------------------
     // The walls and items selected on the screen being edited. It belongs to
     // the window, not to the level: a change of screen, New, Load, an undo and
     // a redo clear it.
-    const Selection& Selected() const { return selection_; }
+    const Selection& Selected() const { return selection_.Selected; }
     // The piece the keyboard's focus mark is on, 0 for none.
-    int FocusedSlot() const { return focusSlot_; }
+    int FocusedSlot() const { return selection_.FocusSlot; }
     // The clipboard format of copied walls and items (beside the plain text).
     static const char* const kPiecesMimeType;
     void SelectAll();                              // Ctrl+A
@@ -232,13 +242,20 @@ class TPimoEditor : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    void WatchFile(const QString& Name, const FileRecord& Record);
+    // Tests and benchmarks set a level up through the document itself; the
+    // window follows what they do as it follows its own calls.
+    friend struct DocumentAccess;
+    LevelDocument document_;
+    Subscription windowSubscription_;
+
+    // The watch follows the file the level belongs to.
+    void WatchFile(const DocumentFile& File);
     // The questions before Save replaces `Name`: a file changed by another
     // program, lines after a Ctrl-Z that Load did not read. False: not saved.
     bool MaySaveOver(const QString& Name);
     void EndBySignal(int Signal);
     EndSignals* endSignals_ = nullptr;
-    int journalListener_ = -1;
+    Subscription journalSubscription_;
 
     // The panel (uMainPanel.cpp): slot controls, pictures, previews.
     TControl* MakeItemControl(int Kind, int Col, int Row, int Span, int Slot);
@@ -265,8 +282,6 @@ class TPimoEditor : public QWidget {
     QString NotLevelFileProblem(const QString& name) const;
     // Load once the question is answered: reads the file named in the field.
     void LoadLevelFile(const QString& name);
-    // The window's answer to the undo keys: the document's move, shown.
-    void ShowHistoryMove(const LevelChange& Change);
 
     void BuildLayout();
     void BuildNeighbourBox();
@@ -300,30 +315,13 @@ class TPimoEditor : public QWidget {
     bool FocusNextPiece(bool Forward);
     void PastePiecesAndSelect(const std::vector<TItemSlot>& Pieces, bool Duplicate);
 
-    Selection selection_;
-    int focusSlot_ = 0;
-    TRubberBand* band_ = nullptr;
-    bool banding_ = false;
-    bool bandMoved_ = false;
-    QPoint bandStart_;
-    Selection bandBase_; // what a Shift+drag adds to
-    bool groupDrag_ = false;
-    QPoint groupPress_;
-    QPoint groupOffset_;
-    std::vector<QShortcut*> groupKeys_; // the keys that act on a selection
+    PanelSelection selection_;
 
     std::array<int, ItemSlotTable::kSlotCount + 1> controlKinds_{}; // kind each control shows
     int draggedSlot_ = 0;   // the slot whose item is being dragged off the panel
     bool mayClose_ = false; // the question was answered: close without asking again
     bool shownOnce_ = false;
     bool loadDeclined_ = false; // the last question of Load was not answered Yes
-    // The name of the file the level belongs to: the field's text when it was
-    // started, started afresh, read or saved. New and Load give it and the
-    // new name to their steps, and their undo and redo put it back.
-    QString levelFileName_;
-    FileNames NextFileName(const QString& after) const {
-        return {levelFileName_.toStdString(), after.toStdString()};
-    }
     QStringList pendingMessages_;
     QStringList missingPictures_;
     QString pictureFolder_ = QStringLiteral("Pic");

@@ -44,9 +44,7 @@ void TPimoEditor::BitBtnNewClick() {
                              QStringLiteral("Are you sure to drop current Level and start fresh?"),
                              mtConfirmation) != mrYes)
         return;
-    const QString field = FileNameEdit1->Text();
-    Apply(Document.NewLevel(NextFileName(field)));
-    levelFileName_ = field;
+    document_.NewLevel(S(FileNameEdit1->Text()));
 }
 
 void TPimoEditor::BitBtnSaveClick() {
@@ -55,16 +53,14 @@ void TPimoEditor::BitBtnSaveClick() {
         SetStatus(tr("Nothing saved: type a file name first."));
         return;
     }
-    Apply(Document.StoreCurrentScreen());
+    document_.StoreCurrentScreen();
     if (!MaySaveOver(name)) {
         SetStatus(tr("File %1 not saved.").arg(ShownName(name)));
         return;
     }
     FileRecord written;
     ReportingFailure(*this, [&] { written = WriteLevelFile(S(name), Screens); });
-    WatchFile(name, written);
-    Apply(Document.MarkSaved());
-    levelFileName_ = name;
+    document_.MarkSaved(DocumentFile{S(name), written});
     SetStatus(QStringLiteral("File ") + ShownName(name) + QStringLiteral(" saved."));
 }
 
@@ -174,7 +170,6 @@ void TPimoEditor::LoadLevelFile(const QString& name) {
     // the level being edited as it was.
     LevelFileContent content;
     ReportingFailure(*this, [&] { content = ReadLevelFile(S(name)); });
-    WatchFile(name, content.Record);
 
     QString status = QStringLiteral("File ") + ShownName(name) + QStringLiteral(" read.");
     if (content.TooManyLines)
@@ -183,9 +178,8 @@ void TPimoEditor::LoadLevelFile(const QString& name) {
         status = tr("File %1 read up to the Ctrl-Z at line %2: the lines after it are not read.")
                      .arg(ShownName(name))
                      .arg(content.CtrlZLine);
-    const LevelChange change = Document.OpenLevel(
-        content.Screens, "File " + S(ShownName(name)) + " read.", {S(status)}, NextFileName(name));
-    levelFileName_ = name;
+    document_.OpenLevel(content.Screens, "File " + S(ShownName(name)) + " read.", {S(status)},
+                        DocumentFile{S(name), content.Record});
     if (content.TooManyLines) {
         const QString error = tr("File %1 has more than 20 lines: line %2 and the lines after it "
                                  "were not read, since a level holds 20 screens.")
@@ -194,48 +188,18 @@ void TPimoEditor::LoadLevelFile(const QString& name) {
         if (!Dialogs().ShowError(error))
             EndProgram();
     }
-    Apply(change);
 }
 
 void TPimoEditor::BitBtnAsmClick() {
     const QString fieldText = FileNameEdit1->Text();
     const QString fileName = Q(AsmFileName(S(fieldText)));
-    Apply(Document.StoreCurrentScreen());
+    document_.StoreCurrentScreen();
     AsmExport exported;
     ReportingFailure(*this, [&] { exported = WriteAsmExport(Screens, S(fieldText)); });
-    const QString exportedText =
-        QStringLiteral("Assembler File ") + ShownName(fileName) + QStringLiteral(" exported.");
-    if (exported.CutScreens.empty() && exported.Apostrophes.empty()) {
-        SetStatus(exportedText);
-        return;
-    }
-    QStringList cut;
-    for (int screen : exported.CutScreens)
-        cut << QString::number(screen);
-    QString warning =
-        cut.isEmpty()
-            ? exportedText
-            : (cut.size() == 1
-                   ? tr("Assembler File %1 exported, but cut: screen %2 is longer than 80 "
-                        "characters, and only its first 80 were written.")
-                   : tr("Assembler File %1 exported, but cut: screens %2 are longer than "
-                        "80 characters, and only their first 80 were written."))
-                  .arg(ShownName(fileName), cut.join(QStringLiteral(", ")));
-    if (!exported.Apostrophes.empty()) {
-        // The first one named; the tool and the check list them all.
-        const AsmApostrophe& first = exported.Apostrophes.front();
-        warning += QLatin1Char(' ') +
-                   tr("Screen %1 holds an apostrophe at column %2, which ends the assembler's "
-                      "text; the game's build will refuse this line.")
-                       .arg(first.Screen)
-                       .arg(first.Column);
-        if (exported.Apostrophes.size() > 1)
-            warning +=
-                QLatin1Char(' ') + tr("%1 apostrophes in all.")
-                                       .arg(static_cast<qsizetype>(exported.Apostrophes.size()));
-    }
-    SetStatus(warning);
-    Dialogs().ShowMessage(warning);
+    const QString status = Q(AsmExportStatus(S(ShownName(fileName)), exported));
+    SetStatus(status);
+    if (!exported.CutScreens.empty() || !exported.Apostrophes.empty())
+        Dialogs().ShowMessage(status);
 }
 
 void TPimoEditor::BitBtnShowClick() {

@@ -156,25 +156,20 @@ void TPimoEditor::BuildUndoKeys() {
 
 // ---- Undo, redo and closing -------------------------------------------------
 
-void TPimoEditor::ShowHistoryMove(const LevelChange& Change) {
-    if (Change.HistoryChanged)
-        Apply(Change);
-}
-
 void TPimoEditor::EditUndo() {
     if (Mouse.IsDragging)
         return; // a drag in progress is finished by its drop first
-    ShowHistoryMove(Document.Undo());
+    document_.Undo();
 }
 
 void TPimoEditor::EditRedo() {
     if (Mouse.IsDragging)
         return;
-    ShowHistoryMove(Document.Redo());
+    document_.Redo();
 }
 
 bool TPimoEditor::MayClose() {
-    if (mayClose_ || !Document.DiffersFromSaved())
+    if (mayClose_ || !document_.DiffersFromSaved())
         return true;
     const TModalResult answer = Dialogs().AskSaveChanges(
         windowTitle(), QStringLiteral("Save changes to ") + FileNameEdit1->Text() +
@@ -185,7 +180,7 @@ bool TPimoEditor::MayClose() {
         return false;
     // Save as its button does; a failed save shows its error and keeps the window open.
     RunGuarded([this] { BitBtnSaveClick(); });
-    return mayClose_ = !Document.DiffersFromSaved();
+    return mayClose_ = !document_.DiffersFromSaved();
 }
 
 void TPimoEditor::closeEvent(QCloseEvent* event) {

@@ -1,6 +1,7 @@
 // Builds the window's controls with their designed positions, sizes, texts
 // and handlers. Positions inside a group box are relative to its client area.
 #include "uMain.h"
+#include "uMainText.h"
 
 #include "FontConfigPreload.h"
 #include "controls/HandlerGuard.h"
@@ -144,6 +145,12 @@ class BuiltInPictures {
 TPimoEditor::TPimoEditor(QWidget* parent) : QWidget(parent) {
     setAcceptDrops(true);
     BuildLayout();
+    // The level at start belongs to the file the field names, never read.
+    document_.BelongTo(DocumentFile{S(FileNameEdit1->Text()), {}});
+    // From here on the window follows every change of the level, after the
+    // document's other listeners (the map, the journal) have.
+    windowSubscription_ =
+        document_.SubscribeLast([this](const LevelChange& change) { Apply(change); });
     // A file dropped on the name field loads too, instead of pasting its URL.
     FileNameEdit1->Edit()->setAcceptDrops(false);
     BuildUndoKeys();
@@ -339,7 +346,6 @@ void TPimoEditor::BuildButtons() {
     FileNameEdit1 = new TFileNameEdit(this, 34);
     FileNameEdit1->setGeometry(728, 39, 608, 33);
     FileNameEdit1->SetText(QStringLiteral("DSK\\RIRIZE-L01"));
-    levelFileName_ = FileNameEdit1->Text();
 
     BitBtnAsm = button("ASM-Export", 320, &TPimoEditor::BitBtnAsmClick);
 

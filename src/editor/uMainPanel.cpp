@@ -43,7 +43,7 @@ TControl* TPimoEditor::MakeItemControl(int Kind, int Col, int Row, int Span, int
     if (Kind == ikWall) {
         auto* wall = new TShape(Panel1);
         wall->DragMode = dmAutomatic;
-        wall->SetBrushColor(ShadeColour(Document.WallShade(Slot)));
+        wall->SetBrushColor(ShadeColour(document_.WallShade(Slot)));
         wall->setGeometry(left, top, Span * kCellSize, kWallHeight);
         wall->Tag = Slot;
         // A selected piece of a group drags the group; any other the designed way.
@@ -79,7 +79,7 @@ TControl* TPimoEditor::MakeItemControl(int Kind, int Col, int Row, int Span, int
             ImageDynMouseUp(s);
     };
     image->OnEndDrag = [this](TControl* s) {
-        if (!groupDrag_)
+        if (!selection_.GroupDrag)
             ImageDynEndDrag(s);
     };
     const QString letter(QChar(static_cast<char16_t>((Kind + 96) & 0xFF)));
@@ -126,7 +126,7 @@ void TPimoEditor::ShowSlot(int Slot) {
                           wall->height());
         if (wall->geometry() != place)
             wall->setGeometry(place);
-        const QColor colour = ShadeColour(Document.WallShade(Slot));
+        const QColor colour = ShadeColour(document_.WallShade(Slot));
         if (wall->BrushColor() != colour)
             wall->SetBrushColor(colour);
         return;
@@ -168,7 +168,7 @@ void TPimoEditor::ShowPendingMessages() {
 }
 
 void TPimoEditor::ShowSelectors() {
-    const ScreenState& screen = Document.Screen();
+    const ScreenState& screen = document_.Screen();
     TComboBox* neighbours[] = {cbNeigbourUp, cbNeigbourRight, cbNeigbourDown, cbNeigbourLeft};
     for (int i = 0; i < kNeighbourCount; ++i) {
         const int index = screen.Neighbours[static_cast<std::size_t>(i)];

@@ -29,18 +29,18 @@ void TPimoEditor::StartRecovery(const QString& folder) {
         folder,
         [this] {
             RecoveryRecord record;
-            record.Screens = Document.LevelStrings();
-            record.CurrentScreen = Document.CurrentScreen();
+            record.Screens = document_.LevelStrings();
+            record.CurrentScreen = document_.CurrentScreen();
             record.FileName = S(FileNameEdit1->Text());
             return record;
         },
         this);
-    journalListener_ = Document.Subscribe([this](const LevelChange& change) {
-        if (change.LevelChanged() || change.SavedStateChanged)
-            Journal->Changed(Document.IsModified());
+    journalSubscription_ = document_.Subscribe([this](const LevelChange& change) {
+        if (change.LevelChanged() || change.SavedStateChanged || change.File)
+            Journal->Changed(document_.IsModified());
     });
     connect(FileNameEdit1->Edit(), &QLineEdit::textChanged, Journal, [this] {
-        if (Document.IsModified())
+        if (document_.IsModified())
             Journal->Changed(true);
     });
     // A box may stay open while the program is ended: what it asks about is kept first.
@@ -58,7 +58,7 @@ void TPimoEditor::EndBySignal(int signal) {
     // The editor cannot ask now: unsaved work goes to the journal, which the
     // next start offers back.
     if (Journal != nullptr) {
-        if (Document.IsModified()) {
+        if (document_.IsModified()) {
             Journal->Changed(true);
             Journal->Flush();
         } else {
@@ -115,18 +115,23 @@ void TPimoEditor::RestoreLevel(const RecoveryRecord& record) {
         replacement.Strings.emplace_back(screen, record.Screens[screen]);
     replacement.Current = record.CurrentScreen;
     FileNameEdit1->SetText(Q(record.FileName));
-    Apply(Document.Replace(replacement, "Unsaved changes restored."));
+    document_.Replace(replacement, "Unsaved changes restored.");
+    document_.BelongTo(DocumentFile{record.FileName, {}});
     SetStatus(tr("Unsaved changes to %1 restored.").arg(ShownName(Q(record.FileName))));
 }
 
-void TPimoEditor::WatchFile(const QString& name, const FileRecord& record) {
+void TPimoEditor::WatchFile(const DocumentFile& file) {
+    // A level that belongs to no file read or written (New under another
+    // name) leaves the watch on the file last read or written.
+    if (!file.Record.Exists)
+        return;
     if (Watch == nullptr) {
         Watch = new DiskWatch(this);
         connect(Watch, &DiskWatch::ChangedOnDisk, this, [this](const QString& changed) {
             SetStatus(ShownName(changed) + QStringLiteral(" was changed by another program."));
         });
     }
-    Watch->Record(name, record);
+    Watch->Record(Q(file.Name), file.Record);
 }
 
 bool TPimoEditor::MaySaveOver(const QString& name) {

@@ -7,6 +7,7 @@
 #include "controls/DialogService.h"
 #include "controls/HandlerGuard.h"
 
+#include "level/ScreenCommands.h"
 #include "level/ScreenOperations.h"
 
 #include <QClipboard>
@@ -42,18 +43,37 @@ QMenu* TPimoEditor::ScreenMenu(int Screen) {
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setObjectName(QStringLiteral("ScreenMenu"));
-    const auto add = [this, menu](const QString& text, auto command) {
-        connect(menu->addAction(text), &QAction::triggered, this,
-                [this, command] { RunGuarded(command); });
-    };
-    add(tr("Copy screen"), [this, Screen] { CopyScreen(Screen); });
-    add(tr("Paste screen"), [this, Screen] { PasteScreen(Screen, false); });
-    add(tr("Clear screen"), [this, Screen] { ClearScreen(Screen); });
-    menu->addSeparator();
-    add(tr("Swap with screen N…"), [this, Screen] { SwapScreenWith(Screen); });
-    add(tr("Move to screen N…"), [this, Screen] { MoveScreenTo(Screen); });
-    add(tr("Duplicate"), [this, Screen] { DuplicateScreen(Screen); });
+    // One entry per row of the screen commands, in their order; the window
+    // runs the clipboard's commands itself and asks for a second number.
+    for (const ScreenCommand& row : ScreenCommands()) {
+        if (row.SeparatorBefore)
+            menu->addSeparator();
+        const QString name = Q(std::string(row.Name));
+        std::function<void()> command;
+        if (name == QLatin1String("copy"))
+            command = [this, Screen] { CopyScreen(Screen); };
+        else if (name == QLatin1String("paste"))
+            command = [this, Screen] { PasteScreen(Screen, false); };
+        else if (row.Run != nullptr)
+            command = [this, Screen, &row] { RunScreenCommand(row, Screen); };
+        if (!command)
+            continue;
+        connect(menu->addAction(tr(std::string(row.MenuText).c_str())), &QAction::triggered, this,
+                [command] { RunGuarded(command); });
+    }
     return menu;
+}
+
+void TPimoEditor::RunScreenCommand(const ScreenCommand& Row, int Screen) {
+    int other = 0;
+    if (Row.SecondScreen) {
+        other = Dialogs().AskScreenNumber(tr(std::string(Row.AskTitle).c_str()),
+                                          tr(std::string(Row.AskText).c_str()).arg(Screen), Screen);
+        if (other == 0 || other == Screen)
+            return;
+    }
+    if (!Mouse.IsDragging)
+        Row.Run(document_, Screen, other);
 }
 
 void TPimoEditor::ShowScreenMenu(int Screen, const QPoint& GlobalPos) {
@@ -63,7 +83,7 @@ void TPimoEditor::ShowScreenMenu(int Screen, const QPoint& GlobalPos) {
 }
 
 void TPimoEditor::CopyScreen(int Screen) {
-    const std::string s = Document.LevelString(Screen);
+    const std::string s = document_.LevelString(Screen);
     QGuiApplication::clipboard()->setText(Q(s));
     SetStatus(
         QStringLiteral("Screen definition string copied to Clipboard, length %1.").arg(s.size()));
@@ -79,41 +99,33 @@ void TPimoEditor::PasteScreen(int Screen, bool TakeLinks) {
         SetStatus(Q(pasted.Refusal));
         return;
     }
-    Apply(Document.PasteScreen(Screen, pasted.Text, TakeLinks));
+    document_.PasteScreen(Screen, pasted.Text, TakeLinks);
 }
 
 void TPimoEditor::ClearScreen(int Screen) {
-    if (!Mouse.IsDragging)
-        Apply(Document.ClearScreen(Screen));
+    RunScreenCommand(*FindScreenCommand("clear"), Screen);
 }
 
 void TPimoEditor::SwapScreenWith(int Screen) {
-    const int other = Dialogs().AskScreenNumber(
-        tr("Swap with screen"), tr("Swap screen %1 with screen (1 to 20):").arg(Screen), Screen);
-    if (other != 0 && other != Screen && !Mouse.IsDragging)
-        Apply(Document.SwapScreens(Screen, other));
+    RunScreenCommand(*FindScreenCommand("swap"), Screen);
 }
 
 void TPimoEditor::MoveScreenTo(int Screen) {
-    const int to = Dialogs().AskScreenNumber(
-        tr("Move to screen"), tr("Move screen %1 to screen (1 to 20):").arg(Screen), Screen);
-    if (to != 0 && to != Screen && !Mouse.IsDragging)
-        Apply(Document.MoveScreen(Screen, to));
+    RunScreenCommand(*FindScreenCommand("move"), Screen);
 }
 
 void TPimoEditor::DuplicateScreen(int Screen) {
-    if (!Mouse.IsDragging)
-        Apply(Document.DuplicateScreen(Screen));
+    RunScreenCommand(*FindScreenCommand("duplicate"), Screen);
 }
 
 void TPimoEditor::SwapScreens(int A, int B) {
     if (A != B && !Mouse.IsDragging)
-        Apply(Document.SwapScreens(A, B));
+        document_.SwapScreens(A, B);
 }
 
 void TPimoEditor::LinkScreens(int A, int B, int Side) {
     if (A != B && !Mouse.IsDragging)
-        Apply(Document.LinkScreens(A, B, Side));
+        document_.LinkScreens(A, B, Side);
 }
 
 } // namespace pimo::ui

@@ -68,7 +68,7 @@ void TPimoEditor::BuildSelection() {
     key(QKeySequence(Qt::CTRL | Qt::Key_V), &TPimoEditor::PasteFromClipboard);
     // The keys of a selection exist only while there is one, so with none
     // the arrows and Delete stay with whatever control has the focus.
-    groupKeys_ = {
+    selection_.Keys = {
         key(QKeySequence(Qt::Key_Escape), &TPimoEditor::ClearSelection),
         key(QKeySequence(Qt::Key_Delete), &TPimoEditor::DeleteSelection),
         key(QKeySequence(Qt::Key_Backspace), &TPimoEditor::DeleteSelection),
@@ -84,14 +84,14 @@ void TPimoEditor::BuildSelection() {
         auto* shortcut = new QShortcut(QKeySequence(arrow), this);
         connect(shortcut, &QShortcut::activated, this,
                 [this, direction] { RunGuarded([&] { NudgeSelection(direction); }); });
-        groupKeys_.push_back(shortcut);
+        selection_.Keys.push_back(shortcut);
     }
     ShowSelectionKeys();
 }
 
 void TPimoEditor::ShowSelectionKeys() {
-    for (QShortcut* shortcut : groupKeys_)
-        shortcut->setEnabled(!selection_.Empty());
+    for (QShortcut* shortcut : selection_.Keys)
+        shortcut->setEnabled(!selection_.Selected.Empty());
 }
 
 // ---- Showing the selection --------------------------------------------------------
@@ -100,8 +100,8 @@ void TPimoEditor::ShowMarks(int Slot) {
     TControl* control = SlotControls[static_cast<std::size_t>(Slot)];
     if (control == nullptr)
         return;
-    control->SetMarks(SelectionColour(), selection_.Contains(Slot),
-                      Slot == focusSlot_ && Panel1->hasFocus());
+    control->SetMarks(SelectionColour(), selection_.Selected.Contains(Slot),
+                      Slot == selection_.FocusSlot && Panel1->hasFocus());
 }
 
 void TPimoEditor::ShowPieceName(int Slot) {
@@ -114,21 +114,21 @@ void TPimoEditor::ShowPieceName(int Slot) {
 }
 
 void TPimoEditor::SetSelection(const Selection& Next, bool Say) {
-    const Selection before = selection_;
-    selection_ = Next;
-    selection_.KeepOccupied(ItemSlots);
-    if (!(before == selection_))
+    const Selection before = selection_.Selected;
+    selection_.Selected = Next;
+    selection_.Selected.KeepOccupied(ItemSlots);
+    if (!(before == selection_.Selected))
         for (int slot = 1; slot <= ItemSlotTable::kSlotCount; ++slot)
-            if (before.Contains(slot) != selection_.Contains(slot))
+            if (before.Contains(slot) != selection_.Selected.Contains(slot))
                 ShowMarks(slot);
     ShowSelectionKeys();
     if (Say)
-        SetStatus(Q(SelectedMessage(selection_.Count())));
+        SetStatus(Q(SelectedMessage(selection_.Selected.Count())));
 }
 
 void TPimoEditor::SetFocusSlot(int Slot) {
-    const int before = focusSlot_;
-    focusSlot_ = Slot;
+    const int before = selection_.FocusSlot;
+    selection_.FocusSlot = Slot;
     if (before != Slot)
         ShowMarks(before);
     ShowMarks(Slot);
@@ -136,9 +136,7 @@ void TPimoEditor::SetFocusSlot(int Slot) {
 
 void TPimoEditor::FollowChange(const LevelChange& Change) {
     if (EndsSelection(Change)) {
-        selection_.Clear();
-        focusSlot_ = 0;
-        groupDrag_ = false;
+        selection_.Forget();
         for (int slot = 1; slot <= ItemSlotTable::kSlotCount; ++slot) {
             ShowMarks(slot);
             ShowPieceName(slot);
@@ -150,9 +148,9 @@ void TPimoEditor::FollowChange(const LevelChange& Change) {
         ShowPieceName(slot);
         ShowMarks(slot); // a control made afresh has no marks yet
     }
-    if (focusSlot_ != 0 && ItemSlots[focusSlot_].Kind == 0)
-        focusSlot_ = 0;
-    SetSelection(selection_, false);
+    if (selection_.FocusSlot != 0 && ItemSlots[selection_.FocusSlot].Kind == 0)
+        selection_.FocusSlot = 0;
+    SetSelection(selection_.Selected, false);
 }
 
 // ---- Rubber band ----------------------------------------------------------------------
@@ -171,34 +169,35 @@ bool TPimoEditor::PanelEvent(QWidget* Watched, QEvent* Event) {
         auto* mouse = static_cast<QMouseEvent*>(Event);
         if (mouse->button() != Qt::LeftButton)
             return false;
-        banding_ = true;
-        bandMoved_ = false;
-        bandStart_ = Watched->mapTo(Panel1, mouse->position().toPoint());
-        bandBase_ = (mouse->modifiers() & Qt::ShiftModifier) ? selection_ : Selection();
+        selection_.Banding = true;
+        selection_.BandMoved = false;
+        selection_.BandStart = Watched->mapTo(Panel1, mouse->position().toPoint());
+        selection_.BandBase =
+            (mouse->modifiers() & Qt::ShiftModifier) ? selection_.Selected : Selection();
         Panel1->setFocus(Qt::MouseFocusReason);
         return true;
     }
     case QEvent::MouseMove: {
-        if (!banding_)
+        if (!selection_.Banding)
             return false;
         auto* mouse = static_cast<QMouseEvent*>(Event);
         const QPoint at = Watched->mapTo(Panel1, mouse->position().toPoint());
-        if (!bandMoved_ && (at - bandStart_).manhattanLength() < kBandThreshold)
+        if (!selection_.BandMoved && (at - selection_.BandStart).manhattanLength() < kBandThreshold)
             return true;
-        bandMoved_ = true;
+        selection_.BandMoved = true;
         MoveBand(at);
         return true;
     }
     case QEvent::MouseButtonRelease: {
         auto* mouse = static_cast<QMouseEvent*>(Event);
-        if (!banding_ || mouse->button() != Qt::LeftButton)
-            return banding_;
-        banding_ = false;
-        if (band_ != nullptr)
-            band_->Clear();
-        if (bandMoved_)
-            SetSelection(selection_, true);
-        else if (!(mouse->modifiers() & Qt::ShiftModifier) && !selection_.Empty())
+        if (!selection_.Banding || mouse->button() != Qt::LeftButton)
+            return selection_.Banding;
+        selection_.Banding = false;
+        if (selection_.Band != nullptr)
+            selection_.Band->Clear();
+        if (selection_.BandMoved)
+            SetSelection(selection_.Selected, true);
+        else if (!(mouse->modifiers() & Qt::ShiftModifier) && !selection_.Selected.Empty())
             SetSelection(Selection(), true); // a click on the background
         return true;
     }
@@ -220,16 +219,16 @@ bool TPimoEditor::PanelEvent(QWidget* Watched, QEvent* Event) {
         if (Watched != Panel1)
             return false;
         const auto reason = static_cast<QFocusEvent*>(Event)->reason();
-        if (focusSlot_ == 0 && reason == Qt::TabFocusReason)
-            focusSlot_ = NextPieceSlot(ItemSlots, 0, true);
-        else if (focusSlot_ == 0 && reason == Qt::BacktabFocusReason)
-            focusSlot_ = NextPieceSlot(ItemSlots, 0, false);
-        ShowMarks(focusSlot_);
+        if (selection_.FocusSlot == 0 && reason == Qt::TabFocusReason)
+            selection_.FocusSlot = NextPieceSlot(ItemSlots, 0, true);
+        else if (selection_.FocusSlot == 0 && reason == Qt::BacktabFocusReason)
+            selection_.FocusSlot = NextPieceSlot(ItemSlots, 0, false);
+        ShowMarks(selection_.FocusSlot);
         return false;
     }
     case QEvent::FocusOut:
         if (Watched == Panel1)
-            ShowMarks(focusSlot_);
+            ShowMarks(selection_.FocusSlot);
         return false;
     default:
         return false;
@@ -240,12 +239,13 @@ void TPimoEditor::MoveBand(const QPoint& At) {
     const QRect panel = Panel1->rect();
     const QPoint end(std::clamp(At.x(), 0, panel.width() - 1),
                      std::clamp(At.y(), 0, panel.height() - 1));
-    const PixelRect band = BandBetween(bandStart_.x(), bandStart_.y(), end.x(), end.y());
+    const PixelRect band =
+        BandBetween(selection_.BandStart.x(), selection_.BandStart.y(), end.x(), end.y());
     // Made at the first band: until then the panel holds the controls of its design only.
-    if (band_ == nullptr)
-        band_ = new TRubberBand(Panel1, SelectionColour());
-    band_->SetBand(QRect(band.Left, band.Top, band.Width, band.Height));
-    Selection next = bandBase_;
+    if (selection_.Band == nullptr)
+        selection_.Band = new TRubberBand(Panel1, SelectionColour());
+    selection_.Band->SetBand(QRect(band.Left, band.Top, band.Width, band.Height));
+    Selection next = selection_.BandBase;
     next.AddAll(PiecesTouching(ItemSlots, band));
     SetSelection(next, false);
 }
@@ -254,34 +254,34 @@ void TPimoEditor::MoveBand(const QPoint& At) {
 
 bool TPimoEditor::GroupMouseDown(TControl* Sender, TMouseButton Button, int X, int Y) {
     if (Button != mbLeft)
-        return groupDrag_;
+        return selection_.GroupDrag;
     const int slot = Sender->Tag;
-    if (!selection_.Contains(slot)) {
+    if (!selection_.Selected.Contains(slot)) {
         // A piece outside the selection is dragged alone, as ever.
-        if (!selection_.Empty())
+        if (!selection_.Selected.Empty())
             SetSelection(Selection(), false);
         return false;
     }
-    if (selection_.Count() < 2)
+    if (selection_.Selected.Count() < 2)
         return false; // one piece: the designed drag with its messages
-    groupDrag_ = true;
-    groupPress_ = Sender->mapTo(Panel1, QPoint(X, Y));
-    groupOffset_ = QPoint();
+    selection_.GroupDrag = true;
+    selection_.GroupPress = Sender->mapTo(Panel1, QPoint(X, Y));
+    selection_.GroupOffset = QPoint();
     Panel1->setFocus(Qt::MouseFocusReason);
     return true;
 }
 
 bool TPimoEditor::GroupMouseMove(TControl* Sender, int X, int Y) {
-    if (!groupDrag_)
+    if (!selection_.GroupDrag)
         return false;
     const QPoint at = Sender->mapTo(Panel1, QPoint(X, Y));
-    int dx = at.x() - groupPress_.x();
-    int dy = at.y() - groupPress_.y();
-    ClampGroupOffset(ItemSlots, selection_, dx, dy);
-    if (QPoint(dx, dy) == groupOffset_)
+    int dx = at.x() - selection_.GroupPress.x();
+    int dy = at.y() - selection_.GroupPress.y();
+    ClampGroupOffset(ItemSlots, selection_.Selected, dx, dy);
+    if (QPoint(dx, dy) == selection_.GroupOffset)
         return true;
-    groupOffset_ = QPoint(dx, dy);
-    for (int slot : selection_.Slots()) {
+    selection_.GroupOffset = QPoint(dx, dy);
+    for (int slot : selection_.Selected.Slots()) {
         TControl* control = SlotControls[static_cast<std::size_t>(slot)];
         const TItemSlot& piece = ItemSlots[slot];
         if (control != nullptr)
@@ -291,19 +291,19 @@ bool TPimoEditor::GroupMouseMove(TControl* Sender, int X, int Y) {
 }
 
 bool TPimoEditor::GroupMouseUp(TControl*, TMouseButton Button) {
-    if (!groupDrag_)
+    if (!selection_.GroupDrag)
         return false;
     if (Button != mbLeft)
         return true;
-    groupDrag_ = false;
-    const QPoint offset = groupOffset_;
+    selection_.GroupDrag = false;
+    const QPoint offset = selection_.GroupOffset;
     if (offset.isNull())
         return true; // pressed and released in place: nothing moved
-    const Selection moving = selection_;
+    const Selection moving = selection_.Selected;
     for (int slot : moving.Slots())
         if (auto* wall = qobject_cast<TShape*>(SlotControls[static_cast<std::size_t>(slot)]))
             wall->SetHeight(kDroppedWallHeight); // released, as a single wall is
-    Apply(Document.MoveGroup(moving, offset.x(), offset.y()));
+    document_.MoveGroup(moving, offset.x(), offset.y());
     // Back where the document has them, also when nothing changed.
     for (int slot : moving.Slots())
         ShowSlot(slot);
@@ -317,44 +317,44 @@ void TPimoEditor::SelectAll() {
 }
 
 void TPimoEditor::ClearSelection() {
-    if (selection_.Empty())
+    if (selection_.Selected.Empty())
         return;
     SetSelection(Selection(), true);
 }
 
 void TPimoEditor::DeleteSelection() {
-    if (selection_.Empty() || groupDrag_ || Mouse.IsDragging)
+    if (selection_.Selected.Empty() || selection_.GroupDrag || Mouse.IsDragging)
         return;
-    Apply(Document.DeleteGroup(selection_));
+    document_.DeleteGroup(selection_.Selected);
 }
 
 void TPimoEditor::NudgeSelection(NudgeDirection Direction) {
-    if (selection_.Empty() || groupDrag_ || Mouse.IsDragging)
+    if (selection_.Selected.Empty() || selection_.GroupDrag || Mouse.IsDragging)
         return;
-    Apply(Document.NudgeGroup(selection_, Direction));
+    document_.NudgeGroup(selection_.Selected, Direction);
 }
 
 void TPimoEditor::CopySelection() {
-    if (selection_.Empty())
+    if (selection_.Selected.Empty())
         return;
-    const std::vector<TItemSlot> pieces = CopyPieces(ItemSlots, selection_);
+    const std::vector<TItemSlot> pieces = CopyPieces(ItemSlots, selection_.Selected);
     auto* data = new QMimeData;
     data->setData(QString::fromLatin1(kPiecesMimeType),
                   QByteArray::fromStdString(PiecesClipboardText(pieces)));
-    data->setText(Q(PiecesScreenString(pieces, Document.Screen().Colours)));
+    data->setText(Q(PiecesScreenString(pieces, document_.Screen().Colours)));
     QGuiApplication::clipboard()->setMimeData(data);
     SetStatus(Q(GroupCopiedMessage(static_cast<int>(pieces.size()))));
 }
 
 void TPimoEditor::CutSelection() {
-    if (selection_.Empty() || groupDrag_ || Mouse.IsDragging)
+    if (selection_.Selected.Empty() || selection_.GroupDrag || Mouse.IsDragging)
         return;
     CopySelection();
-    Apply(Document.DeleteGroup(selection_, true));
+    document_.DeleteGroup(selection_.Selected, true);
 }
 
 void TPimoEditor::PasteFromClipboard() {
-    if (groupDrag_ || Mouse.IsDragging)
+    if (selection_.GroupDrag || Mouse.IsDragging)
         return;
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     const QString format = QString::fromLatin1(kPiecesMimeType);
@@ -371,14 +371,13 @@ void TPimoEditor::PasteFromClipboard() {
 }
 
 void TPimoEditor::DuplicateSelection() {
-    if (selection_.Empty() || groupDrag_ || Mouse.IsDragging)
+    if (selection_.Selected.Empty() || selection_.GroupDrag || Mouse.IsDragging)
         return;
-    PastePiecesAndSelect(CopyPieces(ItemSlots, selection_), true);
+    PastePiecesAndSelect(CopyPieces(ItemSlots, selection_.Selected), true);
 }
 
 void TPimoEditor::PastePiecesAndSelect(const std::vector<TItemSlot>& Pieces, bool Duplicate) {
-    const LevelChange change = Document.PastePieces(Pieces, Duplicate);
-    Apply(change);
+    const LevelChange change = document_.PastePieces(Pieces, Duplicate);
     if (change.Slots.empty())
         return;
     // The pasted pieces become the selection, ready to be moved on.
@@ -389,9 +388,10 @@ void TPimoEditor::PastePiecesAndSelect(const std::vector<TItemSlot>& Pieces, boo
 }
 
 bool TPimoEditor::FocusNextPiece(bool Forward) {
-    const int next = NextPieceSlot(ItemSlots, focusSlot_, Forward);
+    const int next = NextPieceSlot(ItemSlots, selection_.FocusSlot, Forward);
     const bool wrapped =
-        next == 0 || (focusSlot_ != 0 && (Forward ? next <= focusSlot_ : next >= focusSlot_));
+        next == 0 || (selection_.FocusSlot != 0 &&
+                      (Forward ? next <= selection_.FocusSlot : next >= selection_.FocusSlot));
     if (wrapped) {
         // Past the last piece the focus leaves the panel, as Tab does elsewhere.
         SetFocusSlot(0);
@@ -402,13 +402,13 @@ bool TPimoEditor::FocusNextPiece(bool Forward) {
 }
 
 void TPimoEditor::SelectFocusedPiece() {
-    if (focusSlot_ == 0)
+    if (selection_.FocusSlot == 0)
         return;
-    Selection next = selection_;
-    if (next.Contains(focusSlot_))
-        next.Remove(focusSlot_);
+    Selection next = selection_.Selected;
+    if (next.Contains(selection_.FocusSlot))
+        next.Remove(selection_.FocusSlot);
     else
-        next.Add(focusSlot_);
+        next.Add(selection_.FocusSlot);
     SetSelection(next, true);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace pimo {
@@ -33,6 +34,7 @@ enum TItemKind : int {
 
 constexpr int kFirstKind = ikPlayer;
 constexpr int kLastKind = ikGranade;
+constexpr int kKindCount = kLastKind - kFirstKind + 1;
 
 struct ItemKindInfo {
     int Code;
@@ -44,10 +46,11 @@ struct ItemKindInfo {
     int Width;                     // pixels; for the wall this is per cell of span
     bool Stretch;
     bool OnePerScreen;
+    std::string_view Words; // the kind in words: "Spider", "Player start"
 };
 
-// The 21 kinds in code order: ItemKinds()[code - 1].
-const std::array<ItemKindInfo, 21>& ItemKinds();
+// The kinds in code order: ItemKinds()[code - 1].
+const std::array<ItemKindInfo, kKindCount>& ItemKinds();
 
 // The kind of a code, or nullptr for a code outside 1..21.
 const ItemKindInfo* FindItemKind(int code);
@@ -57,6 +60,9 @@ const ItemKindInfo* FindItemKindByName(std::string_view name);
 
 // True for the kinds that a screen may hold once: victim, moth and raft.
 bool IsOnePerScreen(int code);
+
+// A kind in words: "Spider", "Player start", "Green key". "Item" for an unknown code.
+std::string KindWords(int kind);
 
 // True for the codes that place an image with a picture file (1..21 but wall and water).
 bool HasPicture(int code);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DocumentFile.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,9 +54,10 @@ struct LevelChange {
     // The text of the history step the operation recorded, or of the step
     // undone or redone; empty when no step was recorded.
     std::string StepText;
-    // The name of the file the level shown belongs to, when the step undone
-    // or redone started a level afresh or read one (the field shows it again).
-    std::optional<std::string> FileName;
+    // The file the level belongs to, when the operation changed it: New,
+    // Open, a Save under another name, and the undo and redo of New and Open
+    // (after which the field shows its name again).
+    std::optional<DocumentFile> File;
     // Whether the level's saved state changed: it became modified or saved.
     bool SavedStateChanged = false;
     // The history changed (a step recorded, undone, redone, or all dropped).
@@ -69,7 +72,7 @@ struct LevelChange {
     bool LevelChanged() const { return !Screens.empty() || EditedChanged() || CurrentChanged(); }
     bool Empty() const {
         return !LevelChanged() && Status.empty() && Notices.empty() && !SavedStateChanged &&
-               !HistoryChanged;
+               !HistoryChanged && !File;
     }
 };
 

@@ -1,16 +1,21 @@
 #pragma once
 
+#include "DocumentFile.h"
+#include "DocumentState.h"
+#include "GroupRules.h"
+#include "HistoryRecorder.h"
 #include "LevelChange.h"
 #include "ScreenOperations.h"
 #include "ScreenState.h"
 #include "ScreenStateLoader.h"
 #include "ScreenStrings.h"
+#include "ScreenTransform.h"
 #include "Selection.h"
-#include "UndoHistory.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +23,8 @@
 #include <vector>
 
 namespace pimo {
+
+class LevelDocument;
 
 // Whether two sets of strings are the same level: each screen the same string,
 // or strings that a load and an encode make the same (a screen entered and
@@ -35,22 +42,50 @@ struct ScreenReplacement {
     std::optional<std::string> EditedFrom;            // the string the edited screen loads
 };
 
+// A listener's place on the document's list; it leaves the list when it goes
+// (or when Reset), and is harmless once the document has gone.
+class Subscription {
+  public:
+    Subscription() = default;
+    ~Subscription() { Reset(); }
+    Subscription(Subscription&& other) noexcept;
+    Subscription& operator=(Subscription&& other) noexcept;
+    Subscription(const Subscription&) = delete;
+    Subscription& operator=(const Subscription&) = delete;
+
+    void Reset();
+    bool Active() const { return !list_.expired(); }
+
+  private:
+    friend class LevelDocument;
+    struct List;
+    Subscription(std::weak_ptr<List> list, int id) : list_(std::move(list)), id_(id) {}
+    std::weak_ptr<List> list_;
+    int id_ = 0;
+};
+
 // The level being edited and the one owner of it: the 20 screen strings, the
-// number of the current screen, and the screen being edited (its selections,
-// water, slots and the colour each wall is shown in).
+// number of the current screen, the screen being edited (its selections,
+// water, slots and the colour each wall is shown in) and the file it belongs to.
 //
-// Every change of the level goes through one of the operations below. Each
-// returns a LevelChange saying what it changed, and announces the same
-// record to every listener. Editing operations are steps of the undo
-// history; a change of screen that writes no link, and the storing of the
-// screen being edited, are not. Undo and Redo restore the exact state before
-// and after a step, never by loading a string (a load renumbers slots, joins
-// touching walls and drops a lone wall cell at column 32).
+// Every change of the level is one transaction: one of the operations below.
+// The state is written only through setters that note what they touch, so
+// each operation's LevelChange and its undo step are built from that note,
+// never by comparing levels. Each operation returns its LevelChange and
+// announces the same record to every listener. Editing operations are steps
+// of the undo history; a change of screen that writes no link, and the
+// storing of the screen being edited, are not. Undo and Redo restore the
+// exact state before and after a step, never by loading a string (a load
+// renumbers slots, joins touching walls and drops a lone wall cell at column 32).
 class LevelDocument {
   public:
     using Listener = std::function<void(const LevelChange&)>;
 
     LevelDocument();
+    ~LevelDocument();
+    // A copy holds the level, its history and its file, and no listeners.
+    LevelDocument(const LevelDocument& other);
+    LevelDocument& operator=(const LevelDocument& other);
 
     // ---- State -------------------------------------------------------------
     const ScreenStrings& Screens() const { return state_.Screens; }
@@ -58,7 +93,10 @@ class LevelDocument {
     const ScreenState& Screen() const { return state_.Edited.State; }
     const ItemSlotTable& Slots() const { return state_.Edited.State.Slots; }
     const EditedScreen& Edited() const { return state_.Edited; }
+    const DocumentState& State() const { return state_; }
     int WallShade(int slot) const;
+    // The file the level belongs to.
+    const DocumentFile& File() const { return file_; }
 
     // The string of the screen being edited. Changes nothing.
     std::string EncodeCurrentScreen() const;
@@ -68,10 +106,15 @@ class LevelDocument {
     std::string LevelString(int screen) const;
 
     // ---- Listeners ---------------------------------------------------------
-    // Every change an operation makes is announced once, after it is done.
-    // Returns the id to unsubscribe with.
-    int Subscribe(Listener listener);
-    void Unsubscribe(int id);
+    // Every change an operation makes is announced once, after it is done,
+    // first to the listeners subscribed with Subscribe, then to those
+    // subscribed with SubscribeLast (the window, whose boxes may open while
+    // it follows the change). A listener may not call an operation: that
+    // throws std::logic_error.
+    // Listening changes nothing of the level: a view that only reads the
+    // document subscribes to it as const.
+    [[nodiscard]] Subscription Subscribe(Listener listener) const;
+    [[nodiscard]] Subscription SubscribeLast(Listener listener) const;
 
     // ---- Editing operations (each one step) ---------------------------------
     // Places a wall or an item in the lowest free slot; walls start white.
@@ -104,6 +147,10 @@ class LevelDocument {
     LevelChange LoadIntoScreen(std::string_view text);
 
     // ---- Screens as units (each one step, with its status text) ----------------
+    // One transform of one screen, the screen being edited or a stored one,
+    // as one step with `text` as its status; a refusal is its status alone.
+    LevelChange TransformScreen(int screen, const ScreenTransform& transform,
+                                const std::string& text);
     // Screens a and b exchange numbers; every neighbour link in the level that
     // names either is rewritten. The screen being edited stays the one edited,
     // under its new number.
@@ -142,15 +189,17 @@ class LevelDocument {
     // ---- Level and screens -------------------------------------------------
     // The level initialisation: every string "0000", screen 1 current and
     // empty. One step ("New level"); the level counts as saved. `fileName`:
-    // the file the level belonged to before and belongs to after, which an
-    // undo and a redo of the step give back (LevelChange::FileName).
-    LevelChange NewLevel(std::optional<FileNames> fileName = std::nullopt);
+    // the name the level is to be saved under (the field's text); it keeps
+    // the record of the file it belonged to when that file has the same name.
+    // An undo and a redo of the step give the file back (LevelChange::File).
+    LevelChange NewLevel(std::optional<std::string> fileName = std::nullopt);
     // A level read from a file: the initialisation, then `screens`, then
     // screen 1 loaded. One step with stepText; status: the texts the read
-    // gave, shown in order before the load's notices. The level counts as saved.
+    // gave, shown in order before the load's notices. The level counts as
+    // saved and belongs to `file` when given.
     LevelChange OpenLevel(const ScreenStrings& screens, const std::string& stepText,
                           std::vector<std::string> status,
-                          std::optional<FileNames> fileName = std::nullopt);
+                          std::optional<DocumentFile> file = std::nullopt);
     // Stores the screen that is left, makes `screen` current, runs the
     // auto-return pass when asked, loads the screen entered. Status: the
     // pass's messages; a change of screen that writes no link is no step.
@@ -168,30 +217,42 @@ class LevelDocument {
     // An empty change (HistoryChanged false) when there is nothing to undo.
     LevelChange Undo();
     LevelChange Redo();
-    const UndoHistory& History() const { return history_; }
+    const UndoHistory& History() const { return recorder_.History(); }
 
-    // ---- Unsaved changes ---------------------------------------------------
+    // ---- Unsaved changes and the file --------------------------------------
     // Whether the level differs from what was last saved or loaded, or from
     // the empty level after New and at start-up: known from the revision of
     // the state, without encoding anything.
-    bool IsModified() const { return revision_ != savedRevision_; }
+    bool IsModified() const { return recorder_.Revision() != savedRevision_; }
     // Whether Save would write another level than the one last saved or
     // loaded: a change undone by hand (placed, then dragged off) is modified
     // but writes the same level. For the close question; this one encodes.
     bool DiffersFromSaved() const;
-    LevelChange MarkSaved();
+    // The level as it is counts as saved; with `file`, it now belongs to it.
+    LevelChange MarkSaved(std::optional<DocumentFile> file = std::nullopt);
+    // The level now belongs to `file` (a level restored after a crash). Not a step.
+    LevelChange BelongTo(DocumentFile file);
 
   private:
-    class Operation;
-    void CloseOpenDrag();
-    // Records one step from `start` (at revision startRevision) to now.
-    void Record(const std::string& text, const DocumentState& start, std::uint64_t startRevision);
-    // The file names the next recorded step carries (New and Load).
-    std::optional<FileNames> stepFileName_;
-    // Fills in what differs between `before` and now.
-    void Describe(const DocumentState& before, LevelChange& change) const;
-    LevelChange Announce(LevelChange change);
+    class Transaction;
+    friend class Transaction;
+
+    // ---- The setters: every write of the state goes through one ----------
+    void WriteString(int screen, std::string text);
+    TItemSlot& WriteSlot(int slot);
+    // Frees a slot as the table does (its span stays) and its wall shade.
+    void FreeSlot(int slot);
+    // The table's own placement in its lowest free slot, noting that slot.
+    AddResult AddSlot(int kind, int col, int row, int span);
     void SetShade(int slot, int shade);
+    // Every slot noted: the caller may rewrite the whole table.
+    EditedScreen& WriteEdited();
+    ScreenState& WriteFields(); // current fields only: colours, neighbours, water
+    void WriteCurrent(int screen);
+    // Applies a recorded change backwards or forwards, noting what it touches.
+    void Restore(const StateDiff& diff, bool before);
+
+    LevelChange Announce(LevelChange change);
     // Takes a dropped wall or item out of the level and says so.
     void DeleteDropped(int slot, const char* what, std::vector<std::string>& status);
     void RecolourWalls();
@@ -205,33 +266,26 @@ class LevelDocument {
     LevelChange Move(bool undo);
     // Swap and move: the strings renumbered, the screen being edited following.
     LevelChange RenumberScreens(const Renumbering& renumbering, const std::string& text);
+    // The saved level follows what a transaction changed while nothing is unsaved.
+    void FollowSavedLevel(const StateDiff& diff, bool wasModified);
+
+    // The file named `name`: the one last read or written when it has that
+    // name, so that its record stays what the disk last showed.
+    DocumentFile FileNamed(const std::string& name) const;
 
     DocumentState state_;
-    UndoHistory history_;
-    // The state at the last point of the history (a step recorded, undone or
-    // redone, or the start) and its revision. Changes made since that are no
-    // steps (a change of screen, the storing of the screen, the colour
-    // defaults) join the next step as its gap; an undo or a redo drops them.
-    DocumentState recorded_;
-    std::uint64_t recordedRevision_ = 0;
-    bool sinceRecorded_ = false; // the state may differ from recorded_
+    DocumentFile file_;
+    DocumentFile lastKnown_; // the file as last read or written, whatever the level became
+    HistoryRecorder recorder_;
+    TouchRecord touched_; // of the transaction running
 
-    bool busy_ = false; // an operation is running
-    // A drag whose item left the level: the step stays open until its drop.
-    bool dragOpen_ = false;
-    DocumentState dragStart_;
-    std::uint64_t dragRevision_ = 0;
-    std::string dragText_;
+    Transaction* running_ = nullptr; // the transaction running, if any
+    bool announcing_ = false;
 
-    // Each recorded state has a revision of its own; the level is modified
-    // when its revision is not the saved one.
-    std::uint64_t revision_ = 0;
-    std::uint64_t nextRevision_ = 0;
     std::uint64_t savedRevision_ = 0;
     ScreenStrings savedLevel_; // the level as last saved, loaded or started
 
-    std::vector<std::pair<int, Listener>> listeners_;
-    int nextListener_ = 0;
+    std::shared_ptr<Subscription::List> listeners_;
 };
 
 } // namespace pimo

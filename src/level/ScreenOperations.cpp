@@ -37,10 +37,6 @@ void SetLink(std::string& text, int position, int screen) {
     text[static_cast<std::size_t>(position - 1)] = HexDigit(screen);
 }
 
-std::string_view LinkBytes(std::string_view text) {
-    return text.size() < 4 ? std::string_view(kEmptyScreen) : text.substr(0, 4);
-}
-
 } // namespace
 
 // ---- Renumbering -------------------------------------------------------------
@@ -118,14 +114,18 @@ void ClearScreenState(ScreenState& screen) {
 }
 
 std::string ClearedScreen(std::string_view text) {
-    if (text.size() <= 5)
-        return std::string(text);
-    ScreenState screen;
-    LoadScreenInto(screen, text);
-    ClearScreenState(screen);
-    std::string cleared = EncodeScreen(screen);
-    cleared.replace(0, 4, text.substr(0, 4));
-    return cleared;
+    return TransformString(text, ClearTransform()).Text;
+}
+
+ScreenTransform ClearTransform() {
+    ScreenTransform clear;
+    clear.Apply = [](ScreenState& screen) {
+        ClearScreenState(screen);
+        return TransformResult{};
+    };
+    // "0000" and other strings this short hold nothing to clear.
+    clear.ShortStringsStay = 5;
+    return clear;
 }
 
 int FirstEmptyScreen(const ScreenStrings& screens) {
@@ -209,14 +209,17 @@ std::vector<std::string> PasteIntoScreen(ScreenState& screen, std::string_view t
 }
 
 PastedString PasteIntoString(std::string_view stored, std::string_view text, bool takeLinks) {
-    ScreenState screen;
-    LoadScreenInto(screen, stored);
-    PastedString pasted;
-    pasted.Messages = PasteIntoScreen(screen, text, takeLinks);
-    pasted.Text = EncodeScreen(screen);
-    if (!takeLinks)
-        pasted.Text.replace(0, 4, LinkBytes(stored));
-    return pasted;
+    TransformedString done = TransformString(stored, PasteTransform(std::string(text), takeLinks));
+    return {std::move(done.Text), std::move(done.Result.Notices)};
+}
+
+ScreenTransform PasteTransform(std::string text, bool takeLinks) {
+    ScreenTransform paste;
+    paste.Apply = [pasted = std::move(text), takeLinks](ScreenState& screen) {
+        return TransformResult{PasteIntoScreen(screen, pasted, takeLinks), {}};
+    };
+    paste.WritesLinks = takeLinks;
+    return paste;
 }
 
 // ---- Status texts ------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "ScreenState.h"
 #include "ScreenStrings.h"
+#include "ScreenTransform.h"
 
 #include <array>
 #include <string>
@@ -110,6 +111,14 @@ struct PastedString {
     std::vector<std::string> Messages;
 };
 PastedString PasteIntoString(std::string_view stored, std::string_view text, bool takeLinks);
+
+// ---- As transforms of one screen ---------------------------------------------
+
+// Clear and paste as the document and pimo-level run them, on the screen
+// being edited and on stored strings alike (ClearedScreen and PasteIntoString
+// are their stored forms).
+ScreenTransform ClearTransform();
+ScreenTransform PasteTransform(std::string text, bool takeLinks);
 
 // ---- Status texts ------------------------------------------------------------
 

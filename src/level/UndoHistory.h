@@ -1,8 +1,7 @@
 #pragma once
 
-#include "ScreenState.h"
-#include "ScreenStrings.h"
-#include "WallColours.h"
+#include "DocumentFile.h"
+#include "StateDiff.h"
 
 #include <array>
 #include <cstddef>
@@ -14,86 +13,15 @@
 
 namespace pimo {
 
-// The screen being edited: what the encoder reads, and the colour each wall
-// is shown in: the colour list index its row's selector had when the wall was
-// last coloured (-1 for a selector without selection), or kWhiteWall.
-struct EditedScreen {
-    ScreenState State;
-    std::array<std::int8_t, ItemSlotTable::kSlotCount> WallShades{}; // by slot - 1
-
-    bool operator==(const EditedScreen&) const = default;
-};
-
-// Everything an undo restores: the stored strings, the current screen and
-// the screen being edited.
-struct DocumentState {
-    ScreenStrings Screens;
-    int Current = 1;
-    EditedScreen Edited;
-
-    bool operator==(const DocumentState&) const = default;
-};
-
-// The 20 strings as Save would write them: the screen being edited encoded.
-ScreenStrings LevelOf(const DocumentState& state);
-
-// What a change did to the state, and no more: the strings that changed, the
-// current screen, and the screen being edited slot by slot. Applied to the
-// state after the change it gives the state before exactly, and back.
-struct StateDiff {
-    struct StringChange {
-        int Screen = 0;
-        std::string Before;
-        std::string After;
-    };
-    struct SlotChange {
-        std::int8_t Slot = 0;
-        std::int8_t ShadeBefore = 0;
-        std::int8_t ShadeAfter = 0;
-        TItemSlot Before;
-        TItemSlot After;
-    };
-
-    std::vector<StringChange> Strings;
-    std::vector<SlotChange> Slots;
-    int CurrentBefore = 1;
-    int CurrentAfter = 1;
-    std::array<int, kWallRowCount> ColoursBefore{};
-    std::array<int, kWallRowCount> ColoursAfter{};
-    std::array<int, kNeighbourCount> NeighboursBefore{};
-    std::array<int, kNeighbourCount> NeighboursAfter{};
-    bool WaterBefore = false;
-    bool WaterAfter = false;
-
-    static StateDiff Between(const DocumentState& before, const DocumentState& after);
-    // Turns a state after the change into the one before (or back).
-    void RestoreBefore(DocumentState& state) const { Restore(state, true); }
-    void RestoreAfter(DocumentState& state) const { Restore(state, false); }
-    bool Empty() const;
-    std::size_t Bytes() const; // memory held beyond the struct itself
-
-  private:
-    void Restore(DocumentState& state, bool before) const;
-};
-
 // One step: its text, what it changed, and the revisions of the state (for
 // knowing whether the level is saved without comparing levels). A step made
 // after changes that are no steps of their own (a change of screen, the
 // colour defaults) holds them too, as its Gap: they lie between the step
 // below and this one.
-// The name of the file a level belongs to (the file-name field's text) before
-// and after a step that starts a level afresh or reads one from a file.
-struct FileNames {
-    std::string Before;
-    std::string After;
-
-    bool operator==(const FileNames&) const = default;
-};
-
 struct UndoStep {
     std::string Text;
-    // Only for New and Load: an undo or a redo gives the field its text again.
-    std::optional<FileNames> FileName;
+    // Only for New and Load: an undo or a redo gives the level its file again.
+    std::optional<FileChange> File;
     std::optional<StateDiff> Gap;
     StateDiff Change;
     std::uint64_t RevisionBeforeGap = 0;

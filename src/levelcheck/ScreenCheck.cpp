@@ -75,9 +75,7 @@ class Checker : private CheckedScreen, public ScreenStateLoader {
             return findings_;
         }
         if (Length() > kExportedChars)
-            Warn(kExportedChars + 1, FindingKind::LongString,
-                 "the string has " + std::to_string(Length()) +
-                     " characters; the assembler export keeps the first 80");
+            Warn(kExportedChars + 1, FindingKind::LongString, AsmLongStringFinding(Length()));
         LoadScreen(text_, *this);
         if (Length() == 4)
             Warn(5, FindingKind::NoWallRows,
@@ -300,9 +298,7 @@ class Checker : private CheckedScreen, public ScreenStateLoader {
     // then ends there: the game's build refuses the line.
     void CheckApostrophes() {
         for (const int column : AsmApostropheColumns(text_))
-            Error(column, FindingKind::AsmApostrophe,
-                  "an apostrophe ends the assembler's text here; the game's build will refuse "
-                  "this line of the export");
+            Error(column, FindingKind::AsmApostrophe, AsmApostropheFinding());
     }
 
     void Error(int column, FindingKind kind, std::string message) {

@@ -69,4 +69,52 @@ AsmExport WriteAsmExport(const ScreenStrings& screens, std::string_view fieldTex
     return result;
 }
 
+// ---- Warnings ---------------------------------------------------------------------
+
+std::string AsmApostropheWarning(int screen, int column) {
+    return "screen " + std::to_string(screen) + " holds an apostrophe at column " +
+           std::to_string(column) +
+           ", which ends the assembler's text; the game's build will refuse this line";
+}
+
+std::string AsmCutWarning(int screen) {
+    return "screen " + std::to_string(screen) + " is longer than 80 characters; only 80 were " +
+           "exported";
+}
+
+std::string AsmApostropheFinding() {
+    return "an apostrophe ends the assembler's text here; the game's build will refuse this line "
+           "of the export";
+}
+
+std::string AsmLongStringFinding(int length) {
+    return "the string has " + std::to_string(length) +
+           " characters; the assembler export keeps the first 80";
+}
+
+std::string AsmExportStatus(std::string_view shownName, const AsmExport& exported) {
+    const std::string name(shownName);
+    std::string status = "Assembler File " + name + " exported.";
+    if (!exported.CutScreens.empty()) {
+        std::string cut;
+        for (const int screen : exported.CutScreens)
+            cut += (cut.empty() ? "" : ", ") + std::to_string(screen);
+        status = exported.CutScreens.size() == 1
+                     ? "Assembler File " + name + " exported, but cut: screen " + cut +
+                           " is longer than 80 characters, and only its first 80 were written."
+                     : "Assembler File " + name + " exported, but cut: screens " + cut +
+                           " are longer than 80 characters, and only their first 80 were written.";
+    }
+    if (!exported.Apostrophes.empty()) {
+        // The first one named; the tool and the check list them all.
+        const AsmApostrophe& first = exported.Apostrophes.front();
+        std::string sentence = AsmApostropheWarning(first.Screen, first.Column);
+        sentence[0] = 'S';
+        status += " " + sentence + ".";
+        if (exported.Apostrophes.size() > 1)
+            status += " " + std::to_string(exported.Apostrophes.size()) + " apostrophes in all.";
+    }
+    return status;
+}
+
 } // namespace pimo

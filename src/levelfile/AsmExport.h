@@ -38,6 +38,21 @@ std::vector<int> AsmApostropheColumns(std::string_view text);
 // line break is refused with FileError.
 AsmExport BuildAsmExport(const ScreenStrings& screens, std::string_view fieldText);
 
+// ---- The export's warnings, worded here for the window, pimo-level and the check ----
+
+// "screen 3 holds an apostrophe at column 12, which ends the assembler's
+// text; the game's build will refuse this line"
+std::string AsmApostropheWarning(int screen, int column);
+// "screen 3 is longer than 80 characters; only 80 were exported"
+std::string AsmCutWarning(int screen);
+// Within one screen string, for the check: at the apostrophe's column, and
+// at column 81 of a string of `length` characters.
+std::string AsmApostropheFinding();
+std::string AsmLongStringFinding(int length);
+// The window's line after an export to the file shown as `shownName`:
+// "Assembler File NAME exported." with what was cut and the first apostrophe.
+std::string AsmExportStatus(std::string_view shownName, const AsmExport& exported);
+
 // Writes the export to AsmFileName(fieldText). Throws FileError.
 AsmExport WriteAsmExport(const ScreenStrings& screens, std::string_view fieldText);
 

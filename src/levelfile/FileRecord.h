@@ -1,24 +1,13 @@
 #pragma once
 
+#include "level/DocumentFile.h"
+
 #include <cstdint>
 #include <string_view>
 
 struct stat;
 
 namespace pimo {
-
-// What a file was when the editor last read or wrote it: enough to tell later
-// whether another program has changed it since.
-struct FileRecord {
-    bool Exists = false;
-    std::uint64_t Size = 0;
-    std::int64_t ModifiedNs = 0; // modification time, nanoseconds since the epoch
-    std::uint64_t Inode = 0;
-    std::uint64_t Device = 0;
-    std::uint64_t Hash = 0; // of the bytes, HashBytes
-
-    bool operator==(const FileRecord&) const = default;
-};
 
 // The record of a file from its status and the hash of its bytes.
 FileRecord RecordOfStat(const struct stat& info, std::uint64_t hash);

@@ -7,6 +7,7 @@
 // The mouse acts on the real window so hit-testing is as a user's.
 
 #include "../ReachableByOthers.h"
+#include "DocumentAccess.h"
 #include "controls/DialogService.h"
 #include "controls/Mouse.h"
 #include "uMain.h"
@@ -235,7 +236,7 @@ inline void PutScreens(ui::TPimoEditor& f, std::vector<std::pair<int, std::strin
         replacement.EditedFrom = std::move(edited);
     else if (current)
         replacement.EditedFrom = f.EncodeScreen();
-    f.Apply(f.Document.Replace(replacement, "Screens set up."));
+    ui::DocumentAccess::Of(f).Replace(replacement, "Screens set up.");
 }
 
 // The window as the program shows it, with the test's dialog service.

@@ -39,7 +39,7 @@ QByteArray LevelAsJournaled(const ScreenStrings& screens, int current, const std
 }
 
 QByteArray LevelOf(const ui::TPimoEditor& form) {
-    return LevelAsJournaled(form.Document.LevelStrings(), form.CurrentScreen,
+    return LevelAsJournaled(form.Document().LevelStrings(), form.CurrentScreen,
                             form.FileNameEdit1->Text().toStdString());
 }
 
@@ -159,7 +159,7 @@ class RecoveryTest : public QObject {
         editor.ClickPalette(ikSpider);
         QTRY_COMPARE(form.Journal->Writes(), 1);
         const RecoveryRecord written = ReadRecord(form.Journal->Path());
-        QCOMPARE(written.Screens, form.Document.LevelStrings());
+        QCOMPARE(written.Screens, form.Document().LevelStrings());
         QCOMPARE(written.CurrentScreen, 1);
         QCOMPARE(QString::fromStdString(written.FileName), form.FileNameEdit1->Text());
 
@@ -168,7 +168,7 @@ class RecoveryTest : public QObject {
         editor.Dialogs.Answers.push_back(ui::mrNo);
         editor.Click(form.BitBtnNew);
         QCOMPARE(form.Journal->Writes(), 2);
-        QCOMPARE(ReadRecord(form.Journal->Path()).Screens, form.Document.LevelStrings());
+        QCOMPARE(ReadRecord(form.Journal->Path()).Screens, form.Document().LevelStrings());
 
         // Saved: nothing to recover.
         form.FileNameEdit1->SetText(QStringLiteral("LEVEL"));
@@ -197,7 +197,7 @@ class RecoveryTest : public QObject {
             editor.Dialogs.Choices = {QStringLiteral("Later"), QStringLiteral("Discard")};
             QVERIFY(!editor.Form->OfferRecoveredLevels());
             QCOMPARE(editor.Dialogs.Questions, QStringList({Expected(newer), Expected(older)}));
-            QVERIFY(!editor.Form->Document.IsModified());
+            QVERIFY(!editor.Form->Document().IsModified());
         }
         QCOMPARE(RecoveryFiles(Folder()), QStringList({QStringLiteral("b.recovery")}));
 
@@ -207,11 +207,11 @@ class RecoveryTest : public QObject {
         form.StartRecovery(Folder());
         editor.Dialogs.Choices = {QStringLiteral("Restore")};
         QVERIFY(form.OfferRecoveredLevels());
-        QCOMPARE(form.Document.LevelStrings(), newer.Screens);
+        QCOMPARE(form.Document().LevelStrings(), newer.Screens);
         QCOMPARE(form.CurrentScreen, 2);
         QCOMPARE(form.TabScreen->TabIndex(), 1);
         QCOMPARE(form.FileNameEdit1->Text(), QStringLiteral("DSK\\NEWER"));
-        QVERIFY(form.Document.IsModified()); // the close question will ask
+        QVERIFY(form.Document().IsModified()); // the close question will ask
         // The old file went once this editor's own journal held the level.
         QCOMPARE(RecoveryFiles(Folder()),
                  QStringList({QFileInfo(form.Journal->Path()).fileName()}));
@@ -310,7 +310,7 @@ class RecoveryTest : public QObject {
         first.Form->LoadLevelFromCommandLine(QStringLiteral("LEVEL"));
         auto second = std::make_unique<ui::TPimoEditor>();
         second->LoadLevelFromCommandLine(QStringLiteral("LEVEL"));
-        second->Apply(second->Document.PlaceFromPalette(ikBat));
+        ui::DocumentAccess::Of(*second).PlaceFromPalette(ikBat);
         second->BitBtnSaveClick();
         const QByteArray secondBytes = ReadFile(folder.Path(QStringLiteral("LEVEL")));
         QTRY_COMPARE(first.Status(), QStringLiteral("LEVEL was changed by another program."));
@@ -321,14 +321,14 @@ class RecoveryTest : public QObject {
         first.Click(first.Form->BitBtnSave); // answered Cancel, the default
         QCOMPARE(first.Dialogs.Questions, QStringList{question});
         QCOMPARE(ReadFile(folder.Path(QStringLiteral("LEVEL"))), secondBytes);
-        QVERIFY(first.Form->Document.IsModified());
+        QVERIFY(first.Form->Document().IsModified());
 
         first.Dialogs.Choices = {QStringLiteral("Overwrite")};
         first.Click(first.Form->BitBtnSave);
         QCOMPARE(first.Dialogs.Questions, QStringList({question, question}));
         QCOMPARE(ReadFile(folder.Path(QStringLiteral("LEVEL"))),
-                 Bytes(LevelFileBytes(first.Form->Document.LevelStrings())));
-        QVERIFY(!first.Form->Document.IsModified());
+                 Bytes(LevelFileBytes(first.Form->Document().LevelStrings())));
+        QVERIFY(!first.Form->Document().IsModified());
         // Saved: what is on disk is the editor's again, and no question follows.
         first.ClickPalette(ikSnake);
         first.Click(first.Form->BitBtnSave);

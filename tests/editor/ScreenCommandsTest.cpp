@@ -82,7 +82,7 @@ class ScreenCommandsTest : public QObject {
             ui::TPimoEditor& f = *editor.Form;
             PutScreens(f, {}, EmptyScreen("0300", "b11"));
             const std::string before = f.EncodeScreen();
-            const int steps = f.Document.History().UndoCount();
+            const int steps = f.Document().History().UndoCount();
             QGuiApplication::clipboard()->setText(c.Clipboard);
             editor.Keys(c.WithAlt ? QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_V)
                                   : QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
@@ -90,7 +90,7 @@ class ScreenCommandsTest : public QObject {
                      name + ": " + editor.Status().toUtf8());
             if (c.Screen.empty()) {
                 QVERIFY2(f.EncodeScreen() == before, name);
-                QVERIFY2(f.Document.History().UndoCount() == steps, name);
+                QVERIFY2(f.Document().History().UndoCount() == steps, name);
                 continue;
             }
             QVERIFY2(f.EncodeScreen() == c.Screen, name + ": " + f.EncodeScreen().c_str());
@@ -128,7 +128,7 @@ class ScreenCommandsTest : public QObject {
                               QStringLiteral("Clear screen"), QStringLiteral("Swap with screen N…"),
                               QStringLiteral("Move to screen N…"), QStringLiteral("Duplicate")}));
         Trigger(menu, QStringLiteral("Clear screen"));
-        QCOMPARE(f.Document.LevelString(3), std::string("2000c0Wk0Wd0W"));
+        QCOMPARE(f.Document().LevelString(3), std::string("2000c0Wk0Wd0W"));
         QCOMPARE(editor.Status(), QStringLiteral("Screen 3 cleared."));
         QCOMPARE(f.CurrentScreen, 1); // the right click does not change screens
 
@@ -137,7 +137,7 @@ class ScreenCommandsTest : public QObject {
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("0031c0Wk0Wd0We4A"));
         QCOMPARE(editor.Status(),
                  QStringLiteral("Screen definition string copied to Clipboard, length 16."));
-        QCOMPARE(f.Document.History().RedoCount(), 0);
+        QCOMPARE(f.Document().History().RedoCount(), 0);
     }
 
     void swapAndMoveFollowTheEditedScreenAndUndoExactly() {
@@ -146,8 +146,8 @@ class ScreenCommandsTest : public QObject {
         ui::TPimoEditor& f = *editor.Form;
         PutThreeScreens(f);
         editor.ClickPalette(ikBat); // an edit of screen 1, not yet stored
-        const ScreenStrings before = f.Document.LevelStrings();
-        const EditedScreen edited = f.Document.Edited();
+        const ScreenStrings before = f.Document().LevelStrings();
+        const EditedScreen edited = f.Document().Edited();
 
         editor.Dialogs.ScreenNumbers = {7};
         f.SwapScreenWith(1);
@@ -155,15 +155,15 @@ class ScreenCommandsTest : public QObject {
         QCOMPARE(f.TabScreen->TabIndex(), 6);
         QCOMPARE(f.EdCurr->text(), QStringLiteral("7"));
         QCOMPARE(f.cbNeigbourRight->ItemIndex(), 2);
-        QCOMPARE(f.Document.LevelString(2).substr(0, 4), std::string("0037"));
-        QCOMPARE(f.Document.LevelString(1), std::string("0000"));
+        QCOMPARE(f.Document().LevelString(2).substr(0, 4), std::string("0037"));
+        QCOMPARE(f.Document().LevelString(1), std::string("0000"));
         QCOMPARE(editor.Status(), QStringLiteral("Screens 1 and 7 swapped."));
         QVERIFY(!f.ImagePlayer->isEnabled()); // screen 7 takes no player
 
         editor.Dialogs.ScreenNumbers = {1};
         f.MoveScreenTo(3); // 3 becomes 1; 1..2 shift up
-        QCOMPARE(f.Document.LevelString(1).substr(0, 4), std::string("3000"));
-        QCOMPARE(f.Document.LevelString(3).substr(0, 4), std::string("0017"));
+        QCOMPARE(f.Document().LevelString(1).substr(0, 4), std::string("3000"));
+        QCOMPARE(f.Document().LevelString(3).substr(0, 4), std::string("0017"));
         QCOMPARE(f.cbNeigbourRight->ItemIndex(), 3);
         QCOMPARE(f.CurrentScreen, 7);
 
@@ -173,8 +173,8 @@ class ScreenCommandsTest : public QObject {
 
         f.EditUndo();
         f.EditUndo();
-        QVERIFY(f.Document.LevelStrings() == before);
-        QVERIFY(f.Document.Edited() == edited);
+        QVERIFY(f.Document().LevelStrings() == before);
+        QVERIFY(f.Document().Edited() == edited);
         QCOMPARE(f.CurrentScreen, 1);
         QCOMPARE(f.TabScreen->TabIndex(), 0);
         QCOMPARE(editor.OrphansOnPanel(), 0);
@@ -195,7 +195,7 @@ class ScreenCommandsTest : public QObject {
         QTest::mouseRelease(&map, Qt::LeftButton, Qt::NoModifier, map.CentreOf(1));
         QCOMPARE(editor.Status(), QStringLiteral("Screens 3 and 1 swapped."));
         QCOMPARE(f.CurrentScreen, 3);
-        QCOMPARE(f.Document.LevelString(2).substr(0, 4), std::string("0013"));
+        QCOMPARE(f.Document().LevelString(2).substr(0, 4), std::string("0013"));
 
         // Shift+drag screen 2 near the top edge of screen 3: 2 goes above 3,
         // and screen 1 loses the Up link whose way back that was.
@@ -204,9 +204,9 @@ class ScreenCommandsTest : public QObject {
         QTest::mousePress(&map, Qt::LeftButton, Qt::NoModifier, map.CentreOf(2));
         QTest::mouseMove(&map, nearTop);
         QTest::mouseRelease(&map, Qt::LeftButton, Qt::ShiftModifier, nearTop);
-        QCOMPARE(f.Document.LevelString(2).substr(0, 4), std::string("0033"));
-        QCOMPARE(f.Document.LevelString(3).substr(0, 4), std::string("2200"));
-        QCOMPARE(f.Document.LevelString(1).substr(0, 4), std::string("0000"));
+        QCOMPARE(f.Document().LevelString(2).substr(0, 4), std::string("0033"));
+        QCOMPARE(f.Document().LevelString(3).substr(0, 4), std::string("2200"));
+        QCOMPARE(f.Document().LevelString(1).substr(0, 4), std::string("0000"));
         QCOMPARE(f.cbNeigbourUp->ItemIndex(), 2);
         QCOMPARE(editor.Status(),
                  QStringLiteral("Screen 2 links Down to screen 3, screen 3 Up to screen 2."));
@@ -230,7 +230,7 @@ class ScreenCommandsTest : public QObject {
         QMenu* menu = OpenMenu();
         QVERIFY(menu != nullptr);
         Trigger(menu, QStringLiteral("Duplicate"));
-        QCOMPARE(f.Document.LevelString(4), std::string("0000c0Wk0Wd0We4A"));
+        QCOMPARE(f.Document().LevelString(4), std::string("0000c0Wk0Wd0We4A"));
         QCOMPARE(editor.Status(), QStringLiteral("Screen 2 duplicated into screen 4."));
     }
 };

@@ -4,8 +4,12 @@
 // the mouse and the keys to the document and back to the panel.
 #include "EditorTestSupport.h"
 
+#include "level/GroupRules.h"
 #include "level/ItemKind.h"
+#include "level/PiecesClipboard.h"
 #include "level/Selection.h"
+#include "level/SelectionWords.h"
+#include "level/WallColours.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -30,13 +34,21 @@ std::vector<int> SelectedSlots(const ui::TPimoEditor& f) {
     return f.Selected().Slots();
 }
 
-const QColor kFrame = QColor::fromRgb(kSelectionRgb);
+const QColor kFrame = QColor::fromRgb(ui::kSelectionRgb);
 
 } // namespace
 
 class SelectionTest : public QObject {
     Q_OBJECT
   private slots:
+    // A frame is never taken for a wall's edge.
+    void theFrameColourIsNoWallsColour() {
+        for (const WallColour& colour : WallColours())
+            QVERIFY2(colour.Rgb != ui::kSelectionRgb, colour.Text.data());
+        QVERIFY(ui::kSelectionRgb != 0xFFFFFFu);
+        QVERIFY(ui::kSelectionRgb != 0x000000u);
+    }
+
     void rubberBandSelectsWhatItTouchesAndOnlyFramesChange() {
         WorkFolder folder;
         EditorUnderTest editor;
@@ -95,7 +107,7 @@ class SelectionTest : public QObject {
         editor.Release(QPoint(700, 40));
         QCOMPARE(editor.Status(), QStringLiteral("as it was"));
         QCOMPARE(DifferingPixels(GrabPanel(f), before), 0);
-        QVERIFY(!f.Document.CanRedo());
+        QVERIFY(!f.Document().CanRedo());
     }
 
     void aGroupDragMovesEveryPieceAsOneStep() {

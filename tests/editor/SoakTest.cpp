@@ -62,7 +62,7 @@ struct Shown {
 };
 
 Shown ShownOf(const ui::TPimoEditor& f) {
-    return {f.Document.Edited(), f.CurrentScreen, f.Document.LevelStrings()};
+    return {f.Document().Edited(), f.CurrentScreen, f.Document().LevelStrings()};
 }
 
 // A step the soak made: what was shown before and after it.
@@ -131,9 +131,10 @@ class SoakTest : public QObject {
             // 100 to 105: a screen as a unit; 106 and up: the selection.
             const int action = pick(0, 125);
             const Shown before = ShownOf(f);
-            const LevelDocument levelBefore = f.Document;
-            const int steps = f.Document.History().UndoCount() + f.Document.History().FoldedSteps();
-            const int redo = f.Document.History().RedoCount();
+            const LevelDocument levelBefore = f.Document();
+            const int steps =
+                f.Document().History().UndoCount() + f.Document().History().FoldedSteps();
+            const int redo = f.Document().History().RedoCount();
             if (action < 25) {
                 last = QStringLiteral("palette click");
                 editor.Click(palette[static_cast<std::size_t>(
@@ -256,8 +257,8 @@ class SoakTest : public QObject {
             }
             if (action < 98 || action >= 100) {
                 // An action makes at most one step; a new step drops the redo side.
-                const int made =
-                    f.Document.History().UndoCount() + f.Document.History().FoldedSteps() - steps;
+                const int made = f.Document().History().UndoCount() +
+                                 f.Document().History().FoldedSteps() - steps;
                 QVERIFY2(made == 0 || made == 1,
                          qPrintable(QStringLiteral("step %1 (%2) made %3 steps")
                                         .arg(step)
@@ -277,7 +278,7 @@ class SoakTest : public QObject {
                     done_.push_back({start, ShownOf(f)});
                     undone_.clear();
                 } else {
-                    QVERIFY(f.Document.History().RedoCount() == redo);
+                    QVERIFY(f.Document().History().RedoCount() == redo);
                 }
             }
             editor.FlushDeletes();
@@ -348,7 +349,7 @@ class SoakTest : public QObject {
     // One undo with the key's handler: the window shows exactly what it
     // showed before the step.
     void Undo(ui::TPimoEditor& f, int step, const QString& action) {
-        const bool can = f.Document.History().CanUndo();
+        const bool can = f.Document().History().CanUndo();
         f.EditUndo();
         if (!can || done_.empty())
             return;
@@ -359,7 +360,7 @@ class SoakTest : public QObject {
     }
 
     void Redo(ui::TPimoEditor& f, int step, const QString& action) {
-        const bool can = f.Document.History().CanRedo();
+        const bool can = f.Document().History().CanRedo();
         f.EditRedo();
         if (!can)
             return;
@@ -377,17 +378,17 @@ class SoakTest : public QObject {
     void CheckUndoAllAndRedoAll(ui::TPimoEditor& f, EditorUnderTest& editor, int step,
                                 const QString& action) {
         const QByteArray where = QStringLiteral("step %1 (%2)").arg(step).arg(action).toUtf8();
-        const int redoBefore = f.Document.History().RedoCount();
+        const int redoBefore = f.Document().History().RedoCount();
         const int messages = static_cast<int>(editor.Dialogs.Messages.size());
         const int questions = static_cast<int>(editor.Dialogs.Questions.size());
-        while (f.Document.History().CanUndo()) {
+        while (f.Document().History().CanUndo()) {
             Undo(f, step, action + QStringLiteral(" undo all"));
             if (QTest::currentTestFailed())
                 return;
         }
         editor.FlushDeletes();
         CheckInvariants(f, step, action + QStringLiteral(" undo all"));
-        while (f.Document.History().RedoCount() > redoBefore) {
+        while (f.Document().History().RedoCount() > redoBefore) {
             Redo(f, step, action + QStringLiteral(" redo all"));
             if (QTest::currentTestFailed())
                 return;

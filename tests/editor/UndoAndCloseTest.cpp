@@ -264,14 +264,14 @@ class UndoAndCloseTest : public QObject {
         QCOMPARE(QFile::exists(file), saved);
         if (saved) {
             QCOMPARE(ReadFile(file), kTwoScreensFile);
-            QVERIFY(!f.Document.IsModified());
+            QVERIFY(!f.Document().IsModified());
             f.FileNameEdit1->SetText(QStringLiteral("DSK\\BY-BUTTON"));
             f.BitBtnSave->click();
             QCOMPARE(ReadFile(folder.Path(QStringLiteral("DSK/BY-BUTTON"))), ReadFile(file));
         }
         if (!closes) {
             QVERIFY(f.isVisible());
-            QVERIFY(f.Document.IsModified());
+            QVERIFY(f.Document().IsModified());
             QVERIFY(f.Screens == level);
             QCOMPARE(f.EncodeScreen(), shown);
             QCOMPARE(f.CurrentScreen, 3);
@@ -342,9 +342,9 @@ class UndoAndCloseTest : public QObject {
         QCOMPARE(editor.ClickPalette(ikSpider), 1);
         editor.Click(f.BitBtnSave);
         QCOMPARE(editor.Status(), QStringLiteral("File DSK\\RIRIZE-L01 saved."));
-        QVERIFY(!f.Document.IsModified());
+        QVERIFY(!f.Document().IsModified());
         QCOMPARE(editor.ClickPalette(ikBat), 2);
-        QVERIFY(f.Document.IsModified());
+        QVERIFY(f.Document().IsModified());
         editor.Dialogs.Answers.push_back(ui::mrYes);
         editor.Click(f.BitBtnLoad); // back to the file: nothing unsaved
         QCOMPARE(f.ItemSlots.OccupiedCount(), 1);

@@ -1,5 +1,6 @@
 #include "level/LevelDocument.h"
 #include "level/ItemKind.h"
+#include "level/WallColours.h"
 
 #include <gtest/gtest.h>
 
@@ -213,21 +214,34 @@ TEST_F(LevelDocumentTest, UndoAndRedoShowTheScreenOfTheStep) {
 TEST_F(LevelDocumentTest, NewAndLoadCarryTheFileName) {
     ScreenStrings read;
     read[1] = "0000c0Wk0Wd0W";
-    doc.OpenLevel(read, "File b.lvl read.", {}, FileNames{"a.lvl", "b.lvl"});
+    FileRecord record;
+    record.Exists = true;
+    record.Size = 14;
+    doc.BelongTo(DocumentFile{"a.lvl", {}});
+    doc.OpenLevel(read, "File b.lvl read.", {}, DocumentFile{"b.lvl", record});
+    EXPECT_EQ(doc.File(), (DocumentFile{"b.lvl", record}));
     doc.ToggleWater();
-    doc.NewLevel(FileNames{"b.lvl", "typed.lvl"});
+    // New keeps the record only while the name still names that file.
+    doc.NewLevel("typed.lvl");
+    EXPECT_EQ(doc.File(), (DocumentFile{"typed.lvl", {}}));
     doc.ToggleWater();
-    EXPECT_FALSE(doc.Undo().FileName.has_value());
-    EXPECT_EQ(doc.Undo().FileName, std::optional<std::string>("b.lvl"));
-    EXPECT_FALSE(doc.Undo().FileName.has_value());
-    EXPECT_EQ(doc.Undo().FileName, std::optional<std::string>("a.lvl"));
-    EXPECT_EQ(doc.Redo().FileName, std::optional<std::string>("b.lvl"));
-    EXPECT_FALSE(doc.Redo().FileName.has_value());
-    EXPECT_EQ(doc.Redo().FileName, std::optional<std::string>("typed.lvl"));
+    const auto name = [](const LevelChange& change) {
+        return change.File ? std::optional<std::string>(change.File->Name) : std::nullopt;
+    };
+    EXPECT_EQ(name(doc.Undo()), std::nullopt);
+    EXPECT_EQ(name(doc.Undo()), "b.lvl");
+    EXPECT_EQ(doc.File(), (DocumentFile{"b.lvl", record}));
+    EXPECT_EQ(name(doc.Undo()), std::nullopt);
+    EXPECT_EQ(name(doc.Undo()), "a.lvl");
+    EXPECT_EQ(name(doc.Redo()), "b.lvl");
+    EXPECT_EQ(name(doc.Redo()), std::nullopt);
+    EXPECT_EQ(name(doc.Redo()), "typed.lvl");
+    doc.NewLevel("typed.lvl");
+    EXPECT_EQ(doc.File().Name, "typed.lvl");
     // Without names (a document used on its own) the steps carry none.
     doc.ToggleWater();
     doc.NewLevel();
-    EXPECT_FALSE(doc.Undo().FileName.has_value());
+    EXPECT_FALSE(doc.Undo().File.has_value());
 }
 
 TEST_F(LevelDocumentTest, ASlotOutsideTheTableLeavesTheHistoryWorking) {
@@ -274,7 +288,8 @@ TEST_F(LevelDocumentTest, ModifiedFollowsTheLevelNotTheMoves) {
 
 TEST_F(LevelDocumentTest, EveryOperationAnnouncesTheChangeItReturns) {
     std::vector<LevelChange> heard;
-    const int id = doc.Subscribe([&heard](const LevelChange& change) { heard.push_back(change); });
+    Subscription subscription =
+        doc.Subscribe([&heard](const LevelChange& change) { heard.push_back(change); });
     const LevelChange placed = doc.PlaceFromPalette(ikBat);
     const LevelChange moved = doc.DropItem(1, 200, 200);
     const LevelChange left = doc.GoToScreen(2, true);
@@ -298,7 +313,7 @@ TEST_F(LevelDocumentTest, EveryOperationAnnouncesTheChangeItReturns) {
     EXPECT_FALSE(doc.Undo().HistoryChanged);
     EXPECT_EQ(heard.size(), count);
 
-    doc.Unsubscribe(id);
+    subscription.Reset();
     doc.ToggleWater();
     EXPECT_EQ(heard.size(), count);
 }

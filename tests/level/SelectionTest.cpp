@@ -1,4 +1,7 @@
 #include "level/Selection.h"
+#include "level/GroupRules.h"
+#include "level/PiecesClipboard.h"
+#include "level/SelectionWords.h"
 
 #include "level/ItemKind.h"
 #include "level/LevelDocument.h"
@@ -41,13 +44,6 @@ TEST(Selection, KeepsSlotsInSlotOrderAndOnlyOccupiedOnes) {
     EXPECT_EQ(s.Slots(), (std::vector<int>{2}));
     EXPECT_EQ(Selection::AllOf(SmallScreen()).Slots(), (std::vector<int>{1, 2, 3}));
     EXPECT_TRUE(Selection::AllOf(ItemSlotTable()).Empty());
-}
-
-TEST(Selection, FrameColourIsNoWallsColour) {
-    for (const WallColour& colour : WallColours())
-        EXPECT_NE(colour.Rgb, kSelectionRgb) << colour.Text;
-    EXPECT_NE(kSelectionRgb, 0xFFFFFFu);
-    EXPECT_NE(kSelectionRgb, 0x000000u);
 }
 
 struct BandCase {

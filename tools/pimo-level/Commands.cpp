@@ -6,6 +6,7 @@
 #include "LevelRender.h"
 
 #include "level/Messages.h"
+#include "level/ScreenCommands.h"
 #include "level/ScreenEncoder.h"
 #include "level/ScreenOperations.h"
 #include "level/ScreenStateLoader.h"
@@ -38,7 +39,7 @@ namespace pimo::tool {
 
 namespace {
 
-constexpr const char* kUsage =
+constexpr const char* kUsageHead =
     R"(Usage: pimo-level COMMAND ...
 
 Works on level files: one screen definition string per line, screen 1 first.
@@ -80,16 +81,10 @@ Works on level files: one screen definition string per line, screen 1 first.
       pictures come from DIR, else from where the editor finds them: "Pic"
       in the current folder, then share/pimo-editor/Pic of the installation;
       a missing picture is drawn as the editor's placeholder.
-  pimo-level swap LEVEL A B [-o OUT] [--force]
-      Screens A and B (1..20) exchange numbers, and every neighbour link in
-      the level that names either of them is rewritten, so each link still
-      leads to the same screen.
-  pimo-level move LEVEL A B [-o OUT] [--force]
-      Screen A takes number B and the screens between shift by one towards
-      A, links rewritten the same way. Links that name no screen of 1..20
-      are left as they are. Like normalize, swap and move warn of lines
-      after a Ctrl-Z and replace LEVEL itself with -o only with --force.
-  pimo-level --help | --version
+)";
+
+constexpr const char* kUsageTail =
+    R"(  pimo-level --help | --version
 
 asm, check, normalize and render take several LEVEL files (levels/*.lvl):
 each is done as if alone, its messages led by its name. Instead of -o they
@@ -97,14 +92,33 @@ take --out-dir DIR, which receives each output under the LEVEL's own name
 (asm adds ".asm", render ".png"). A last line on standard error sums them
 up ("3 files, 2 errors, 1 warning"); the exit status is the worst of all.
 
-Without -o, normalize, decode, encode, swap and move write to standard output. Files are
-replaced only once complete and keep their mode, owner, group, extended
-attributes and hard links; a file without write permission is refused;
-devices and FIFOs (/dev/null, /dev/stdout) are
+Without -o, normalize, decode, encode and the screen commands write to
+standard output. Files are replaced only once complete and keep their mode,
+owner, group, extended attributes and hard links; a file without write
+permission is refused; devices and FIFOs (/dev/null, /dev/stdout) are
 written in place. Input must be a regular file of at most 1 MiB (a JSON file
 of at most 16 MiB). Exit status: 0 done, 1 bad input or errors found by
 check, 2 bad arguments (diff aside).
 )";
+
+// The usage text: the commands, the screen commands from their table, the rest.
+std::string Usage() {
+    std::string usage = kUsageHead;
+    std::string names;
+    for (const ScreenCommand& command : ScreenCommands()) {
+        if (command.RunOnLevel == nullptr)
+            continue;
+        usage += "  pimo-level " + std::string(command.Name) +
+                 (command.SecondScreen ? " LEVEL A B" : " LEVEL N") + " [-o OUT] [--force]\n";
+        usage += command.Help;
+        names += (names.empty() ? "" : ", ") + std::string(command.Name);
+    }
+    usage += "      Like normalize, the screen commands (" + names +
+             ")\n"
+             "      warn of lines after a Ctrl-Z and replace LEVEL itself with -o only\n"
+             "      with --force.\n";
+    return usage + kUsageTail;
+}
 
 // A failure already worded as one line.
 class InputError : public std::runtime_error {
@@ -292,7 +306,9 @@ Arguments Parse(const std::string& command, const std::vector<std::string>& args
                              "\"");
         if (positional.size() < expected)
             throw UsageError(command + ": missing screen number" +
-                             (positional.size() + 1 < expected ? "s A and B" : " B"));
+                             (allowed.Screens == 1               ? " N"
+                              : positional.size() + 1 < expected ? "s A and B"
+                                                                 : " B"));
         parsed.Screens.assign(positional.begin() + 1, positional.end());
         positional.resize(1);
     }
@@ -353,16 +369,11 @@ int Asm(const Arguments& args, std::ostream& err) {
         for (const AsmApostrophe& quote : exported.Apostrophes)
             warnings.emplace_back(
                 quote.Screen, Named(input) + ":" + std::to_string(quote.Screen) + ":" +
-                                  std::to_string(quote.Column) + ": warning: screen " +
-                                  std::to_string(quote.Screen) + " holds an apostrophe at column " +
                                   std::to_string(quote.Column) +
-                                  ", which ends the assembler's text; the game's build will "
-                                  "refuse this line");
+                                  ": warning: " + AsmApostropheWarning(quote.Screen, quote.Column));
         for (const int screen : exported.CutScreens)
             warnings.emplace_back(screen, Named(input) + ":" + std::to_string(screen) +
-                                              ":81: warning: screen " + std::to_string(screen) +
-                                              " is longer than 80 characters; only 80 were "
-                                              "exported");
+                                              ":81: warning: " + AsmCutWarning(screen));
         std::stable_sort(warnings.begin(), warnings.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
         for (const auto& warning : warnings)
@@ -514,11 +525,13 @@ int ScreenNumber(const std::string& text) {
     return value;
 }
 
-// swap and move: the screens take new numbers, every link that names them rewritten.
-int RenumberScreens(const std::string& command, const Arguments& args, std::ostream& out,
-                    std::ostream& err) {
+// A screen command of the table on a level file: the screen numbers after
+// LEVEL, the command's change of the strings, the level written.
+int RunScreenCommand(const ScreenCommand& row, const Arguments& args, std::ostream& out,
+                     std::ostream& err) {
+    const std::string command(row.Name);
     std::array<int, 2> numbers{};
-    for (std::size_t k = 0; k < numbers.size(); ++k) {
+    for (std::size_t k = 0; k < args.Screens.size(); ++k) {
         numbers[k] = ParseScreen(args.Screens[k]);
         if (numbers[k] == 0)
             throw UsageError(command + ": screen numbers go from 1 to 20, not \"" +
@@ -527,8 +540,10 @@ int RenumberScreens(const std::string& command, const Arguments& args, std::ostr
     const LevelFileContent level = ReadLevel(args.Input());
     GuardCtrlZ(command, args, level, err);
     ScreenStrings screens = level.Screens;
-    Renumber(screens, command == "swap" ? Renumbering::Swap(numbers[0], numbers[1])
-                                        : Renumbering::Move(numbers[0], numbers[1]));
+    const LevelCommandResult result = row.RunOnLevel(screens, numbers[0], numbers[1]);
+    if (!result.Refusal.empty())
+        throw InputError("pimo-level: " + command + ": " + Named(args.Input()) + ": " +
+                         result.Refusal);
     Emit(args, LevelFileBytes(screens), out);
     return kExitOk;
 }
@@ -628,7 +643,7 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         if (arg == "--")
             break;
         if (arg == "--help" || arg == "-h") {
-            out << kUsage;
+            out << Usage();
             return kExitOk;
         }
     }
@@ -653,10 +668,13 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             return RunDiff(args, out, err);
         if (command == "encode")
             return Encode(Parse(command, args, {.Output = true}), out, err);
-        if (command == "swap" || command == "move")
-            return RenumberScreens(
-                command, Parse(command, args, {.Output = true, .Force = true, .Screens = 2}), out,
-                err);
+        if (const ScreenCommand* row = FindScreenCommand(command);
+            row != nullptr && row->RunOnLevel != nullptr)
+            return RunScreenCommand(
+                *row,
+                Parse(command, args,
+                      {.Output = true, .Force = true, .Screens = row->SecondScreen ? 2 : 1}),
+                out, err);
         if (command == "render")
             return Render(Parse(command, args, {.Output = true, .Render = true, .Several = true}),
                           err);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstddef>
 #include <string_view>
 #include <tuple>
@@ -17,18 +18,14 @@ namespace {
 
 constexpr std::array<std::string_view, kNeighbourCount> kLinkNames{"Up", "Right", "Down", "Left"};
 
-// The names a level designer knows the kinds by, in code order.
-constexpr std::array<std::string_view, 21> kKindWords{
-    "player start", "victim",  "lamp",        "bat",        "spider",
-    "snake",        "moth",    "raft",        "barrier",    "magenta door",
-    "magenta key",  "wall",    "medical kit", "green door", "green key",
-    "red door",     "red key", "scorpion",    "water",      "blinking barrier",
-    "grenade"};
-
+// A kind as a level designer knows it, within a sentence: "green key".
 std::string KindWord(int kind) {
-    if (kind >= kFirstKind && kind <= kLastKind)
-        return std::string(kKindWords[static_cast<std::size_t>(kind - 1)]);
-    return "item of kind " + std::to_string(kind);
+    if (kind < kFirstKind || kind > kLastKind)
+        return "item of kind " + std::to_string(kind);
+    std::string words = KindWords(kind);
+    for (char& c : words)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return words;
 }
 
 std::string ColourText(int index) {

@@ -6,6 +6,7 @@
 // neighbour 4 in place of "no neighbour", so the grey previews of their wall
 // rows show along the top and bottom edges: "324Ka3Q3o0Wh0J2AaE2hHFs00",
 // still 25 characters.
+#include "DocumentAccess.h"
 #include "controls/TApplication.h"
 #include "uMain.h"
 
@@ -53,7 +54,7 @@ int main(int argc, char* argv[]) {
     level[3] = kUpperScreen;
     level[4] = kLowerScreen;
     level[20] = kLeftScreen;
-    window.Apply(window.Document.OpenLevel(level, "File read.", {}));
+    pimo::ui::DocumentAccess::Of(window).OpenLevel(level, "File read.", {});
     window.SetStatus(QStringLiteral("File DSK\\RIRIZE-L01 read."));
     QCoreApplication::processEvents();
 

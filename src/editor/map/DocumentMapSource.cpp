@@ -4,15 +4,13 @@
 
 namespace pimo::ui {
 
-DocumentMapSource::DocumentMapSource(LevelDocument& document, std::function<void(int)> goToScreen,
-                                     QObject* parent)
+DocumentMapSource::DocumentMapSource(const LevelDocument& document,
+                                     std::function<void(int)> goToScreen, QObject* parent)
     : LevelMapSource(parent), document_(document), goToScreen_(std::move(goToScreen)) {
     subscription_ = document_.Subscribe([this](const LevelChange& change) { Follow(change); });
 }
 
-DocumentMapSource::~DocumentMapSource() {
-    document_.Unsubscribe(subscription_);
-}
+DocumentMapSource::~DocumentMapSource() = default;
 
 ScreenStrings DocumentMapSource::Screens() const {
     return document_.LevelStrings();

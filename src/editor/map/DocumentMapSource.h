@@ -2,12 +2,9 @@
 
 #include "LevelMapSource.h"
 
-#include <functional>
+#include "level/LevelDocument.h"
 
-namespace pimo {
-class LevelDocument;
-struct LevelChange;
-} // namespace pimo
+#include <functional>
 
 namespace pimo::ui {
 
@@ -17,7 +14,7 @@ namespace pimo::ui {
 class DocumentMapSource : public LevelMapSource {
     Q_OBJECT
   public:
-    DocumentMapSource(LevelDocument& document, std::function<void(int)> goToScreen,
+    DocumentMapSource(const LevelDocument& document, std::function<void(int)> goToScreen,
                       QObject* parent = nullptr);
     ~DocumentMapSource() override;
 
@@ -43,10 +40,10 @@ class DocumentMapSource : public LevelMapSource {
   private:
     void Follow(const LevelChange& change);
 
-    LevelDocument& document_;
+    const LevelDocument& document_;
     std::function<void(int)> goToScreen_;
     ScreenCommands commands_;
-    int subscription_ = 0;
+    Subscription subscription_;
     bool watching_ = false;
 };
 

@@ -1,0 +1,97 @@
+#include "ScreenCommands.h"
+
+#include "LevelDocument.h"
+#include "ScreenOperations.h"
+#include "ScreenTransform.h"
+
+#include <array>
+
+namespace pimo {
+
+namespace {
+
+// A transform of a stored string in a level file.
+LevelCommandResult TransformOnLevel(ScreenStrings& screens, int screen,
+                                    const ScreenTransform& transform) {
+    TransformedString done = TransformString(screens[screen], transform);
+    if (!done.Result.Refusal.empty())
+        return {done.Result.Refusal};
+    screens[screen] = std::move(done.Text);
+    return {};
+}
+
+// ---- The rows' functions -------------------------------------------------------------
+
+LevelChange ClearRun(LevelDocument& document, int screen, int) {
+    return document.TransformScreen(screen, ClearTransform(), ClearedMessage(screen));
+}
+LevelCommandResult ClearOnLevel(ScreenStrings& screens, int screen, int) {
+    return TransformOnLevel(screens, screen, ClearTransform());
+}
+
+LevelChange SwapRun(LevelDocument& document, int screen, int other) {
+    return document.SwapScreens(screen, other);
+}
+LevelCommandResult SwapOnLevel(ScreenStrings& screens, int screen, int other) {
+    Renumber(screens, Renumbering::Swap(screen, other));
+    return {};
+}
+
+LevelChange MoveRun(LevelDocument& document, int screen, int other) {
+    return document.MoveScreen(screen, other);
+}
+LevelCommandResult MoveOnLevel(ScreenStrings& screens, int screen, int other) {
+    Renumber(screens, Renumbering::Move(screen, other));
+    return {};
+}
+
+LevelChange DuplicateRun(LevelDocument& document, int screen, int) {
+    return document.DuplicateScreen(screen);
+}
+LevelCommandResult DuplicateOnLevel(ScreenStrings& screens, int screen, int) {
+    const int copy = FirstEmptyScreen(screens);
+    if (screens[screen] == kEmptyScreen)
+        return {NothingToDuplicateMessage(screen)};
+    if (copy == 0)
+        return {NoEmptyScreenMessage()};
+    screens[copy] = WithoutLinks(screens[screen]);
+    return {};
+}
+
+constexpr std::array<ScreenCommand, 6> kCommands{{
+    {"copy", "Copy screen", "", false, false, "", "", nullptr, nullptr},
+    {"paste", "Paste screen", "", false, false, "", "", nullptr, nullptr},
+    {"clear", "Clear screen",
+     "      Takes the walls, items and water bar off screen N (1..20); its\n"
+     "      links and colours stay.\n",
+     false, false, "", "", ClearRun, ClearOnLevel},
+    {"swap", "Swap with screen N…",
+     "      Screens A and B (1..20) exchange numbers, and every neighbour link in\n"
+     "      the level that names either of them is rewritten, so each link still\n"
+     "      leads to the same screen.\n",
+     true, true, "Swap with screen", "Swap screen %1 with screen (1 to 20):", SwapRun, SwapOnLevel},
+    {"move", "Move to screen N…",
+     "      Screen A takes number B and the screens between shift by one towards\n"
+     "      A, links rewritten the same way. Links that name no screen of 1..20\n"
+     "      are left as they are.\n",
+     true, false, "Move to screen", "Move screen %1 to screen (1 to 20):", MoveRun, MoveOnLevel},
+    {"duplicate", "Duplicate",
+     "      Copies screen N (1..20), its links cleared, into the first empty\n"
+     "      (\"0000\") screen.\n",
+     false, false, "", "", DuplicateRun, DuplicateOnLevel},
+}};
+
+} // namespace
+
+std::span<const ScreenCommand> ScreenCommands() {
+    return kCommands;
+}
+
+const ScreenCommand* FindScreenCommand(std::string_view name) {
+    for (const ScreenCommand& command : kCommands)
+        if (command.Name == name)
+            return &command;
+    return nullptr;
+}
+
+} // namespace pimo
