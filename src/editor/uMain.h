@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/PictureCache.h"
+#include "PictureCache.h"
 #include "controls/TColorBox.h"
 #include "controls/TComboBox.h"
 #include "controls/TFileNameEdit.h"
