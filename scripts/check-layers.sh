@@ -228,6 +228,7 @@ while IFS= read -r -d '' cmake; do
   # Each source file it names lies in its own layer's folder: a layer below
   # is linked as its library, never compiled into another.
   while IFS=: read -r line name; do
+    # shellcheck disable=SC2016 # the CMake variables, spelled as written
     case $name in
     '${CMAKE_CURRENT_SOURCE_DIR}/'*) path=${cmake%/*}/${name#*\}/} ;;
     '${PROJECT_SOURCE_DIR}/'* | '${CMAKE_SOURCE_DIR}/'*) path=$root/${name#*\}/} ;;
