@@ -1,7 +1,7 @@
 #pragma once
 
 #include "PanelSelection.h"
-#include "controls/PictureCache.h"
+#include "PictureCache.h"
 #include "controls/TColorBox.h"
 #include "controls/TComboBox.h"
 #include "controls/TFileNameEdit.h"
