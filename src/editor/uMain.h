@@ -250,8 +250,9 @@ class TPimoEditor : public QWidget {
 
     // The watch follows the file the level belongs to.
     void WatchFile(const DocumentFile& File);
-    // The questions before Save replaces `Name`: a file changed by another
-    // program, lines after a Ctrl-Z that Load did not read. False: not saved.
+    // The questions before Save replaces `Name`: a file of another level, a
+    // file changed by another program, lines after a Ctrl-Z that Load did
+    // not read. False: not saved.
     bool MaySaveOver(const QString& Name);
     void EndBySignal(int Signal);
     EndSignals* endSignals_ = nullptr;

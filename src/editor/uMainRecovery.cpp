@@ -11,6 +11,7 @@
 #include "controls/DialogService.h"
 
 #include "levelfile/FileAccess.h"
+#include "levelfile/FileRecord.h"
 #include "levelfile/LevelFile.h"
 #include "levelfile/RecoveryFile.h"
 
@@ -136,6 +137,13 @@ void TPimoEditor::WatchFile(const DocumentFile& file) {
 
 bool TPimoEditor::MaySaveOver(const QString& name) {
     const QString shown = ShownName(name);
+    // A file the level never came from: one question, and once replaced the
+    // file belongs to the level.
+    if (HoldsAnotherLevel(document_.File(), S(name))) {
+        const QString question =
+            shown + QStringLiteral(" already exists and holds another level. Replace it?");
+        return Dialogs().Choose(windowTitle(), question, {tr("Replace"), tr("Cancel")}, 1, 1) == 0;
+    }
     if (Watch != nullptr && Watch->Name() == name && Watch->Check() == DiskState::Changed) {
         const QString question = shown + QStringLiteral(" was changed by another program since it "
                                                         "was loaded. Overwrite it?");

@@ -9,6 +9,7 @@
 
 #include "level/ScreenCommands.h"
 #include "level/ScreenOperations.h"
+#include "levelcheck/PastedScreenCheck.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -93,8 +94,11 @@ void TPimoEditor::PasteScreen(int Screen, bool TakeLinks) {
     if (Mouse.IsDragging)
         return;
     const QByteArray clipboard = QGuiApplication::clipboard()->text().toUtf8();
-    const PastedScreen pasted =
+    PastedScreen pasted =
         ReadPastedScreen(std::string_view(clipboard.constData(), clipboard.size()));
+    // Then, of one line that may be pasted: is it a screen definition string at all?
+    if (pasted.Refusal.empty())
+        pasted.Refusal = PastedScreenRefusal(pasted.Text);
     if (!pasted.Refusal.empty()) {
         SetStatus(Q(pasted.Refusal));
         return;

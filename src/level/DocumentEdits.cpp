@@ -250,7 +250,8 @@ LevelChange LevelDocument::DeleteGroup(const Selection& group, bool cut) {
 
 LevelChange LevelDocument::PastePieces(const std::vector<TItemSlot>& pieces, bool duplicate) {
     Transaction op(*this, ChangeKind::Edit);
-    const PasteResult paste = pimo::PastePieces(Slots(), pieces, duplicate);
+    const PasteResult paste =
+        pimo::PastePieces(Slots(), pieces, duplicate, state_.Current == kPlayerStartScreen);
     TakeSlots(paste.Slots, op.Change().Slots);
     const std::string text = PastedMessage(paste, duplicate);
     op.Change().Status.push_back(text);

@@ -19,8 +19,9 @@ struct FileRecord {
 };
 
 // The file a level belongs to: its name as the file-name field gave it, and
-// what the file was when the level was last read from it or written to it
-// (Record.Exists false: the level was neither, as after New).
+// what the file was when the level was last read from it or written to it.
+// Record.Exists false: the level was neither, as after New, and belongs to
+// no file yet; the name is only where Save is to write it.
 struct DocumentFile {
     std::string Name;
     FileRecord Record;
@@ -30,10 +31,14 @@ struct DocumentFile {
 
 // The name of the file a level belonged to before and after a step that
 // started it afresh or read it; an undo and a redo give it back. Only the
-// name: what the file is on disk is no part of the level's history.
+// name, and whether the level belonged to that file (had been read from it or
+// written to it) or only bore its name, as a level after New does: what the
+// file is on disk is no part of the level's history.
 struct FileChange {
     std::string Before;
     std::string After;
+    bool BeforeBelongs = true;
+    bool AfterBelongs = true;
 
     bool operator==(const FileChange&) const = default;
 };

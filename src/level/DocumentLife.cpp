@@ -6,6 +6,7 @@
 #include "AutoReturn.h"
 #include "DocumentTransaction.h"
 #include "ItemKind.h"
+#include "Messages.h"
 #include "WallColours.h"
 
 #include <stdexcept>
@@ -77,14 +78,15 @@ LevelChange LevelDocument::NewLevel(std::optional<std::string> fileName) {
     op.Loaded(Initialise());
     std::optional<FileChange> file;
     if (fileName) {
-        // The record of the file stays when the name still names it: a Save
-        // over it still learns whether another program changed it.
-        DocumentFile after = FileNamed(*fileName);
-        file = FileChange{file_.Name, after.Name};
+        // A level started afresh belongs to no file, whatever the name: a
+        // Save over a file of that name replaces another level.
+        DocumentFile after{*fileName, {}};
+        file = FileChange{file_.Name, after.Name, file_.Record.Exists, false};
         if (!(after == file_))
             op.Change().File = after;
         file_ = std::move(after);
     }
+    op.Change().Status.push_back(kNewLevelMessage);
     op.CountsAsSaved();
     return op.Step("New level", file);
 }
@@ -101,9 +103,9 @@ LevelChange LevelDocument::OpenLevel(const ScreenStrings& screens, const std::st
     op.Loaded(LoadEdited(state_.Screens[1]));
     std::optional<FileChange> files;
     if (file) {
-        files = FileChange{file_.Name, file->Name};
+        files = FileChange{file_.Name, file->Name, file_.Record.Exists, file->Record.Exists};
         if (file->Record.Exists)
-            lastKnown_ = *file;
+            Know(*file);
         if (!(*file == file_))
             op.Change().File = *file;
         file_ = std::move(*file);

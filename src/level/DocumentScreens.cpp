@@ -6,6 +6,7 @@
 #include "DocumentTransaction.h"
 #include "HexDigit.h"
 #include "ItemKind.h"
+#include "Messages.h"
 #include "PanelGrid.h"
 
 #include <algorithm>
@@ -105,6 +106,12 @@ LevelChange LevelDocument::ClearScreen(int screen) {
 }
 
 LevelChange LevelDocument::PasteScreen(int screen, std::string_view text, bool takeLinks) {
+    if (screen != kPlayerStartScreen) {
+        const WithoutPlayer pasted = WithoutPlayerStart(text);
+        if (pasted.Removed > 0)
+            return TransformScreen(screen, PasteTransform(pasted.Text, takeLinks),
+                                   PlayerStartStaysMessage(PastedMessage(screen, takeLinks)));
+    }
     return TransformScreen(screen, PasteTransform(std::string(text), takeLinks),
                            PastedMessage(screen, takeLinks));
 }
@@ -151,8 +158,13 @@ LevelChange LevelDocument::DuplicateScreen(int screen) {
                                                             : NoEmptyScreenMessage());
         return op.NoStep();
     }
-    WriteString(copy, WithoutLinks(source));
-    const std::string text = DuplicatedMessage(screen, copy);
+    WithoutPlayer copied{WithoutLinks(source)};
+    if (copy != kPlayerStartScreen)
+        copied = WithoutPlayerStart(copied.Text);
+    WriteString(copy, std::move(copied.Text));
+    std::string text = DuplicatedMessage(screen, copy);
+    if (copied.Removed > 0)
+        text = PlayerStartStaysMessage(text);
     op.Change().Status.push_back(text);
     ShowPreviewsAfresh(op.Change(), state_.Edited.State);
     return op.Step(text);

@@ -195,12 +195,20 @@ ItemSlotTable DeleteGroup(const ItemSlotTable& slots, const Selection& group) {
 // ---- Paste -------------------------------------------------------------------------------
 
 PasteResult PastePieces(const ItemSlotTable& slots, const std::vector<TItemSlot>& pieces,
-                        bool offset) {
+                        bool offset, bool playerStart) {
     PasteResult paste;
     paste.Slots = slots;
-    paste.Offset = offset || std::any_of(pieces.begin(), pieces.end(),
-                                         [&](const TItemSlot& p) { return IsTaken(slots, p); });
+    const auto stays = [playerStart](const TItemSlot& p) {
+        return playerStart || p.Kind != ikPlayer;
+    };
+    paste.Offset = offset || std::any_of(pieces.begin(), pieces.end(), [&](const TItemSlot& p) {
+                       return stays(p) && IsTaken(slots, p);
+                   });
     for (const TItemSlot& piece : pieces) {
+        if (!stays(piece)) {
+            ++paste.PlayerStartOut;
+            continue;
+        }
         std::optional<TItemSlot> place = piece;
         if (paste.Offset)
             place = OneCellLowerAndRight(piece);

@@ -84,6 +84,8 @@ struct PasteResult {
     int SecondOfAKind = 0;  // a second player start, victim, moth or raft, left out
     int NoRoom = 0;         // beyond the 100 slots, left out
     int OffPanel = 0;       // off the panel after the offset, left out
+    int PlayerStartOut = 0; // a player start on a screen it does not belong on, left out
+    // The pieces left out for want of room or place; the player start is told apart.
     int LeftOutCount() const { return SecondOfAKind + NoRoom + OffPanel; }
 };
 
@@ -92,9 +94,10 @@ struct PasteResult {
 // overlapping it in its wall row) or `offset` asks for it, one cell lower and
 // right, each piece snapped as a single drop is. Pieces that would give the
 // screen a second player start, victim, moth or raft, more than 100 walls
-// and items, or a place off the panel are left out.
+// and items, or a place off the panel are left out; so is a player start on
+// a screen other than the player's own (`playerStart` false).
 PasteResult PastePieces(const ItemSlotTable& slots, const std::vector<TItemSlot>& pieces,
-                        bool offset = false);
+                        bool offset = false, bool playerStart = true);
 
 // ---- Keyboard focus -----------------------------------------------------------------
 

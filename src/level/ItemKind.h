@@ -58,6 +58,10 @@ const ItemKindInfo* FindItemKind(int code);
 // The kind whose Name is given ("ikSpider"), or nullptr.
 const ItemKindInfo* FindItemKindByName(std::string_view name);
 
+// The one screen a player start belongs on: a paste or a duplicate leaves it
+// out of any other (a level file may still carry one elsewhere).
+constexpr int kPlayerStartScreen = 1;
+
 // True for the kinds that a screen may hold once: victim, moth and raft.
 bool IsOnePerScreen(int code);
 

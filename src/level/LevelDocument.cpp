@@ -111,15 +111,15 @@ LevelDocument::LevelDocument()
 LevelDocument::~LevelDocument() = default;
 
 LevelDocument::LevelDocument(const LevelDocument& other)
-    : state_(other.state_), file_(other.file_), lastKnown_(other.lastKnown_),
-      recorder_(other.recorder_), savedRevision_(other.savedRevision_),
-      savedLevel_(other.savedLevel_), listeners_(std::make_shared<Subscription::List>()) {}
+    : state_(other.state_), file_(other.file_), known_(other.known_), recorder_(other.recorder_),
+      savedRevision_(other.savedRevision_), savedLevel_(other.savedLevel_),
+      listeners_(std::make_shared<Subscription::List>()) {}
 
 LevelDocument& LevelDocument::operator=(const LevelDocument& other) {
     if (this != &other) {
         state_ = other.state_;
         file_ = other.file_;
-        lastKnown_ = other.lastKnown_;
+        known_ = other.known_;
         recorder_ = other.recorder_;
         savedRevision_ = other.savedRevision_;
         savedLevel_ = other.savedLevel_;
@@ -352,7 +352,9 @@ LevelChange LevelDocument::Move(bool undo) {
         return op.Finish();
     LevelChange& change = op.Change();
     if (step->File) {
-        file_ = FileNamed(undo ? step->File->Before : step->File->After);
+        const std::string& name = undo ? step->File->Before : step->File->After;
+        const bool belongs = undo ? step->File->BeforeBelongs : step->File->AfterBelongs;
+        file_ = belongs ? FileNamed(name) : DocumentFile{name, {}};
         change.File = file_;
     }
     change.StepText = step->Text;
@@ -383,14 +385,22 @@ void LevelDocument::FollowSavedLevel(const StateDiff& diff, bool wasModified) {
 }
 
 DocumentFile LevelDocument::FileNamed(const std::string& name) const {
-    return name == lastKnown_.Name ? lastKnown_ : DocumentFile{name, {}};
+    const auto known = known_.find(name);
+    return known != known_.end() ? DocumentFile{name, known->second} : DocumentFile{name, {}};
+}
+
+void LevelDocument::Know(const DocumentFile& file) {
+    if (file.Record.Exists)
+        known_[file.Name] = file.Record;
+    else
+        known_.erase(file.Name);
 }
 
 LevelChange LevelDocument::MarkSaved(std::optional<DocumentFile> file) {
     Transaction op(*this, ChangeKind::Store);
     savedRevision_ = recorder_.Revision();
     if (file) {
-        lastKnown_ = *file;
+        Know(*file);
         if (!(*file == file_)) {
             file_ = std::move(*file);
             op.Change().File = file_;
@@ -402,7 +412,7 @@ LevelChange LevelDocument::MarkSaved(std::optional<DocumentFile> file) {
 LevelChange LevelDocument::BelongTo(DocumentFile file) {
     Transaction op(*this, ChangeKind::Store);
     if (file.Record.Exists)
-        lastKnown_ = file;
+        Know(file);
     if (!(file == file_)) {
         file_ = std::move(file);
         op.Change().File = file_;

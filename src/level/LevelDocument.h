@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -161,12 +162,14 @@ class LevelDocument {
     // Takes the walls, items and water bar off a screen; links and colours stay.
     LevelChange ClearScreen(int screen);
     // Copies a screen, its links cleared, into the first empty ("0000")
-    // screen. Refused with a status text and no step when the screen is
-    // empty itself or no screen is empty.
+    // screen, without its player start unless that is screen 1. Refused with
+    // a status text and no step when the screen is empty itself or no screen
+    // is empty.
     LevelChange DuplicateScreen(int screen);
     // One screen string (as ReadPastedScreen accepts it) into a screen, loaded
-    // as the loader loads it: its walls, items, colours and water; the
-    // screen keeps its own links unless takeLinks.
+    // as the loader loads it: its walls, items, colours and water, without a
+    // player start on any screen but 1; the screen keeps its own links
+    // unless takeLinks.
     LevelChange PasteScreen(int screen, std::string_view text, bool takeLinks);
     // Links screens a and b both ways, a placed on `side` (1..4: Up, Right,
     // Down, Left) of b, replacing the links those digits held.
@@ -188,10 +191,11 @@ class LevelDocument {
 
     // ---- Level and screens -------------------------------------------------
     // The level initialisation: every string "0000", screen 1 current and
-    // empty. One step ("New level"); the level counts as saved. `fileName`:
-    // the name the level is to be saved under (the field's text); it keeps
-    // the record of the file it belonged to when that file has the same name.
-    // An undo and a redo of the step give the file back (LevelChange::File).
+    // empty. One step ("New level"), status "New level."; the level counts as
+    // saved. `fileName`: the name the level is to be saved under (the field's
+    // text); the level belongs to no file, also when it bore that name
+    // before. An undo and a redo of the step give the file back
+    // (LevelChange::File).
     LevelChange NewLevel(std::optional<std::string> fileName = std::nullopt);
     // A level read from a file: the initialisation, then `screens`, then
     // screen 1 loaded. One step with stepText; status: the texts the read
@@ -269,13 +273,17 @@ class LevelDocument {
     // The saved level follows what a transaction changed while nothing is unsaved.
     void FollowSavedLevel(const StateDiff& diff, bool wasModified);
 
-    // The file named `name`: the one last read or written when it has that
-    // name, so that its record stays what the disk last showed.
+    // The file named `name` with what the disk showed when it was last read
+    // or written, so that an undo gives a level back its file as it was.
     DocumentFile FileNamed(const std::string& name) const;
+    // Notes what a file read or written was (a device: nothing to note).
+    void Know(const DocumentFile& file);
 
     DocumentState state_;
     DocumentFile file_;
-    DocumentFile lastKnown_; // the file as last read or written, whatever the level became
+    // The files read or written, by name: what each was then, whatever the
+    // level became.
+    std::map<std::string, FileRecord> known_;
     HistoryRecorder recorder_;
     TouchRecord touched_; // of the transaction running
 

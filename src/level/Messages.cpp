@@ -1,5 +1,7 @@
 #include "Messages.h"
 
+#include "ItemKind.h"
+
 namespace pimo {
 
 std::string RepeatedRefusalMessage(const std::string& message, int count) {
@@ -15,6 +17,13 @@ std::string EntriesNotPlacedMessage(int count) {
 
 std::string AutoReturnMessage(int from, int to) {
     return "Auto-Return from " + std::to_string(from) + " to " + std::to_string(to) + " added.";
+}
+
+std::string PlayerStartStaysMessage(std::string_view message) {
+    std::string text(message);
+    if (!text.empty() && text.back() == '.')
+        text.pop_back();
+    return text + "; the player start stays on screen " + std::to_string(kPlayerStartScreen) + ".";
 }
 
 std::string LoneWallCellMessage(int wallRow) {

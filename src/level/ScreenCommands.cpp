@@ -1,5 +1,6 @@
 #include "ScreenCommands.h"
 
+#include "ItemKind.h"
 #include "LevelDocument.h"
 #include "ScreenOperations.h"
 #include "ScreenTransform.h"
@@ -55,6 +56,8 @@ LevelCommandResult DuplicateOnLevel(ScreenStrings& screens, int screen, int) {
     if (copy == 0)
         return {NoEmptyScreenMessage()};
     screens[copy] = WithoutLinks(screens[screen]);
+    if (copy != kPlayerStartScreen)
+        screens[copy] = WithoutPlayerStart(screens[copy]).Text;
     return {};
 }
 
@@ -77,7 +80,7 @@ constexpr std::array<ScreenCommand, 6> kCommands{{
      true, false, "Move to screen", "Move screen %1 to screen (1 to 20):", MoveRun, MoveOnLevel},
     {"duplicate", "Duplicate",
      "      Copies screen N (1..20), its links cleared, into the first empty\n"
-     "      (\"0000\") screen.\n",
+     "      (\"0000\") screen; a player start stays out of any screen but 1.\n",
      false, false, "", "", DuplicateRun, DuplicateOnLevel},
 }};
 

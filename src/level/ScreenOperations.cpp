@@ -2,6 +2,7 @@
 
 #include "AutoReturn.h"
 #include "HexDigit.h"
+#include "ItemKind.h"
 #include "LinkAnalysis.h"
 #include "ScreenEncoder.h"
 #include "ScreenStateLoader.h"
@@ -140,6 +141,40 @@ std::string WithoutLinks(std::string_view text) {
     if (copy.size() >= 4)
         copy.replace(0, 4, kEmptyScreen);
     return copy;
+}
+
+namespace {
+
+// Rides the loader's walk and notes where each item entry that places a
+// player start begins.
+class PlayerEntries : public ScreenStateLoader {
+  public:
+    explicit PlayerEntries(ScreenState& screen) : ScreenStateLoader(screen) {}
+
+    void ItemEntry(int position) override { entry_ = position; }
+    AddResult AddItem(int kind, int col, int row, int span) override {
+        if (kind == ikPlayer && entry_ > 0)
+            Positions.push_back(entry_);
+        entry_ = 0;
+        return ScreenStateLoader::AddItem(kind, col, row, span);
+    }
+
+    std::vector<int> Positions; // 1-based, in the order of the string
+
+  private:
+    int entry_ = 0;
+};
+
+} // namespace
+
+WithoutPlayer WithoutPlayerStart(std::string_view text) {
+    ScreenState screen;
+    PlayerEntries entries(screen);
+    LoadScreen(text, entries);
+    WithoutPlayer out{std::string(text), static_cast<int>(entries.Positions.size())};
+    for (auto k = entries.Positions.rbegin(); k != entries.Positions.rend(); ++k)
+        out.Text.erase(static_cast<std::size_t>(*k - 1), 3);
+    return out;
 }
 
 // ---- Linking -----------------------------------------------------------------

@@ -65,6 +65,14 @@ int FirstEmptyScreen(const ScreenStrings& screens);
 // than 4 characters has no links and is copied as it is.
 std::string WithoutLinks(std::string_view text);
 
+// A screen string without its player start entries, for a screen other than
+// the player's own; every other byte as written. `Removed`: how many went.
+struct WithoutPlayer {
+    std::string Text;
+    int Removed = 0;
+};
+WithoutPlayer WithoutPlayerStart(std::string_view text);
+
 // ---- Linking -----------------------------------------------------------------
 
 // Links screen `a` and screen `b` both ways, `a` placed on `side` of `b`

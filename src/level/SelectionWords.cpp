@@ -1,6 +1,7 @@
 #include "SelectionWords.h"
 
 #include "ItemKind.h"
+#include "Messages.h"
 
 namespace pimo {
 
@@ -82,11 +83,17 @@ std::string PasteLeftOutMessage(const PasteResult& paste) {
 
 std::string PastedMessage(const PasteResult& paste, bool duplicate) {
     const std::string leftOut = PasteLeftOutMessage(paste);
-    if (paste.Added.empty())
-        return leftOut;
-    const std::string done =
-        Count(static_cast<int>(paste.Added.size()), duplicate ? " duplicated." : " pasted.");
-    return leftOut.empty() ? done : done + " " + leftOut;
+    std::string message = leftOut;
+    if (!paste.Added.empty()) {
+        const std::string done =
+            Count(static_cast<int>(paste.Added.size()), duplicate ? " duplicated." : " pasted.");
+        message = leftOut.empty() ? done : done + " " + leftOut;
+    }
+    if (paste.PlayerStartOut == 0)
+        return message;
+    if (message.empty())
+        message = duplicate ? "Nothing duplicated." : "Nothing pasted.";
+    return PlayerStartStaysMessage(message);
 }
 
 } // namespace pimo

@@ -23,7 +23,8 @@ std::string NudgeRefusedMessage();
 std::string PasteLeftOutMessage(const PasteResult& paste);
 // The one status line of a paste or a duplicate: "3 pasted." (or "3
 // duplicated."), followed by what was left out; only the latter when nothing
-// could be placed.
+// could be placed; "; the player start stays on screen 1." at its end when
+// the player start was left out.
 std::string PastedMessage(const PasteResult& paste, bool duplicate = false);
 
 } // namespace pimo

@@ -59,4 +59,18 @@ DiskCheck CompareWithDisk(const FileRecord& recorded, std::string_view typedName
     return check;
 }
 
+bool HoldsAnotherLevel(const DocumentFile& level, std::string_view typedName) {
+    struct stat info {};
+    if (typedName.empty() || ::stat(NativePath(typedName).c_str(), &info) != 0 ||
+        !S_ISREG(info.st_mode))
+        return false;
+    if (!level.Record.Exists)
+        return true;
+    if (level.Name == typedName)
+        return false; // the level's own file, whatever another program made of it since
+    // Another spelling of the same file ("./a.lvl" for "a.lvl", a link).
+    return static_cast<std::uint64_t>(info.st_ino) != level.Record.Inode ||
+           static_cast<std::uint64_t>(info.st_dev) != level.Record.Device;
+}
+
 } // namespace pimo

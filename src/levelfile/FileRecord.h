@@ -33,4 +33,11 @@ struct DiskCheck {
 // read any more counts as changed. Never throws.
 DiskCheck CompareWithDisk(const FileRecord& recorded, std::string_view typedName);
 
+// Whether a Save of a level that belongs to `level` would replace, under
+// `typedName`, an existing regular file the level never came from: the level
+// belongs to no file (it was started afresh, or never read or written), or to
+// a file of another name that is not this same file. Missing files, folders
+// and devices are not: a Save makes the first and reports the others.
+bool HoldsAnotherLevel(const DocumentFile& level, std::string_view typedName);
+
 } // namespace pimo

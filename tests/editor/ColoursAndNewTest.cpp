@@ -285,7 +285,8 @@ class ColoursAndNewTest : public QObject {
         QCOMPARE(f.EdCurr->text(), QStringLiteral("1"));
         QVERIFY(f.ImagePlayer->isEnabled());
         QCOMPARE(f.ImagePlayer->Picture().cacheKey(), playerPicture);
-        QCOMPARE(editor.Status(), QStringLiteral("File x read."));
+        // The status line says that New happened.
+        QCOMPARE(editor.Status(), QStringLiteral("New level."));
         // Only the panel's own controls remain: templates and the water bar.
         EditorUnderTest::FlushDeletes();
         QCOMPARE(f.Panel1->findChildren<ui::TControl*>(Qt::FindDirectChildrenOnly).size(), 3);

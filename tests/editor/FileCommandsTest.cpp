@@ -334,6 +334,8 @@ class FileCommandsTest : public QObject {
         f.FileNameEdit1->SetText(field);
         f.SetStatus(QStringLiteral("before"));
         const auto before = Snapshot(folder);
+        // A file the level never came from: replacing it is what is asked for.
+        editor.Dialogs.Choices << QStringLiteral("Replace");
 
         if (exportIt)
             ClickExport(editor);
@@ -842,6 +844,60 @@ class FileCommandsTest : public QObject {
         QCOMPARE(editor.Status(),
                  QStringLiteral("Assembler File ") + field + QStringLiteral(".asm exported."));
         QCOMPARE(Bytes(editor.Form->Screens[1]), kEmptyEncoded);
+    }
+
+    // A Save over a file the level never came from asks once, Cancel the
+    // default: after New (the field still names the file loaded before),
+    // and for a name typed into the field. Once replaced, the file belongs
+    // to the level and the next Save asks nothing.
+    void saveAsksBeforeReplacingAnotherLevel_data() {
+        QTest::addColumn<bool>("startAfresh");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("New, then Save: Cancel") << true << QStringLiteral("Cancel");
+        QTest::newRow("New, then Save: Replace") << true << QStringLiteral("Replace");
+        QTest::newRow("a name typed: Cancel") << false << QStringLiteral("Cancel");
+        QTest::newRow("a name typed: Replace") << false << QStringLiteral("Replace");
+    }
+    void saveAsksBeforeReplacingAnotherLevel() {
+        QFETCH(bool, startAfresh);
+        QFETCH(QString, answer);
+        WorkFolder folder;
+        const QByteArray three = FileOf({kTwoTextLineScreen, kSnakeScreen, NumberedScreen(3)});
+        QVERIFY(WriteFile(folder.Path(QStringLiteral("three.lvl")), three));
+        EditorUnderTest editor;
+        ui::TPimoEditor& f = *editor.Form;
+        if (startAfresh) {
+            f.FileNameEdit1->SetText(QStringLiteral("three.lvl"));
+            ClickLoad(editor);
+            QCOMPARE(editor.Status(), QStringLiteral("File three.lvl read."));
+            editor.Dialogs.Answers.push_back(ui::mrYes);
+            editor.Keys(QKeySequence(Qt::CTRL | Qt::Key_N));
+            QCOMPARE(editor.Status(), QStringLiteral("New level."));
+        } else {
+            f.FileNameEdit1->SetText(QStringLiteral("three.lvl"));
+        }
+        editor.Dialogs.Questions.clear();
+        editor.ClickPalette(ikSpider);
+        editor.Dialogs.Choices << answer;
+        editor.Keys(QKeySequence(Qt::CTRL | Qt::Key_S));
+        QCOMPARE(editor.Dialogs.Questions,
+                 QStringList{QStringLiteral("three.lvl already exists and holds another level. "
+                                            "Replace it? [Replace|Cancel*]")});
+        const QByteArray mine = FileOf({kEmptyEncoded + "e7F"});
+        if (answer == QLatin1String("Cancel")) {
+            QCOMPARE(ReadFile(folder.Path(QStringLiteral("three.lvl"))), three);
+            QCOMPARE(editor.Status(), QStringLiteral("File three.lvl not saved."));
+            QVERIFY(f.Document().IsModified());
+            return;
+        }
+        QCOMPARE(ReadFile(folder.Path(QStringLiteral("three.lvl"))), mine);
+        QCOMPARE(editor.Status(), QStringLiteral("File three.lvl saved."));
+        editor.ClickPalette(ikBat);
+        editor.Keys(QKeySequence(Qt::CTRL | Qt::Key_S));
+        QCOMPARE(editor.Dialogs.Questions.size(), 1);
+        QCOMPARE(editor.Status(), QStringLiteral("File three.lvl saved."));
+        QCOMPARE(ReadFile(folder.Path(QStringLiteral("three.lvl"))),
+                 FileOf({kEmptyEncoded + "e7Fd7F"}));
     }
 
     // Save and Load take the name as typed: no extension is added or dropped.

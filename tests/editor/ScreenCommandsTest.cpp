@@ -74,6 +74,15 @@ class ScreenCommandsTest : public QObject {
              "Not pasted: the clipboard text holds a Ctrl-Z."},
             {"nothing", QString(), false, "",
              "Not pasted: the clipboard holds no screen definition string."},
+            {"any one line of text", QStringLiteral("hello world"), false, "",
+             "Not pasted: the clipboard text is not a screen definition string (column 1: Up "
+             "neighbour \"h\" reads as 49; a neighbour is 0..20 (\"0\"..\"9\", \"A\"..\"K\"))."},
+            {"an address", QStringLiteral("www.example.com\n"), false, "",
+             "Not pasted: the clipboard text is not a screen definition string (column 1: Up "
+             "neighbour \"w\" reads as 64; a neighbour is 0..20 (\"0\"..\"9\", \"A\"..\"K\"))."},
+            {"links without wall rows", QStringLiteral("0500"), false, "",
+             "Not pasted: the clipboard text is not a screen definition string (column 5: no wall "
+             "rows: the editor stores this screen with three empty rows in the default colours)."},
         };
         for (const auto& c : cases) {
             const QByteArray name = c.Name;
@@ -103,15 +112,21 @@ class ScreenCommandsTest : public QObject {
         }
     }
 
-    void aPastedStringsLoadMessagesAreShownOnceEach() {
+    // A string the loader would not take whole (a second victim) is no
+    // screen definition string to paste: refused at its first such entry,
+    // with no box.
+    void aStringTheLoaderWouldCutIsRefusedWithoutABox() {
         WorkFolder folder;
         EditorUnderTest editor;
         ui::TPimoEditor& f = *editor.Form;
         QGuiApplication::clipboard()->setText(QStringLiteral("0000c0Wk0Wd0Wb11b22b33"));
         editor.Keys(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
-        QCOMPARE(editor.Dialogs.Messages, QStringList{QString::fromStdString(
-                                              RepeatedRefusalMessage(kItemAlreadyOnScreen, 2))});
-        QCOMPARE(f.ItemSlots.OccupiedCount(), 1);
+        QCOMPARE(editor.Status(),
+                 QStringLiteral("Not pasted: the clipboard text is not a screen definition string "
+                                "(column 17: a second ikVictim on the screen; the editor keeps the "
+                                "first (Item already on screen.))."));
+        QCOMPARE(editor.Dialogs.Messages, QStringList());
+        QCOMPARE(f.ItemSlots.OccupiedCount(), 0);
     }
 
     void theTabMenuActsOnTheScreenOfItsTab() {

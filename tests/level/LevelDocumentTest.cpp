@@ -221,7 +221,7 @@ TEST_F(LevelDocumentTest, NewAndLoadCarryTheFileName) {
     doc.OpenLevel(read, "File b.lvl read.", {}, DocumentFile{"b.lvl", record});
     EXPECT_EQ(doc.File(), (DocumentFile{"b.lvl", record}));
     doc.ToggleWater();
-    // New keeps the record only while the name still names that file.
+    // A level started afresh belongs to no file, under any name.
     doc.NewLevel("typed.lvl");
     EXPECT_EQ(doc.File(), (DocumentFile{"typed.lvl", {}}));
     doc.ToggleWater();
@@ -242,6 +242,31 @@ TEST_F(LevelDocumentTest, NewAndLoadCarryTheFileName) {
     doc.ToggleWater();
     doc.NewLevel();
     EXPECT_FALSE(doc.Undo().File.has_value());
+}
+
+// New under the very name of the file the level came from belongs to no
+// file, and says so; its undo gives the file back with its record, its redo
+// takes it away again.
+TEST_F(LevelDocumentTest, NewUnderTheSameNameBelongsToNoFile) {
+    FileRecord record;
+    record.Exists = true;
+    record.Size = 15;
+    ScreenStrings three;
+    three[1] = "0000c0Wk0Wd0Wa5A";
+    doc.OpenLevel(three, "File three.lvl read.", {}, DocumentFile{"three.lvl", record});
+    const LevelChange started = doc.NewLevel("three.lvl");
+    EXPECT_EQ(started.Status, std::vector<std::string>{"New level."});
+    EXPECT_EQ(doc.File(), (DocumentFile{"three.lvl", {}}));
+    ASSERT_TRUE(started.File.has_value());
+    EXPECT_FALSE(started.File->Record.Exists);
+    doc.Undo();
+    EXPECT_EQ(doc.File(), (DocumentFile{"three.lvl", record}));
+    doc.Redo();
+    EXPECT_EQ(doc.File(), (DocumentFile{"three.lvl", {}}));
+    // A level read after New gives back, on its undo, the level that belonged to none.
+    doc.OpenLevel(three, "File three.lvl read.", {}, DocumentFile{"three.lvl", record});
+    doc.Undo();
+    EXPECT_EQ(doc.File(), (DocumentFile{"three.lvl", {}}));
 }
 
 TEST_F(LevelDocumentTest, ASlotOutsideTheTableLeavesTheHistoryWorking) {

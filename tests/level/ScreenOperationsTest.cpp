@@ -1,12 +1,16 @@
 #include "level/ScreenOperations.h"
 
 #include "level/HexDigit.h"
+#include "level/ItemKind.h"
+#include "level/LevelDocument.h"
 #include "level/LinkAnalysis.h"
 #include "level/MapLayout.h"
 #include "level/Messages.h"
+#include "level/ScreenCommands.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -312,6 +316,107 @@ TEST(Duplicate, FindsTheFirstEmptyScreenAndClearsTheCopysLinks) {
     EXPECT_EQ(WithoutLinks("30C1c0Wk044Od0We4A"), "0000c0Wk044Od0We4A");
     EXPECT_EQ(WithoutLinks("L/0:c0Wk0Wd0W\xe9"), "0000c0Wk0Wd0W\xe9");
     EXPECT_EQ(WithoutLinks("353"), "353") << "no links to clear";
+}
+
+// Taking the player start entries out leaves the rest of a string as
+// written: a damaged screen keeps its damage.
+TEST(Duplicate, WithoutPlayerStartTakesOnlyItsEntries) {
+    const struct {
+        const char* text;
+        const char* without;
+        int removed;
+    } cases[] = {
+        {"0000c0Wk0Wd0WaA5e7F", "0000c0Wk0Wd0We7F", 1},
+        {"0000c0Wk0Wd0We7FaA5a11", "0000c0Wk0Wd0We7F", 2},
+        {"0000c0Wk0Wd0We7F", "0000c0Wk0Wd0We7F", 0},
+        // A damaged entry stays; one cut short still places a player start.
+        {"0000c0Wk0Wd0W:x?aA5e1", "0000c0Wk0Wd0W:x?e1", 1},
+        {"0000c0Wk0Wd0We11a1", "0000c0Wk0Wd0We11", 1},
+        {"0000", "0000", 0},
+        {"a1", "a1", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const WithoutPlayer out = WithoutPlayerStart(c.text);
+        EXPECT_EQ(out.Text, c.without);
+        EXPECT_EQ(out.Removed, c.removed);
+    }
+}
+
+// Paste (pieces and screens) and Duplicate leave the player start out of
+// every screen but 1, and say so at the end of their one status line.
+TEST(PlayerStart, StaysOnScreenOne) {
+    const std::string withPlayer = "0000c0Wk0Wd0WaA5e7F"; // the player start and a spider
+    const std::string without = "0000c0Wk0Wd0We7F";
+    const std::vector<TItemSlot> pieces{{5, 10, 2, ikPlayer}, {15, 7, 2, ikSpider}};
+    const struct Case {
+        const char* Name;
+        int Screen; // where the copy lands
+        std::function<LevelChange(LevelDocument&)> Run;
+        std::string Status;
+        std::string Landed;
+    } cases[] = {
+        {"pieces pasted on screen 2", 2,
+         [&](LevelDocument& d) {
+             d.GoToScreen(2, false);
+             return d.PastePieces(pieces, false);
+         },
+         "1 pasted; the player start stays on screen 1.", without},
+        {"only the player start pasted on screen 3", 3,
+         [&](LevelDocument& d) {
+             d.GoToScreen(3, false);
+             return d.PastePieces({pieces[0]}, false);
+         },
+         "Nothing pasted; the player start stays on screen 1.", "0000c0Wk0Wd0W"},
+        {"pieces pasted on screen 1", 1,
+         [&](LevelDocument& d) { return d.PastePieces(pieces, false); }, "2 pasted.", withPlayer},
+        {"a screen pasted into stored screen 2", 2,
+         [&](LevelDocument& d) { return d.PasteScreen(2, withPlayer, false); },
+         "Screen 2 pasted from the clipboard, links kept; the player start stays on screen 1.",
+         without},
+        {"a screen pasted into screen 4 being edited", 4,
+         [&](LevelDocument& d) {
+             d.GoToScreen(4, false);
+             return d.PasteScreen(4, withPlayer, true);
+         },
+         "Screen 4 pasted from the clipboard, links included; the player start stays on screen 1.",
+         without},
+        {"a screen pasted into screen 1", 1,
+         [&](LevelDocument& d) { return d.PasteScreen(1, withPlayer, false); },
+         "Screen 1 pasted from the clipboard, links kept.", withPlayer},
+        {"screen 1 duplicated", 2,
+         [&](LevelDocument& d) {
+             d.LoadIntoScreen(withPlayer);
+             return d.DuplicateScreen(1);
+         },
+         "Screen 1 duplicated into screen 2; the player start stays on screen 1.", without},
+        {"a screen duplicated into an empty screen 1", 1,
+         [&](LevelDocument& d) {
+             ScreenReplacement setup;
+             setup.Strings = {{1, "0000"}, {5, withPlayer}};
+             setup.Current = 3;
+             d.Replace(setup, "set up");
+             return d.DuplicateScreen(5);
+         },
+         "Screen 5 duplicated into screen 1.", withPlayer},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        LevelDocument doc;
+        doc.SetColourDefaults();
+        const LevelChange change = c.Run(doc);
+        ASSERT_FALSE(change.Status.empty());
+        EXPECT_EQ(change.Status.back(), c.Status);
+        // Nothing placed is no step.
+        EXPECT_EQ(change.StepText, change.HistoryChanged ? c.Status : "");
+        EXPECT_EQ(change.HistoryChanged, c.Status.rfind("Nothing", 0) != 0);
+        EXPECT_EQ(doc.LevelString(c.Screen), c.Landed);
+    }
+    // pimo-level's duplicate follows the same rule.
+    ScreenStrings screens;
+    screens[1] = withPlayer;
+    ASSERT_TRUE(FindScreenCommand("duplicate")->RunOnLevel(screens, 1, 0).Refusal.empty());
+    EXPECT_EQ(screens[2], without);
 }
 
 // ---- Linking -----------------------------------------------------------------

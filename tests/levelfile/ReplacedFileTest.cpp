@@ -226,5 +226,45 @@ TEST_F(ReplacedFileTest, TheLinesAfterACtrlZAreCountedInTheFileAboutToBeReplaced
     EXPECT_EQ(LinesAfterCtrlZInFile(dir_.string()), 0) << "a folder";
 }
 
+// Save asks before it replaces a file the level never came from: one that
+// exists while the level belongs to no file, or to a file of another name
+// that is not this same file.
+TEST_F(ReplacedFileTest, ASaveTellsTheLevelsOwnFileFromAnother) {
+    const ScreenStrings screens;
+    const std::string own = Path("OWN");
+    const FileRecord written = WriteLevelFile(own, screens);
+    Write(Path("OTHER"), "0000\r\n");
+    fs::create_directory(Path("FOLDER"));
+    ASSERT_EQ(::symlink(own.c_str(), Path("LINK").c_str()), 0);
+    const DocumentFile belongs{own, written};
+    const DocumentFile none{own, {}};
+    const struct {
+        const char* name;
+        DocumentFile level;
+        std::string target;
+        bool another;
+    } cases[] = {
+        {"its own file", belongs, own, false},
+        {"its own file under another spelling", belongs, dir_.string() + "/./OWN", false},
+        {"its own file through a link", belongs, Path("LINK"), false},
+        {"a file of another level", belongs, Path("OTHER"), true},
+        {"a missing file", belongs, Path("NEW"), false},
+        {"a folder", belongs, Path("FOLDER"), false},
+        {"a device", belongs, "/dev/null", false},
+        {"the name of a level started afresh", none, own, true},
+        {"a missing file for a level started afresh", none, Path("NEW"), false},
+        {"an empty name", none, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(HoldsAnotherLevel(c.level, c.target), c.another);
+    }
+    // Replaced by another program under its own name, it is still the
+    // level's file: the question about a changed file is the one asked.
+    fs::remove(own);
+    Write(own, "0000\r\n");
+    EXPECT_FALSE(HoldsAnotherLevel(belongs, own));
+}
+
 } // namespace
 } // namespace pimo
