@@ -36,6 +36,7 @@ bool ShowsAnotherScreen(const LevelChange& change) {
 
 TPimoEditor::~TPimoEditor() {
     SetEndProgram(nullptr);
+    SetDialogOwner(nullptr);
     if (Journal != nullptr)
         SetBeforeDialog(nullptr);
     journalSubscription_.Reset();

@@ -26,6 +26,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -321,6 +322,13 @@ class TPimoEditor : public QWidget {
     std::array<int, ItemSlotTable::kSlotCount + 1> controlKinds_{}; // kind each control shows
     int draggedSlot_ = 0;   // the slot whose item is being dragged off the panel
     bool mayClose_ = false; // the question was answered: close without asking again
+    // What a Save that failed was to write, and where: until the level or the
+    // name changes, the close question does not offer Save again.
+    struct FailedSave {
+        ScreenStrings Level;
+        QString Name;
+    };
+    std::optional<FailedSave> failedSave_;
     bool shownOnce_ = false;
     bool loadDeclined_ = false; // the last question of Load was not answered Yes
     QStringList pendingMessages_;

@@ -59,7 +59,15 @@ void TPimoEditor::BitBtnSaveClick() {
         return;
     }
     FileRecord written;
-    ReportingFailure(*this, [&] { written = WriteLevelFile(S(name), Screens); });
+    ReportingFailure(*this, [&] {
+        try {
+            written = WriteLevelFile(S(name), Screens);
+        } catch (const FileError&) {
+            failedSave_ = FailedSave{document_.LevelStrings(), name};
+            throw;
+        }
+    });
+    failedSave_.reset();
     document_.MarkSaved(DocumentFile{S(name), written});
     SetStatus(QStringLiteral("File ") + ShownName(name) + QStringLiteral(" saved."));
 }

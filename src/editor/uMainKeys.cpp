@@ -3,6 +3,7 @@
 // button, a screen key goes to the screen as a tab click does, and a
 // neighbour key runs the right-click handler of its selector.
 #include "uMain.h"
+#include "uMainText.h"
 
 #include "controls/DialogService.h"
 #include "controls/HandlerGuard.h"
@@ -171,6 +172,16 @@ void TPimoEditor::EditRedo() {
 bool TPimoEditor::MayClose() {
     if (mayClose_ || !document_.DiffersFromSaved())
         return true;
+    // Saving the same level to the same name failed just now: Save again
+    // would fail the same way, and its error box would bring this question back.
+    if (failedSave_ && failedSave_->Name == FileNameEdit1->Text() &&
+        failedSave_->Level == document_.LevelStrings()) {
+        const QString question = tr("Saving to %1 failed. Close without saving the changes?")
+                                     .arg(ShownName(failedSave_->Name));
+        if (Dialogs().Choose(windowTitle(), question, {tr("Discard"), tr("Cancel")}, 1, 1) != 0)
+            return false;
+        return mayClose_ = true;
+    }
     const TModalResult answer = Dialogs().AskSaveChanges(
         windowTitle(), QStringLiteral("Save changes to ") + FileNameEdit1->Text() +
                            QStringLiteral(" before closing?"));

@@ -4,6 +4,7 @@
 #include "uMainText.h"
 
 #include "FontConfigPreload.h"
+#include "controls/DialogService.h"
 #include "controls/HandlerGuard.h"
 
 #include "level/ItemKind.h"
@@ -155,6 +156,8 @@ TPimoEditor::TPimoEditor(QWidget* parent) : QWidget(parent) {
     FileNameEdit1->Edit()->setAcceptDrops(false);
     BuildUndoKeys();
     BuildSelection();
+    // Every box opens over this window, raised, wherever the window is.
+    SetDialogOwner(this);
     // "End program" in the error box asks about unsaved changes first.
     SetEndProgram([this] {
         if (MayClose()) {

@@ -86,8 +86,10 @@ bool TPimoEditor::OfferRecoveredLevels() {
         if (restored)
             continue; // one level at a time: the others wait for the next start
         const RecoveryRecord& record = orphan.Found.Record;
-        const QString time =
-            QDateTime::fromSecsSinceEpoch(record.Time).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+        // Date and time joined by a no-break space: the box never breaks them apart.
+        const QString time = QDateTime::fromSecsSinceEpoch(record.Time)
+                                 .toString(QStringLiteral("yyyy-MM-dd HH:mm"))
+                                 .replace(QLatin1Char(' '), QChar::Nbsp);
         const QString question = QStringLiteral("PIMO Editor ended without saving changes to ") +
                                  ShownName(Q(record.FileName)) + QStringLiteral(" (") + time +
                                  QStringLiteral("). Restore them?");

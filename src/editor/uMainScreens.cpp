@@ -70,8 +70,12 @@ void TPimoEditor::RunScreenCommand(const ScreenCommand& Row, int Screen) {
     if (Row.SecondScreen) {
         other = Dialogs().AskScreenNumber(tr(std::string(Row.AskTitle).c_str()),
                                           tr(std::string(Row.AskText).c_str()).arg(Screen), Screen);
-        if (other == 0 || other == Screen)
+        if (other == 0)
+            return; // cancelled
+        if (const std::string refusal = SecondScreenRefusal(Row, Screen, other); !refusal.empty()) {
+            SetStatus(Q(refusal));
             return;
+        }
     }
     if (!Mouse.IsDragging)
         Row.Run(document_, Screen, other);

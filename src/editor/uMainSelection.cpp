@@ -136,6 +136,11 @@ void TPimoEditor::SetFocusSlot(int Slot) {
 
 void TPimoEditor::FollowChange(const LevelChange& Change) {
     if (EndsSelection(Change)) {
+        // The status line that still counts the pieces gone says so, unless
+        // the change said something of its own.
+        const int count = selection_.Selected.Count();
+        if (count > 0 && StatusBar1->PanelText(1) == Q(SelectedMessage(count)))
+            SetStatus(Q(SelectedMessage(0)));
         selection_.Forget();
         for (int slot = 1; slot <= ItemSlotTable::kSlotCount; ++slot) {
             ShowMarks(slot);

@@ -62,32 +62,51 @@ LevelCommandResult DuplicateOnLevel(ScreenStrings& screens, int screen, int) {
 }
 
 constexpr std::array<ScreenCommand, 6> kCommands{{
-    {"copy", "Copy screen", "", false, false, "", "", nullptr, nullptr},
-    {"paste", "Paste screen", "", false, false, "", "", nullptr, nullptr},
+    {"copy", "Copy screen", "", false, false, "", "", nullptr, nullptr, "", ""},
+    {"paste", "Paste screen", "", false, false, "", "", nullptr, nullptr, "", ""},
     {"clear", "Clear screen",
      "      Takes the walls, items and water bar off screen N (1..20); its\n"
      "      links and colours stay.\n",
-     false, false, "", "", ClearRun, ClearOnLevel},
+     false, false, "", "", ClearRun, ClearOnLevel, "", ""},
     {"swap", "Swap with screen N…",
      "      Screens A and B (1..20) exchange numbers, and every neighbour link in\n"
      "      the level that names either of them is rewritten, so each link still\n"
      "      leads to the same screen.\n",
-     true, true, "Swap with screen", "Swap screen %1 with screen (1 to 20):", SwapRun, SwapOnLevel},
+     true, true, "Swap with screen", "Swap screen %1 with screen (1 to 20):", SwapRun, SwapOnLevel,
+     "Not swapped", "screen %1 cannot be swapped with itself."},
     {"move", "Move to screen N…",
      "      Screen A takes number B and the screens between shift by one towards\n"
      "      A, links rewritten the same way. Links that name no screen of 1..20\n"
      "      are left as they are.\n",
-     true, false, "Move to screen", "Move screen %1 to screen (1 to 20):", MoveRun, MoveOnLevel},
+     true, false, "Move to screen", "Move screen %1 to screen (1 to 20):", MoveRun, MoveOnLevel,
+     "Not moved", "screen %1 has that number already."},
     {"duplicate", "Duplicate",
      "      Copies screen N (1..20), its links cleared, into the first empty\n"
      "      (\"0000\") screen; a player start stays out of any screen but 1.\n",
-     false, false, "", "", DuplicateRun, DuplicateOnLevel},
+     false, false, "", "", DuplicateRun, DuplicateOnLevel, "", ""},
 }};
 
 } // namespace
 
 std::span<const ScreenCommand> ScreenCommands() {
     return kCommands;
+}
+
+std::string SecondScreenRefusal(const ScreenCommand& row, int screen, int other) {
+    if (!row.SecondScreen)
+        return {};
+    const std::string notDone(row.NotDone);
+    if (other < 1 || other > ScreenStrings::kScreenCount)
+        return notDone + ": " + std::to_string(other) +
+               " is no screen number; screens go from 1 to " +
+               std::to_string(ScreenStrings::kScreenCount) + ".";
+    if (other != screen)
+        return {};
+    std::string same(row.SameScreen);
+    const std::string number = std::to_string(screen);
+    for (std::size_t at = same.find("%1"); at != std::string::npos; at = same.find("%1", at))
+        same.replace(at, 2, number);
+    return notDone + ": " + same;
 }
 
 const ScreenCommand* FindScreenCommand(std::string_view name) {

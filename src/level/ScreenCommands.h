@@ -39,7 +39,16 @@ struct ScreenCommand {
     // The same on a level file's strings (pimo-level); null when the command
     // has no form there.
     LevelCommandResult (*RunOnLevel)(ScreenStrings& screens, int screen, int other) = nullptr;
+    // For a second screen number: how a refusal begins ("Not swapped"), and
+    // why the screen itself is no second screen, %1 for its number.
+    std::string_view NotDone;
+    std::string_view SameScreen;
 };
+
+// Why the second screen number given to a row is refused, as the window's
+// status line says it: a number outside 1..20, or the screen the command is
+// on. Empty when the row takes it.
+std::string SecondScreenRefusal(const ScreenCommand& row, int screen, int other);
 
 // Every screen command, in the menus' order.
 std::span<const ScreenCommand> ScreenCommands();

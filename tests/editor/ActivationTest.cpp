@@ -4,8 +4,10 @@
 // another application, and not before. Run by scripts/run-on-desktop.sh.
 #include "EditorTestSupport.h"
 #include "Xdotool.h"
+#include "map/LevelMapView.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -182,6 +184,73 @@ class ActivationTest : public QObject {
         AnswerNextBox(QMessageBox::Ok);
         form->BitBtnShow->click();
         QTRY_COMPARE(SelectionsOf(*form), QStringLiteral("2 10 3"));
+    }
+
+    // Every box opens over the editor, raised and active: after the window
+    // was moved, and while the level map is the active window.
+    void everyBoxOpensOverTheEditorRaised_data() {
+        QTest::addColumn<bool>("fromTheMap");
+        QTest::newRow("after the window was moved") << false;
+        QTest::newRow("while the level map is active") << true;
+    }
+    void everyBoxOpensOverTheEditorRaised() {
+        QFETCH(bool, fromTheMap);
+        WorkFolder folder;
+        ActiveEditor editor;
+        ui::TPimoEditor* form = editor.Form.get();
+        if (fromTheMap) {
+            form->ShowLevelMap();
+            QWidget* map = form->LevelMap();
+            QVERIFY(QTest::qWaitForWindowExposed(map));
+            QVERIFY(Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"),
+                             QString::number(map->winId())}));
+            QTRY_VERIFY_WITH_TIMEOUT(map->isActiveWindow(), 10000);
+        } else {
+            const QPoint from = form->pos();
+            QVERIFY(Xdotool({QStringLiteral("windowmove"), QStringLiteral("--sync"),
+                             QString::number(form->winId()), QStringLiteral("30"),
+                             QStringLiteral("25")}));
+            QTRY_VERIFY_WITH_TIMEOUT(form->pos() != from, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(form->isActiveWindow(), 10000);
+        }
+        QWidget* parent = nullptr;
+        bool active = false;
+        QString topmost;
+        WId boxId = 0;
+        bool answered = false;
+        QElapsedTimer seen;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isVisible())
+                return;
+            if (!seen.isValid())
+                seen.start();
+            // Raised and active once the window manager has had its turn.
+            if (!box->isActiveWindow() && !seen.hasExpired(5000))
+                return;
+            poll.stop();
+            parent = box->parentWidget();
+            active = box->isActiveWindow();
+            boxId = box->winId();
+            // The window manager's stacking order, bottom first.
+            QProcess xprop;
+            xprop.start(QStringLiteral("xprop"),
+                        {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+            xprop.waitForFinished();
+            const QString ids = QString::fromLatin1(xprop.readAllStandardOutput()).trimmed();
+            topmost = ids.section(QLatin1Char(' '), -1);
+            box->button(QMessageBox::Ok)->click();
+            answered = true;
+        });
+        poll.start(10);
+        QVERIFY(Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+c")}));
+        QTRY_VERIFY_WITH_TIMEOUT(answered, 15000);
+        QCOMPARE(parent, form->window());
+        QVERIFY(active);
+        QCOMPARE(topmost.toULongLong(nullptr, 0), static_cast<qulonglong>(boxId));
+        QCOMPARE(form->StatusBar1->PanelText(1),
+                 QStringLiteral("Screen definition string copied to Clipboard, length 13."));
     }
 
     // A box that kept its selection keeps it through every activation.

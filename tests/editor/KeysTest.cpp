@@ -179,7 +179,7 @@ class KeysTest : public QObject {
              "File keys.lvl read."},
             {"Ctrl+N asks, then starts new", Qt::Key_N, Qt::ControlModifier,
              answer(ui::mrYes, onScreen(3)), clickButton(&ui::TPimoEditor::BitBtnNew),
-             "Auto-Return from 3 to 20 added."},
+             "New level."},
             {"Ctrl+E exports", Qt::Key_E, Qt::ControlModifier, spiderOnScreen1,
              clickButton(&ui::TPimoEditor::BitBtnAsm), "Assembler File keys.lvl.asm exported."},
             {"Ctrl+Shift+C shows", Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier,

@@ -68,9 +68,13 @@ RecoveryRecord SomeLevel(std::int64_t time, const char* name) {
     return record;
 }
 
+// The question, its date and time joined by a no-break space, so that the box
+// never breaks the time in the middle.
 QString Expected(const RecoveryRecord& record) {
     const QString time =
-        QDateTime::fromSecsSinceEpoch(record.Time).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+        QDateTime::fromSecsSinceEpoch(record.Time).toString(QStringLiteral("yyyy-MM-dd")) +
+        QChar(0x00A0) +
+        QDateTime::fromSecsSinceEpoch(record.Time).toString(QStringLiteral("HH:mm"));
     return QStringLiteral("PIMO Editor ended without saving changes to ") +
            QString::fromStdString(record.FileName) + QStringLiteral(" (") + time +
            QStringLiteral("). Restore them? [Restore*|Discard|Later]");

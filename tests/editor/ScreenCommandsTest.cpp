@@ -9,9 +9,13 @@
 #include "level/ScreenOperations.h"
 
 #include <QClipboard>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QTimer>
 
 using namespace pimo;
 using namespace pimo::test;
@@ -193,6 +197,83 @@ class ScreenCommandsTest : public QObject {
         QCOMPARE(f.CurrentScreen, 1);
         QCOMPARE(f.TabScreen->TabIndex(), 0);
         QCOMPARE(editor.OrphansOnPanel(), 0);
+    }
+
+    // A second number outside 1..20, or the screen itself, is refused with a
+    // status line, and nothing changes.
+    void swapAndMoveRefuseNumbersTheyCannotUse_data() {
+        QTest::addColumn<bool>("swap");
+        QTest::addColumn<int>("typed");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("swap with its own number")
+            << true << 3 << "Not swapped: screen 3 cannot be swapped with itself.";
+        QTest::newRow("swap with 21")
+            << true << 21 << "Not swapped: 21 is no screen number; screens go from 1 to 20.";
+        QTest::newRow("move to its own number")
+            << false << 3 << "Not moved: screen 3 has that number already.";
+        QTest::newRow("move to 25")
+            << false << 25 << "Not moved: 25 is no screen number; screens go from 1 to 20.";
+    }
+    void swapAndMoveRefuseNumbersTheyCannotUse() {
+        QFETCH(bool, swap);
+        QFETCH(int, typed);
+        QFETCH(QString, status);
+        WorkFolder folder;
+        EditorUnderTest editor;
+        ui::TPimoEditor& f = *editor.Form;
+        PutThreeScreens(f);
+        const ScreenStrings before = f.Document().LevelStrings();
+        const int steps = f.Document().History().UndoCount();
+        editor.Dialogs.ScreenNumbers = {typed};
+        if (swap)
+            f.SwapScreenWith(3);
+        else
+            f.MoveScreenTo(3);
+        QCOMPARE(editor.Status(), status);
+        QVERIFY(f.Document().LevelStrings() == before);
+        QCOMPARE(f.Document().History().UndoCount(), steps);
+    }
+
+    // The number box passes on the number typed, 25 as 25, and takes
+    // nothing but a number: no letters, no leading zero.
+    void theNumberBoxTakesTheNumberTyped() {
+        WorkFolder folder;
+        EditorUnderTest editor;
+        ui::TPimoEditor& f = *editor.Form;
+        PutThreeScreens(f);
+        const ScreenStrings before = f.Document().LevelStrings();
+        ui::SetDialogs(nullptr); // the real box
+        QString shown;
+        bool emptyRefused = false;
+        int lines = -1;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (box == nullptr || box->objectName() != QLatin1String("ScreenNumberBox"))
+                return;
+            poll.stop();
+            auto* field = box->findChild<QLineEdit*>();
+            QPushButton* ok = box->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+            field->clear();
+            QTest::keyClicks(field, QStringLiteral("a0"));
+            emptyRefused = field->text().isEmpty() && !ok->isEnabled();
+            QTest::keyClicks(field, QStringLiteral("25"));
+            shown = field->text();
+            lines = 0;
+            for (const QFrame* frame : box->findChildren<QFrame*>())
+                lines +=
+                    frame->frameShape() == QFrame::HLine || frame->frameShape() == QFrame::VLine;
+            ok->click();
+        });
+        poll.start(10);
+        f.MoveScreenTo(3);
+        ui::SetDialogs(&editor.Dialogs);
+        QVERIFY(emptyRefused);
+        QCOMPARE(shown, QStringLiteral("25"));
+        QCOMPARE(lines, 0); // no line under the buttons
+        QCOMPARE(editor.Status(),
+                 QStringLiteral("Not moved: 25 is no screen number; screens go from 1 to 20."));
+        QVERIFY(f.Document().LevelStrings() == before);
     }
 
     void theMapSwapsOnADragAndLinksOnAShiftDrag() {

@@ -96,6 +96,36 @@ class SelectionTest : public QObject {
         QCOMPARE(DifferingPixels(GrabPanel(f), before), 0);
     }
 
+    // However the selection ends, the status line no longer counts it.
+    void theStatusLineSaysWhenTheSelectionEnds_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Escape") << "Escape";
+        QTest::newRow("a click on the background") << "background";
+        QTest::newRow("a click on a tab") << "tab";
+        QTest::newRow("Ctrl+PgDown") << "next screen";
+    }
+    void theStatusLineSaysWhenTheSelectionEnds() {
+        QFETCH(QString, how);
+        WorkFolder folder;
+        EditorUnderTest editor;
+        ui::TPimoEditor& f = *editor.Form;
+        PlaceSmallScreen(f);
+        editor.Keys(QKeySequence(Qt::CTRL | Qt::Key_A));
+        QCOMPARE(editor.Status(), QStringLiteral("3 selected"));
+        if (how == QLatin1String("Escape")) {
+            editor.Keys(QKeySequence(Qt::Key_Escape));
+        } else if (how == QLatin1String("background")) {
+            editor.Press(QPoint(700, 40));
+            editor.Release(QPoint(700, 40));
+        } else if (how == QLatin1String("tab")) {
+            editor.ClickTab(2);
+        } else {
+            editor.Keys(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+        }
+        QVERIFY(f.Selected().Empty());
+        QCOMPARE(editor.Status(), QStringLiteral("Nothing selected"));
+    }
+
     void aClickOnTheBackgroundWithNothingSelectedChangesNothing() {
         WorkFolder folder;
         EditorUnderTest editor;

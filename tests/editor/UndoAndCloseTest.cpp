@@ -231,6 +231,47 @@ class UndoAndCloseTest : public QObject {
         QCOMPARE(editor.Status(), QStringLiteral("Ok"));
     }
 
+    // Each time the field takes the focus, its edits are an undo step of
+    // their own: two edits with a click on the panel between them are two.
+    void ctrlZInTheFieldUndoesOnlyTheEditsSinceItTookTheFocus_data() {
+        QTest::addColumn<QString>("first"); // keys of the first edit: a name, or "clear"
+        QTest::newRow("two edits at the end") << "A";
+        QTest::newRow("emptied, then typed into") << "clear";
+    }
+    void ctrlZInTheFieldUndoesOnlyTheEditsSinceItTookTheFocus() {
+        QFETCH(QString, first);
+        WorkFolder folder;
+        EditorUnderTest editor;
+        ui::TPimoEditor& f = *editor.Form;
+        QLineEdit* field = f.FileNameEdit1->Edit();
+        const QString start = field->text();
+        // Clicked right of the text, the field takes the focus with the cursor at its end.
+        const auto clickField = [&] {
+            editor.Click(field, Qt::LeftButton, QPoint(field->width() - 5, field->height() / 2));
+            QTRY_VERIFY(field->hasFocus());
+        };
+        const auto undo = [&] { QTest::keySequence(field, QKeySequence::Undo); };
+        editor.Keys(QKeySequence()); // the window active
+        clickField();
+        if (first == QLatin1String("clear")) {
+            QTest::keySequence(field, QKeySequence::SelectAll);
+            QTest::keyClick(field, Qt::Key_Delete);
+        } else {
+            QTest::keyClicks(field, first);
+        }
+        const QString afterFirst = field->text();
+        editor.Press(QPoint(700, 40)); // a click on the panel takes the focus away
+        editor.Release(QPoint(700, 40));
+        QVERIFY(!field->hasFocus());
+        clickField();
+        QTest::keyClicks(field, QStringLiteral("B"));
+        QCOMPARE(field->text(), afterFirst + QStringLiteral("B"));
+        undo();
+        QCOMPARE(field->text(), afterFirst);
+        undo();
+        QCOMPARE(field->text(), start);
+    }
+
     void closingWithChangesAsks_data() {
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("closes");
@@ -366,6 +407,54 @@ class UndoAndCloseTest : public QObject {
         Undo(editor);
         QVERIFY(f.close());
         QCOMPARE(editor.Dialogs.Questions.size(), 1);
+    }
+
+    // After a Save that failed, the close question offers Discard and Cancel,
+    // and Save again only once the level or the name changed: "End program"
+    // in the failed Save's error box no longer brings back the same question.
+    void afterAFailedSaveClosingOffersDiscardAndCancel_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("offersSave");
+        QTest::newRow("nothing changed") << QString() << false;
+        QTest::newRow("the level changed") << QStringLiteral("level") << true;
+        QTest::newRow("the name changed") << QStringLiteral("name") << true;
+    }
+    void afterAFailedSaveClosingOffersDiscardAndCancel() {
+        QFETCH(QString, change);
+        QFETCH(bool, offersSave);
+        WorkFolder folder;
+        EditorUnderTest editor;
+        ui::TPimoEditor& f = *editor.Form;
+        QCOMPARE(editor.ClickPalette(ikSpider), 1);
+        // No folder "DSK": the Save of the close question fails, and "End
+        // program" in its error box asks once more.
+        editor.Dialogs.GoOnAfterError = false;
+        editor.Dialogs.Answers.push_back(ui::mrYes);
+        QVERIFY(!f.close());
+        const QString failed = QStringLiteral("Saving to DSK\\RIRIZE-L01 failed. Close without "
+                                              "saving the changes? [Discard|Cancel*]");
+        QCOMPARE(editor.Dialogs.Questions, (QStringList{kCloseQuestion, failed}));
+        QCOMPARE(editor.Dialogs.Errors.size(), 1);
+        QVERIFY(f.isVisible());
+
+        editor.Dialogs.Questions.clear();
+        editor.Dialogs.GoOnAfterError = true;
+        if (change == QLatin1String("level"))
+            QCOMPARE(editor.ClickPalette(ikBat), 2);
+        else if (change == QLatin1String("name"))
+            f.FileNameEdit1->SetText(QStringLiteral("DSK\\OTHER"));
+        if (offersSave) {
+            editor.Dialogs.Answers.push_back(ui::mrNo); // Discard
+            QVERIFY(f.close());
+            QCOMPARE(editor.Dialogs.Questions.size(), 1);
+            QVERIFY2(editor.Dialogs.Questions[0].startsWith(
+                         QStringLiteral("PIMO Editor: Save changes to ")),
+                     qPrintable(editor.Dialogs.Questions[0]));
+        } else {
+            editor.Dialogs.Choices << QStringLiteral("Discard");
+            QVERIFY(f.close());
+            QCOMPARE(editor.Dialogs.Questions, QStringList{failed});
+        }
     }
 
     void endProgramInTheErrorBoxAsksFirst() {

@@ -33,7 +33,8 @@ class DialogService {
     virtual bool ShowError(const QString& message) = 0;
     // The browse dialog of a file-name field; an empty result means cancelled.
     virtual QString BrowseFile(QWidget* parent, const QString& current) = 0;
-    // Asks for a screen number from 1 to 20, offering `proposed`; 0 means
+    // Asks for a screen number from 1 to 20, offering `proposed`: the number
+    // typed, which the caller refuses when it lies outside 1 to 20; 0 means
     // cancelled, which a service without a box of its own always answers.
     virtual int AskScreenNumber(const QString& /*caption*/, const QString& /*label*/,
                                 int /*proposed*/) {
@@ -56,6 +57,10 @@ DialogService& Dialogs();
 
 // Installs a service (nullptr restores the real one). The caller keeps ownership.
 void SetDialogs(DialogService* service);
+
+// The window the real boxes belong to (nullptr: the active window): each
+// box opens over it, raised and active, wherever it was moved to.
+void SetDialogOwner(QWidget* owner);
 
 // Runs before any box of the service opens (the editor keeps its unsaved work
 // then, since a box may stay open while the program is ended). Empty: none.

@@ -2,6 +2,7 @@
 
 #include "DialogService.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QToolButton>
@@ -23,6 +24,29 @@ TFileNameEdit::TFileNameEdit(QWidget* parent, int buttonWidth)
         if (!chosen.isEmpty())
             edit_->setText(chosen);
     });
+    edit_->installEventFilter(this);
+}
+
+bool TFileNameEdit::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != edit_ || event->type() != QEvent::FocusIn)
+        return QWidget::eventFilter(watched, event);
+    // The field's undo joins edits until the cursor moves; a move to another
+    // place and back ends the step, leaving the text, the cursor and the
+    // selection as they were. An empty field ends it by clearing nothing.
+    if (edit_->text().isEmpty()) {
+        edit_->clear();
+        return false;
+    }
+    const int cursor = edit_->cursorPosition();
+    const int start = edit_->selectionStart();
+    const int length = static_cast<int>(edit_->selectedText().size());
+    edit_->setCursorPosition(cursor == 0 ? 1 : cursor - 1);
+    if (length > 0)
+        edit_->setSelection(cursor == start ? start + length : start,
+                            cursor == start ? -length : length);
+    else
+        edit_->setCursorPosition(cursor);
+    return false;
 }
 
 QString TFileNameEdit::Text() const {
