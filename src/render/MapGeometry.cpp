@@ -23,29 +23,41 @@ bool AnyOffGrid(const MapLayout& layout) {
 
 } // namespace
 
-MapGeometry::MapGeometry(const MapLayout& layout, double screenScale, bool legend)
+namespace {
+
+int LegendWidth(int rows) {
+    return rows == 0 ? 0 : rows == 1 ? MapGeometry::kLegendWidth : MapGeometry::kLegendTwoRowWidth;
+}
+
+} // namespace
+
+MapGeometry::MapGeometry(const MapLayout& layout, double screenScale, int legendRows)
     : layout_(&layout), scale_(screenScale), screen_(ScreenPainter::PanelSize(screenScale)),
-      offGrid_(AnyOffGrid(layout)), legend_(legend) {
+      offGrid_(AnyOffGrid(layout)), legendRows_(std::clamp(legendRows, 0, 2)) {
     offGridRow_ = layout.MaxRow();
     const int cols = Columns(layout);
     const int rows = Rows(layout);
     const int width = 2 * kMargin + cols * screen_.width() + (cols - 1) * kGap;
     const int height = 2 * kMargin + rows * screen_.height() + (rows - 1) * kGap +
-                       (offGrid_ ? kCaptionHeight : 0) + (legend_ ? kLegendHeight : 0);
-    size_ = QSize(legend_ ? std::max(width, kLegendWidth + 2 * kMargin) : width, height);
+                       (offGrid_ ? kCaptionHeight : 0) + legendRows_ * kLegendHeight;
+    size_ = QSize(legendRows_ > 0 ? std::max(width, LegendWidth(legendRows_) + 2 * kMargin) : width,
+                  height);
 }
 
-bool MapGeometry::LegendFits(QSize available) {
-    return available.width() >= kLegendWidth + 2 * kMargin &&
-           available.height() >= 4 * (kLegendHeight + 2 * kMargin);
+int MapGeometry::LegendRows(QSize available) {
+    if (available.height() < 4 * (kLegendHeight + 2 * kMargin))
+        return 0;
+    if (available.width() >= kLegendWidth + 2 * kMargin)
+        return 1;
+    return available.width() >= kLegendTwoRowWidth + 2 * kMargin ? 2 : 0;
 }
 
-double MapGeometry::ScaleToFit(const MapLayout& layout, QSize available, bool legend) {
+double MapGeometry::ScaleToFit(const MapLayout& layout, QSize available, int legendRows) {
     const int cols = Columns(layout);
     const int rows = Rows(layout);
     const int fixedW = 2 * kMargin + (cols - 1) * kGap;
     const int fixedH = 2 * kMargin + (rows - 1) * kGap + (AnyOffGrid(layout) ? kCaptionHeight : 0) +
-                       (legend ? kLegendHeight : 0);
+                       legendRows * kLegendHeight;
     const double byWidth =
         (available.width() - fixedW - 1) / double(cols * ScreenPainter::kPanelWidth);
     const double byHeight =
@@ -79,10 +91,10 @@ QRect MapGeometry::CaptionRect() const {
 }
 
 QRect MapGeometry::LegendRect() const {
-    if (!legend_)
+    if (legendRows_ == 0)
         return {};
-    return {kMargin, size_.height() - kMargin - kLegendHeight, size_.width() - 2 * kMargin,
-            kLegendHeight};
+    const int height = legendRows_ * kLegendHeight;
+    return {kMargin, size_.height() - kMargin - height, size_.width() - 2 * kMargin, height};
 }
 
 } // namespace pimo::render

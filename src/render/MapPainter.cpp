@@ -117,16 +117,27 @@ void PaintFindingMark(QPainter& painter, const QRect& rect) {
 void PaintLegend(QPainter& painter, const MapGeometry& geometry, const MapMarks& marks) {
     const QRect area = geometry.LegendRect();
     painter.setFont(MapFont(12));
-    const int y = area.center().y();
+    // One row, or two where the map is narrow: each sample on its row.
+    int samples = 0;
+    int top = area.top();
+    int y = top + MapGeometry::kLegendHeight / 2;
     int x = area.left();
+    const auto nextSample = [&] {
+        if (geometry.LegendRowCount() == 2 && samples++ == MapGeometry::kLegendFirstRowSamples) {
+            top += MapGeometry::kLegendHeight;
+            y += MapGeometry::kLegendHeight;
+            x = area.left();
+        }
+    };
     const auto sample = [&](const QColor& colour, bool arrow, bool dashed, const QString& text) {
+        nextSample();
         painter.setPen(
             QPen(colour, dashed ? 2 : 3, dashed ? Qt::DashLine : Qt::SolidLine, Qt::FlatCap));
         painter.drawLine(QPointF(x, y), QPointF(x + 28, y));
         if (arrow)
             ArrowHead(painter, QPointF(x + 30, y), QPointF(x, y), colour);
         painter.setPen(QColor(0xE0, 0xE0, 0xE0));
-        const QRect textRect(x + 36, area.top(), 150, area.height());
+        const QRect textRect(x + 36, top, 150, MapGeometry::kLegendHeight);
         painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, text);
         x += 36 + painter.fontMetrics().horizontalAdvance(text) + 18;
     };
@@ -135,10 +146,11 @@ void PaintLegend(QPainter& painter, const MapGeometry& geometry, const MapMarks&
     sample(MapPainter::kCrossed, true, false, QStringLiteral("crossed"));
     sample(MapPainter::kTwoWay, false, true, QStringLiteral("not side by side"));
     if (!marks.WithFindings.empty()) {
+        nextSample();
         PaintFindingMark(painter, QRect(x - 6, y - 14, 20, 40));
         painter.setFont(MapFont(12));
         painter.setPen(QColor(0xE0, 0xE0, 0xE0));
-        painter.drawText(QRect(x + 16, area.top(), 150, area.height()),
+        painter.drawText(QRect(x + 16, top, 150, MapGeometry::kLegendHeight),
                          Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("findings"));
     }
 }
@@ -192,8 +204,9 @@ void MapPainter::Paint(QPainter& painter, const MapLayout& layout, const MapGeom
     }
     painter.setRenderHint(QPainter::Antialiasing, true);
     for (const MapLink& link : layout.Links()) {
-        // A two-way pair is one connector.
-        if (link.Kind == LinkKind::TwoWay && link.Adjacent && link.From > link.To)
+        // A two-way pair is one connector, side by side or not: drawn twice,
+        // the dashes of a long one would fill each other's gaps.
+        if (link.Kind == LinkKind::TwoWay && link.From > link.To)
             continue;
         PaintLink(painter, link, geometry);
     }

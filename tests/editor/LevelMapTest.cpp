@@ -3,18 +3,21 @@
 
 #include "map/LevelMapView.h"
 #include "render/MapPainter.h"
+#include "render/RenderFont.h"
 
 #include "level/HexDigit.h"
 #include "level/ItemKind.h"
 #include "level/MapLayout.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolTip>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -337,13 +340,16 @@ class LevelMapTest : public QObject {
         QCOMPARE(QToolTip::text(), map.HoverText(1));
     }
 
-    // Too small for the legend, the map leaves it out and shows every screen.
+    // Too small for the legend, the map leaves it out and shows every screen;
+    // too narrow for its one row, it shows it in two.
     void theLegendFitsOrHides_data() {
         QTest::addColumn<QSize>("size");
         QTest::addColumn<bool>("legend");
         QTest::newRow("the map's own size") << QSize(800, 560) << true;
-        QTest::newRow("just wide enough") << QSize(664, 300) << true;
-        QTest::newRow("400 x 250") << QSize(400, 250) << false;
+        QTest::newRow("just wide enough for one row") << QSize(664, 300) << true;
+        QTest::newRow("400 x 250: in two rows") << QSize(400, 250) << true;
+        QTest::newRow("just wide enough for two rows") << QSize(364, 216) << true;
+        QTest::newRow("too narrow for two rows") << QSize(363, 300) << false;
         QTest::newRow("wide but low") << QSize(900, 200) << false;
     }
     void theLegendFitsOrHides() {
@@ -361,6 +367,80 @@ class LevelMapTest : public QObject {
         QCOMPARE(map.Grab().size(), size);
         for (int screen : {1, 2, 3, 4})
             QVERIFY(map.rect().contains(map.CentreOf(screen)));
+    }
+
+    // A two-way link that cannot be drawn side by side (screen 6 on the
+    // Left of 4 while 5 sits there) is one dashed line at every size of the
+    // window, as pimo-level render draws it: along it, dashes and gaps.
+    void aLinkNotSideBySideIsDashed_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("the map's own size") << QSize(800, 560);
+        QTest::newRow("placed beside a 1920 x 1080 window") << QSize(581, 339);
+        QTest::newRow("664 x 400") << QSize(664, 400);
+        QTest::newRow("1000 x 700") << QSize(1000, 700);
+        QTest::newRow("1400 x 900") << QSize(1400, 900);
+        QTest::newRow("581 x 556, as the map opened over the palette") << QSize(581, 556);
+    }
+    void aLinkNotSideBySideIsDashed() {
+        QFETCH(QSize, size);
+        WorkFolder folder;
+        EditorUnderTest editor;
+        ui::TPimoEditor& f = *editor.Form;
+        PutScreens(f,
+                   {{1, "0560c0Wk0Wd0W"},
+                    {4, "0006c0Wk0Wd0W"},
+                    {5, "0401c0Wk0Wd0W"},
+                    {6, "1400c0Wk0Wd0W"}},
+                   "0560c0Wk0Wd0W");
+        f.ShowLevelMap();
+        ui::LevelMapView& map = *f.LevelMap();
+        map.resize(size);
+        QVERIFY(SettleUntil([&] { return map.Layout().Places().size() == 4; }));
+        const auto link = std::find_if(map.Layout().Links().begin(), map.Layout().Links().end(),
+                                       [](const MapLink& l) { return l.From == 4 && l.To == 6; });
+        QVERIFY(link != map.Layout().Links().end());
+        QCOMPARE(link->Kind, LinkKind::TwoWay);
+        QVERIFY(!link->Adjacent);
+        const QImage image = map.Grab();
+        const QRectF four = map.ScreenRect(4);
+        const QRectF six = map.ScreenRect(6);
+        const QPointF from(four.left(), four.center().y());
+        const QPointF to(six.right(), six.center().y());
+        // Along the middle of the line, a sample a pixel, each the brightest
+        // across the line's width: the gaps between its dashes.
+        const QPointF along = to - from;
+        const double length = std::hypot(along.x(), along.y());
+        const QPointF across(-along.y() / length, along.x() / length);
+        const int samples = static_cast<int>(length * 0.8);
+        int gaps = 0;
+        bool lit = true;
+        for (int k = 0; k < samples; ++k) {
+            const QPointF at = from + along * (0.1 + 0.8 * k / samples);
+            int brightest = 0;
+            for (const double d : {-1.0, 0.0, 1.0})
+                brightest = std::max(brightest, qGray(image.pixel((at + across * d).toPoint())));
+            const bool now = brightest > 150;
+            gaps += lit && !now;
+            lit = now;
+        }
+        // A dash and a gap take 12 pixels of a line 2 pixels wide.
+        QVERIFY2(
+            gaps >= samples / 24,
+            qPrintable(QStringLiteral("%1 gaps in %2 pixels of the line").arg(gaps).arg(samples)));
+        QVERIFY(map.ShowsLegend());
+    }
+
+    // The legend's two rows hold their samples within the map's width.
+    void theLegendsRowsFitTheirWidth() {
+        const QFontMetrics metrics(render::MapFont(12));
+        const auto sample = [&](const char* text) {
+            return 36 + metrics.horizontalAdvance(QString::fromLatin1(text)) + 18;
+        };
+        const int first = sample("two-way") + sample("one-way") + sample("crossed") - 18;
+        const int second = sample("not side by side") + 16 + metrics.horizontalAdvance("findings");
+        QVERIFY2(std::max(first, second) <= render::MapGeometry::kLegendTwoRowWidth,
+                 qPrintable(QStringLiteral("%1 and %2").arg(first).arg(second)));
+        QVERIFY(first + 18 + second <= render::MapGeometry::kLegendWidth);
     }
 
     void loadAndNewReplaceTheMap() {

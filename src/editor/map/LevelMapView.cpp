@@ -100,8 +100,9 @@ void LevelMapView::Take(const std::vector<int>& changed) {
 void LevelMapView::FitGeometry() const {
     if (geometry_ && fittedFor_ == size())
         return;
-    // A window too small for the legend leaves it out, rather than cut it.
-    const bool legend = render::MapGeometry::LegendFits(size());
+    // A window too small for the legend leaves it out, rather than cut it;
+    // a narrow one shows it in two rows.
+    const int legend = render::MapGeometry::LegendRows(size());
     geometry_.emplace(layout_, render::MapGeometry::ScaleToFit(layout_, size(), legend), legend);
     fittedFor_ = size();
 }
