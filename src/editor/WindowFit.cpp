@@ -2,11 +2,21 @@
 
 #include "uMain.h"
 
+#include "render/MapGeometry.h"
+
 #include <QEvent>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSettings>
+#include <QTimer>
+
+#include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 
 namespace pimo::ui {
@@ -32,22 +42,6 @@ QPoint PlaceInto(const QRect& designed, const QRect& available) {
 }
 
 namespace {
-
-// The room of the free area on each side of a rectangle, largest first.
-QList<QRect> RoomAround(const QRect& taken, const QRect& available) {
-    QList<QRect> room{
-        QRect(QPoint(taken.right() + 1, available.top()), available.bottomRight()),
-        QRect(available.topLeft(), QPoint(taken.left() - 1, available.bottom())),
-        QRect(QPoint(available.left(), taken.bottom() + 1), available.bottomRight()),
-        QRect(available.topLeft(), QPoint(available.right(), taken.top() - 1)),
-    };
-    for (QRect& side : room)
-        side = side.intersected(available);
-    std::stable_sort(room.begin(), room.end(), [](const QRect& a, const QRect& b) {
-        return qint64(a.width()) * a.height() > qint64(b.width()) * b.height();
-    });
-    return room;
-}
 
 // The window in a side's room, as large as it may be there, nearest to the
 // taken rectangle's top; nothing when the room is smaller than the minimum.
@@ -91,11 +85,14 @@ QPoint FramePlace(const QRect& frame, const QRect& client, const QRect& availabl
 
 // Moves a window whose frame, once the window manager has added it, sticks
 // out of an area just far enough back in (shrinking it to fit first, where
-// asked); then it is done.
+// asked, down to a smallest size); then it is done. A frame that is larger
+// than the area even so is kept in `bounds` (the screen's free area).
 class KeepFrameIn : public QObject {
   public:
-    KeepFrameIn(QWidget& window, const QRect& area, bool shrink)
-        : QObject(&window), window_(window), area_(area), shrink_(shrink) {
+    KeepFrameIn(QWidget& window, const QRect& area, bool shrink, QSize smallest = {},
+                const QRect& bounds = {})
+        : QObject(&window), window_(window), area_(area), bounds_(bounds.isEmpty() ? area : bounds),
+          shrink_(shrink), smallest_(smallest) {
         window.installEventFilter(this);
         Check();
     }
@@ -118,62 +115,224 @@ class KeepFrameIn : public QObject {
             return;
         if (shrink_) {
             const QSize extra = frame.size() - window_.geometry().size();
-            const QSize size =
-                window_.size().boundedTo(area_.size() - extra).expandedTo(window_.minimumSize());
+            const QSize size = window_.size()
+                                   .boundedTo(area_.size() - extra)
+                                   .expandedTo(window_.minimumSize())
+                                   .expandedTo(smallest_);
             window_.resize(size);
         }
-        window_.move(FramePlace(window_.frameGeometry(), window_.geometry(), area_));
+        const QRect framed = window_.frameGeometry();
+        const bool fits = framed.width() <= area_.width() && framed.height() <= area_.height();
+        window_.move(FramePlace(framed, window_.geometry(), fits ? area_ : bounds_));
     }
 
     QWidget& window_;
     QRect area_;
+    QRect bounds_;
     bool shrink_;
+    QSize smallest_;
 };
 
 } // namespace
 
+QList<QRect> FreeRooms(const QRect& area, const QList<QRect>& taken) {
+    QList<QRect> obstacles;
+    for (const QRect& rect : taken)
+        if (const QRect inside = rect.intersected(area); !inside.isEmpty())
+            obstacles << inside;
+    // A largest free rectangle has each edge on the area's edge or against a
+    // rectangle taken: trying every such edge finds them all.
+    QList<int> lefts{area.left()}, rights{area.right()}, tops{area.top()}, bottoms{area.bottom()};
+    for (const QRect& o : obstacles) {
+        lefts << o.right() + 1;
+        rights << o.left() - 1;
+        tops << o.bottom() + 1;
+        bottoms << o.top() - 1;
+    }
+    QList<QRect> rooms;
+    for (int left : lefts)
+        for (int right : rights)
+            for (int top : tops)
+                for (int bottom : bottoms) {
+                    if (right < left || bottom < top)
+                        continue;
+                    const QRect room(QPoint(left, top), QPoint(right, bottom));
+                    if (!area.contains(room) ||
+                        std::any_of(obstacles.begin(), obstacles.end(),
+                                    [&](const QRect& o) { return o.intersects(room); }))
+                        continue;
+                    rooms << room;
+                }
+    // Only the rooms no other room holds.
+    QList<QRect> largest;
+    for (const QRect& room : rooms)
+        if (std::none_of(
+                rooms.begin(), rooms.end(),
+                [&](const QRect& other) { return other != room && other.contains(room); }) &&
+            !largest.contains(room))
+            largest << room;
+    return largest;
+}
+
 QRect PlaceBeside(QSize wanted, QSize minimum, const QRect& available, const QRect& editor,
-                  const QRect& panel) {
-    for (const QRect& taken : {editor, panel.intersected(available)}) {
-        if (taken.isEmpty())
+                  const QList<QRect>& keepClear) {
+    for (const QList<QRect>& taken : {QList<QRect>{editor}, keepClear}) {
+        QRect around;
+        for (const QRect& rect : taken)
+            around |= rect.intersected(available);
+        if (around.isEmpty())
             continue;
-        const QList<QRect> sides = RoomAround(taken, available);
-        // The wanted size where a side holds it; else the largest room.
-        for (const QRect& room : sides)
+        QList<QRect> rooms = FreeRooms(available, taken);
+        std::stable_sort(rooms.begin(), rooms.end(), [](const QRect& a, const QRect& b) {
+            return qint64(a.width()) * a.height() > qint64(b.width()) * b.height();
+        });
+        // The wanted size where a room holds it; else the largest room.
+        for (const QRect& room : rooms)
             if (room.width() >= wanted.width() && room.height() >= wanted.height())
-                return *FitIntoRoom(wanted, minimum, room, taken);
-        for (const QRect& room : sides)
-            if (const auto placed = FitIntoRoom(wanted, minimum, room, taken))
+                return *FitIntoRoom(wanted, minimum, room, around);
+        for (const QRect& room : rooms)
+            if (const auto placed = FitIntoRoom(wanted, minimum, room, around))
                 return *placed;
     }
-    // No room anywhere: the bottom right corner of the free area.
-    const QSize size = wanted.boundedTo(available.size());
+    // No room anywhere: the bottom right corner of the free area, as small as may be.
+    const QSize size = minimum.boundedTo(available.size());
     return QRect(available.bottomRight() - QPoint(size.width() - 1, size.height() - 1), size);
 }
 
-std::unique_ptr<TScrollFrame> ShowOnScreen(TPimoEditor& form) {
-    QScreen* screen = ScreenOfWindow(form);
-    if (screen == nullptr) {
-        form.show();
-        return nullptr;
-    }
-    const QRect available = screen->availableGeometry();
-    if (FitsInto(form.size(), available.size())) {
-        form.move(PlaceInto(form.geometry(), available));
-        form.show();
-        // The window manager adds its frame after the window is shown: the
-        // frame too is kept on the screen, moved just far enough.
-        new KeepFrameIn(form, available, false);
-        return nullptr;
-    }
-    auto frame = std::make_unique<TScrollFrame>(&form);
-    frame->setGeometry(screen->availableGeometry());
-    frame->PinToBottom(form.StatusBar1);
-    frame->showMaximized();
-    return frame;
+// ---- The editor's window on its screen ----------------------------------------
+
+bool FitsWithFrame(QSize designed, QMargins frame, QSize available) {
+    return designed.width() <= available.width() &&
+           designed.height() + frame.top() + frame.bottom() <= available.height();
 }
 
+WindowOnScreen::WindowOnScreen(TPimoEditor& form) : form_(form) {
+    Show();
+}
+
+WindowOnScreen::~WindowOnScreen() {
+    if (watching_)
+        form_.removeEventFilter(this);
+}
+
+QWidget* WindowOnScreen::Top() const {
+    return frame_ ? static_cast<QWidget*>(frame_.get()) : &form_;
+}
+
+void WindowOnScreen::Show() {
+    QScreen* screen = ScreenOfWindow(form_);
+    if (screen == nullptr) {
+        form_.show();
+        return;
+    }
+    available_ = screen->availableGeometry();
+    if (!FitsInto(form_.size(), available_.size())) {
+        ShowInScrollFrame();
+        return;
+    }
+    form_.move(PlaceInto(form_.geometry(), available_));
+    form_.show();
+    // The window manager adds its frame after the window is shown; it is
+    // counted once known.
+    form_.installEventFilter(this);
+    watching_ = true;
+    FrameKnown();
+}
+
+bool WindowOnScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &form_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        FrameKnown();
+    return false;
+}
+
+void WindowOnScreen::FrameKnown() {
+    const QRect frame = form_.frameGeometry();
+    if (frame == form_.geometry())
+        return; // no frame yet
+    form_.removeEventFilter(this);
+    watching_ = false;
+    const QMargins margins(
+        form_.geometry().left() - frame.left(), form_.geometry().top() - frame.top(),
+        frame.right() - form_.geometry().right(), frame.bottom() - form_.geometry().bottom());
+    if (!FitsWithFrame(form_.size(), margins, available_.size())) {
+        // Not from within the window's own event: the window goes into the
+        // frame once the event is done.
+        QTimer::singleShot(0, this, [this] { ShowInScrollFrame(); });
+        return;
+    }
+    decided_ = true;
+    if (!available_.contains(frame))
+        form_.move(FramePlace(frame, form_.geometry(), available_));
+}
+
+void WindowOnScreen::ShowInScrollFrame() {
+    if (frame_)
+        return;
+    frame_ = std::make_unique<TScrollFrame>(&form_);
+    frame_->setGeometry(available_);
+    frame_->PinToBottom(form_.StatusBar1);
+    frame_->showMaximized();
+    decided_ = true;
+    emit IntoScrollFrame();
+}
+
+std::unique_ptr<WindowOnScreen> ShowOnScreen(TPimoEditor& form) {
+    return std::make_unique<WindowOnScreen>(form);
+}
+
+// ---- The level map's place ----------------------------------------------------
+
+std::unique_ptr<QSettings> EditorSettings() {
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                       QStringLiteral("pimo-editor"),
+                                       QStringLiteral("pimo-editor"));
+}
+
+namespace {
+
+const QString kMapGeometryKey = QStringLiteral("LevelMap/geometry");
+
+// Keeps a window's place and size in the settings as it moves and is
+// resized, once it is shown; the settings write them out in their own time.
+class KeepPlace : public QObject {
+  public:
+    explicit KeepPlace(QWidget& window)
+        : QObject(&window), window_(window), settings_(EditorSettings()) {
+        window.installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        const auto type = event->type();
+        if ((type == QEvent::Move || type == QEvent::Resize || type == QEvent::Hide) &&
+            window_.isVisible() && window_.frameGeometry() != window_.geometry())
+            settings_->setValue(kMapGeometryKey, window_.saveGeometry());
+        return false;
+    }
+
+  private:
+    QWidget& window_;
+    std::unique_ptr<QSettings> settings_;
+};
+
+// The part of a control that is seen on the screen, in global pixels.
+QRect SeenOnScreen(const QWidget& control) {
+    const QRect seen = control.visibleRegion().boundingRect();
+    return QRect(control.mapToGlobal(seen.topLeft()), seen.size());
+}
+
+} // namespace
+
 void PlaceLevelMap(const TPimoEditor& form, QWidget& map) {
+    // The first time: where the user left it last, while that lies on a screen.
+    static const char* const kKept = "pimoPlaceKept";
+    if (!map.property(kKept).toBool()) {
+        map.setProperty(kKept, true);
+        const QByteArray kept = EditorSettings()->value(kMapGeometryKey).toByteArray();
+        new KeepPlace(map);
+        if (!kept.isEmpty() && map.restoreGeometry(kept))
+            return;
+    }
     const QWidget* top = form.window();
     QScreen* screen = top->screen();
     if (screen == nullptr)
@@ -183,15 +342,45 @@ void PlaceLevelMap(const TPimoEditor& form, QWidget& map) {
     const QRect frame = top->frameGeometry();
     const QRect client = top->geometry();
     const QSize frameExtra = frame.size() - client.size();
-    const QRect seenPanel = form.Panel1->visibleRegion().boundingRect();
-    const QRect panel(form.Panel1->mapToGlobal(seenPanel.topLeft()), seenPanel.size());
-    const QRect placed = PlaceBeside(map.size() + frameExtra, map.minimumSize() + frameExtra,
-                                     available, frame, panel);
+    // At least large enough to show the legend.
+    const QSize legend(render::MapGeometry::kLegendTwoRowWidth + 2 * render::MapGeometry::kMargin,
+                       4 * (render::MapGeometry::kLegendHeight + 2 * render::MapGeometry::kMargin));
+    const QSize minimum = map.minimumSize().expandedTo(legend) + frameExtra;
+    QList<QRect> keepClear{SeenOnScreen(*form.Panel1)};
+    if (const QRect palette = SeenOnScreen(*form.GroupBox2); !palette.isEmpty())
+        keepClear << palette;
+    const QRect placed = PlaceBeside(map.size().expandedTo(legend) + frameExtra, minimum, available,
+                                     frame, keepClear);
     map.resize(placed.size() - frameExtra);
     map.move(placed.topLeft());
     // Its own frame may differ from the editor's: once it is known, the map
     // is fitted into the place.
-    new KeepFrameIn(map, placed, true);
+    new KeepFrameIn(map, placed, true, legend, available);
+}
+
+void KeepOffTaskBar(QWidget& window) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || x11->connection() == nullptr)
+        return;
+    xcb_connection_t* connection = x11->connection();
+    // The window exists, unmapped; the states are read when it is mapped.
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    const auto atom = [connection](const char* name) {
+        const xcb_intern_atom_cookie_t cookie =
+            xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+        const xcb_atom_t value =
+            reply != nullptr ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+        std::free(reply);
+        return value;
+    };
+    const xcb_atom_t state = atom("_NET_WM_STATE");
+    const xcb_atom_t skip[] = {atom("_NET_WM_STATE_SKIP_TASKBAR"),
+                               atom("_NET_WM_STATE_SKIP_PAGER")};
+    if (state == XCB_ATOM_NONE || skip[0] == XCB_ATOM_NONE || skip[1] == XCB_ATOM_NONE)
+        return;
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32, 2, skip);
+    xcb_flush(connection);
 }
 
 } // namespace pimo::ui

@@ -2,11 +2,15 @@
 
 #include "controls/TScrollFrame.h"
 
+#include <QList>
+#include <QMargins>
+#include <QObject>
 #include <QRect>
 
 #include <memory>
 
 class QScreen;
+class QSettings;
 
 namespace pimo::ui {
 
@@ -19,27 +23,85 @@ QScreen* ScreenOfWindow(const QWidget& window);
 // Whether a window of the designed size fits into a screen's free area.
 bool FitsInto(QSize designed, QSize available);
 
+// Whether it still fits once the window manager's frame is counted: the
+// title bar and the borders above and below take their height; the side
+// borders, a pixel or two, may reach past the area's edges.
+bool FitsWithFrame(QSize designed, QMargins frame, QSize available);
+
 // Where a window that fits into the free area opens: at its designed place
 // when it lies wholly in the area there, else moved just far enough to lie
 // wholly inside.
 QPoint PlaceInto(const QRect& designed, const QRect& available);
 
-// Where a second window of the editor (the level map) opens: beside the
-// editor's window where the free area has room for it, else beside the part
-// of the panel that is seen, so that it never covers the screen being edited.
-// It keeps its size where the room allows, shrinks down to `minimum` where
-// not; the result lies wholly in `available`.
+// The free rooms of an area around some rectangles: every rectangle of the
+// area that meets none of them and that no larger such rectangle holds.
+QList<QRect> FreeRooms(const QRect& area, const QList<QRect>& taken);
+
+// Where a second window of the editor (the level map) opens, of the wanted
+// size where the room allows, else shrunk down to `minimum`; the result lies
+// wholly in `available`. It is beside the editor's window where the free
+// area has room; else where it covers none of `keepClear` (the panel and
+// the palette as they are seen); else, on a screen too small for both, in
+// the bottom right corner at `minimum`, over what lies there.
 QRect PlaceBeside(QSize wanted, QSize minimum, const QRect& available, const QRect& editor,
-                  const QRect& panel);
+                  const QList<QRect>& keepClear);
 
-// Shows the editor's window. Where the free area of its screen holds the
-// designed window it opens in its designed size, placed by PlaceInto. Otherwise it
-// opens maximised to that area, its designed content unchanged inside scroll
-// bars: the returned frame, which gives the window back when it goes.
-std::unique_ptr<TScrollFrame> ShowOnScreen(TPimoEditor& form);
+// The editor's window on its screen. Where the free area of its screen
+// holds the designed window it opens in its designed size, placed by
+// PlaceInto; once the window manager has framed it, the frame too is kept
+// on the screen, and where window and frame together do not fit
+// (FitsWithFrame) the window goes maximised into a scroll frame after all.
+// Where the free area is smaller from the start, it opens maximised to that
+// area, its designed content unchanged inside scroll bars. Going, it gives
+// the window back.
+class WindowOnScreen : public QObject {
+    Q_OBJECT
+  public:
+    explicit WindowOnScreen(TPimoEditor& form);
+    ~WindowOnScreen() override;
 
-// Places the level map by PlaceBeside, on the editor's screen, before it is
-// shown.
+    // The scroll frame the window is shown in, or null while it is shown as designed.
+    TScrollFrame* Frame() const { return frame_.get(); }
+    // The window on the screen: the scroll frame, or the editor itself.
+    QWidget* Top() const;
+    // Whether its place is decided: shown in the scroll frame, or framed by
+    // the window manager and kept on the screen. Without a window manager a
+    // window shown as designed is never framed.
+    bool Decided() const { return decided_; }
+
+  signals:
+    void IntoScrollFrame();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void Show();
+    void FrameKnown();
+    void ShowInScrollFrame();
+
+    TPimoEditor& form_;
+    QRect available_;
+    std::unique_ptr<TScrollFrame> frame_;
+    bool decided_ = false;
+    bool watching_ = false;
+};
+
+// Shows the editor's window on its screen (see WindowOnScreen).
+std::unique_ptr<WindowOnScreen> ShowOnScreen(TPimoEditor& form);
+
+// The editor's settings: the one place it keeps anything between starts
+// (the level map's place and size).
+std::unique_ptr<QSettings> EditorSettings();
+
+// Places the level map before it is shown: where the user left it last,
+// its size too, while that lies on a screen; else by PlaceBeside, on the
+// editor's screen, at least large enough for its legend. From then on the
+// map's place and size are kept for the next start.
 void PlaceLevelMap(const TPimoEditor& form, QWidget& map);
+
+// Before a window is shown: it stays off the task bar and the pager, as a
+// tool window of the editor (on X11; elsewhere nothing is done).
+void KeepOffTaskBar(QWidget& window);
 
 } // namespace pimo::ui

@@ -17,6 +17,6 @@ int main(int argc, char* argv[]) {
     if (!qEnvironmentVariableIsSet("PIMO_EDITOR_EXIT_AFTER_LOAD"))
         window.StartRecovery();
     pimo::ui::StartEditor(window, commandLine);
-    const auto frame = pimo::ui::ShowOnScreen(window);
+    const auto onScreen = pimo::ui::ShowOnScreen(window);
     return app.exec();
 }

@@ -251,12 +251,14 @@ void TPimoEditor::ShowLevelMap() {
              [this](int a, int b) { RunGuarded([&] { SwapScreens(a, b); }); },
              [this](int a, int b, int side) { RunGuarded([&] { LinkScreens(a, b, side); }); }});
         levelMap_ = new LevelMapView(*mapSource_, pictureFolder_, this);
-        // The editor stays active: its keys go on working on the level.
+        // The editor stays active. The map is a tool window of the editor, so
+        // the editor's keys work on the level while the map is active too.
         levelMap_->setAttribute(Qt::WA_ShowWithoutActivating);
-        GiveKeysTo(levelMap_);
     }
-    if (!levelMap_->isVisible())
+    if (!levelMap_->isVisible()) {
         PlaceLevelMap(*this, *levelMap_);
+        KeepOffTaskBar(*levelMap_);
+    }
     levelMap_->show();
     levelMap_->raise();
 }

@@ -295,8 +295,6 @@ class TPimoEditor : public QWidget {
     void BuildScreenCommands();
     // The focus leaves the file-name field at a press elsewhere in the window.
     void BuildFocus();
-    // The window's keys, also given to its other windows (the level map).
-    void GiveKeysTo(QWidget* other);
 
     // The selection (uMainSelection.cpp).
     void BuildSelection();

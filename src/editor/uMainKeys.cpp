@@ -97,14 +97,6 @@ void TPimoEditor::BuildFocus() {
     new FocusFollowsPress(*this);
 }
 
-void TPimoEditor::GiveKeysTo(QWidget* other) {
-    for (QShortcut* key : findChildren<QShortcut*>(Qt::FindDirectChildrenOnly)) {
-        auto* copy = new QShortcut(key->key(), other);
-        copy->setAutoRepeat(key->autoRepeat());
-        connect(copy, &QShortcut::activated, key, &QShortcut::activated);
-    }
-}
-
 void TPimoEditor::BuildKeys() {
     QList<QKeySequence> keys;
     GiveKey(this, BitBtnSave, QKeySequence(Qt::CTRL | Qt::Key_S), keys);

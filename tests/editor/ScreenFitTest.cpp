@@ -14,10 +14,16 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFontInfo>
+#include <QGroupBox>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <cstdio>
 
 using namespace pimo;
 using namespace pimo::test;
@@ -40,6 +46,49 @@ QStringList At(QPoint global) {
 // gap 16 "G"), the second wall row in colour 5 ("f"), a spider in row 10,
 // column 5 ("eA5").
 const QByteArray kSavedLevel = FileOf({"0000c0E2Gf0Wd0WeA5"});
+
+// A property of an X window as xprop prints it.
+QString Property(const QString& window, const char* name) {
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"),
+                {QStringLiteral("-id"), window, QString::fromLatin1(name)});
+    xprop.waitForFinished();
+    return QString::fromLatin1(xprop.readAllStandardOutput()).trimmed();
+}
+
+// Where a window is in the window manager's stacking order, bottom first; -1 when absent.
+int StackingIndex(const QString& window) {
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"),
+                {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+    xprop.waitForFinished();
+    const QString line = QString::fromLatin1(xprop.readAllStandardOutput());
+    const QStringList ids = line.section(QLatin1Char('#'), 1).split(QLatin1Char(','));
+    for (int k = 0; k < ids.size(); ++k)
+        if (ids[k].trimmed().toULongLong(nullptr, 0) == window.toULongLong())
+            return k;
+    return -1;
+}
+
+// Whether a window manager runs on the display: it announces its desktops.
+bool HasWindowManager() {
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("get_num_desktops")});
+    return xdotool.waitForFinished() && xdotool.exitStatus() == QProcess::NormalExit &&
+           xdotool.exitCode() == 0;
+}
+
+// A second program: one plain window that prints its X window id.
+int RunOtherApplication(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Another program"));
+    window.resize(400, 300);
+    window.show();
+    std::printf("%llu\n", static_cast<unsigned long long>(window.winId()));
+    std::fflush(stdout);
+    return app.exec();
+}
 
 // Counts the button releases and wheel turns that reach the application's
 // windows from the display, so that a step can wait until the events xdotool
@@ -72,7 +121,12 @@ class OpenedEditor {
     OpenedEditor() {
         ui::SetDialogs(&Dialogs);
         Form = std::make_unique<ui::TPimoEditor>();
-        Frame = ui::ShowOnScreen(*Form);
+        OnScreen = ui::ShowOnScreen(*Form);
+        // With a window manager, the frame it adds is counted before the
+        // place is settled: the window may go into the scroll frame then.
+        if (HasWindowManager() && !QTest::qWaitFor([this] { return OnScreen->Decided(); }, 10000))
+            qFatal("the window manager did not frame the editor window");
+        Frame = OnScreen->Frame();
         if (!QTest::qWaitForWindowExposed(Top()))
             qFatal("the editor window was not shown");
         // The window manager frames, places and sizes the window in steps of
@@ -90,7 +144,7 @@ class OpenedEditor {
             qWarning("the window frame kept moving");
     }
     ~OpenedEditor() {
-        Frame.reset();
+        OnScreen.reset();
         Form.reset();
         ui::SetDialogs(nullptr);
     }
@@ -98,7 +152,7 @@ class OpenedEditor {
     OpenedEditor(const OpenedEditor&) = delete;
     OpenedEditor& operator=(const OpenedEditor&) = delete;
 
-    QWidget* Top() const { return Frame ? static_cast<QWidget*>(Frame.get()) : Form.get(); }
+    QWidget* Top() const { return OnScreen->Top(); }
 
     // Where a point of the window's own pixels is on the screen now.
     QPoint Global(QPoint formPoint) const { return Form->mapToGlobal(formPoint); }
@@ -182,13 +236,14 @@ class OpenedEditor {
         return !view->isVisible();
     }
 
-    void SaveShot(const QString& name) const {
+    // The window, or the whole screen, into PIMO_SCREENSHOT_DIR when it is set.
+    void SaveShot(const QString& name, bool wholeScreen = false) const {
         const QString folder = qEnvironmentVariable("PIMO_SCREENSHOT_DIR");
         if (folder.isEmpty())
             return;
         QTest::qWait(200); // the last changes reach the screen
         QScreen* screen = Top()->screen();
-        const QPixmap shot = screen->grabWindow(Top()->winId());
+        const QPixmap shot = screen->grabWindow(wholeScreen ? 0 : Top()->winId());
         shot.save(folder + QLatin1Char('/') + name);
         qInfo("%s: %d x %d device pixels", qPrintable(name), shot.width(), shot.height());
     }
@@ -196,7 +251,8 @@ class OpenedEditor {
     ArrivedEvents Arrived;
     ScriptedDialogs Dialogs;
     std::unique_ptr<ui::TPimoEditor> Form;
-    std::unique_ptr<ui::TScrollFrame> Frame;
+    std::unique_ptr<ui::WindowOnScreen> OnScreen;
+    ui::TScrollFrame* Frame = nullptr; // the scroll frame, or null for the window as designed
 };
 
 } // namespace
@@ -365,16 +421,52 @@ class ScreenFitTest : public QObject {
             const QRect status(f.StatusBar1->mapTo(port, QPoint(0, 0)), f.StatusBar1->size());
             return status.bottom() == port->height() - 1 && status.left() == 0;
         };
+        // Pinned over the black panel it is opaque: the screen shows its own
+        // colour behind the text, not the panel.
+        const QColor background = f.StatusBar1->palette().color(QPalette::Window);
+        const auto opaque = [&] {
+            const QPoint at = f.StatusBar1->mapToGlobal(QPoint(600, 18)); // right of the text
+            const QImage shot = Screen()->grabWindow(0, at.x(), at.y(), 1, 1).toImage();
+            return QColor(shot.pixel(0, 0)) == background;
+        };
         QVERIFY(statusSeen());
+        QTRY_VERIFY(opaque());
         for (const auto& [h, v] : {std::pair{0, down->maximum() / 2},
                                    {across->maximum(), 0},
                                    {across->maximum(), down->maximum()}}) {
             across->setValue(h);
             down->setValue(v);
             QVERIFY(statusSeen());
+            QTRY_VERIFY(opaque()); // once the scroll reaches the screen
         }
         QCOMPARE(f.StatusBar1->y(), 1044); // its own place at the bottom
         QCOMPARE(f.StatusBar1->PanelText(1), QStringLiteral("seen"));
+    }
+
+    // ---- 1920 x 1080, with a window manager ----------------------------------
+
+    // The window fits the screen, but not with the window manager's title bar:
+    // it opens maximised in the scroll frame, the status line whole on the
+    // screen.
+    void fullHdScreenCountsTheFrame() {
+        WorkFolder folder;
+        OpenedEditor editor;
+        ui::TPimoEditor& f = *editor.Form;
+        QCOMPARE(Screen()->size(), QSize(1920, 1080));
+        QVERIFY(editor.Frame != nullptr);
+        QTRY_VERIFY(editor.Frame->isMaximized());
+        const QRect available = Screen()->availableGeometry();
+        QTRY_VERIFY(available.contains(editor.Frame->frameGeometry()));
+        // Its whole height on the screen, its text panel seen whole.
+        const QRect seen = f.StatusBar1->visibleRegion().boundingRect();
+        const QRect status(f.StatusBar1->mapToGlobal(seen.topLeft()), seen.size());
+        QVERIFY2(
+            available.contains(status),
+            qPrintable(QStringLiteral("status line at %1,%2").arg(status.x()).arg(status.y())));
+        QCOMPARE(seen.height(), f.StatusBar1->height());
+        QVERIFY(seen.right() >= 62 + 800);
+        QCOMPARE(f.size(), kDesigned);
+        editor.SaveShot(QStringLiteral("screen-1920x1080.png"));
     }
 
     // ---- 3840 x 2160 at a scale factor of 2, no window manager --------------
@@ -472,38 +564,130 @@ class ScreenFitTest : public QObject {
         }
     }
 
-    // The level map opens beside the editor, never over its panel, with the
-    // editor still active.
+    // The level map opens beside the editor, covering neither its panel nor
+    // its palette, with its legend, and the editor still active. A screen too
+    // small for both (1366 x 768) has it in its bottom right corner, as small
+    // as it shows its legend, over that corner of the panel.
     void levelMapOpensBesideThePanel() {
         WorkFolder folder;
         OpenedEditor editor;
         ui::TPimoEditor& f = *editor.Form;
         QTRY_VERIFY_WITH_TIMEOUT(editor.Top()->isActiveWindow(), 10000);
         QVERIFY(editor.ClickAt(f.BitBtnMap));
-        QVERIFY(f.LevelMap() != nullptr);
-        QTRY_VERIFY(f.LevelMap()->isVisible());
-        QVERIFY(QTest::qWaitForWindowExposed(f.LevelMap()));
-        const QRect seen = f.Panel1->visibleRegion().boundingRect();
-        const QRect panel(f.Panel1->mapToGlobal(seen.topLeft()), seen.size());
+        ui::LevelMapView* levelMap = f.LevelMap();
+        QVERIFY(levelMap != nullptr);
+        QTRY_VERIFY(levelMap->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(levelMap));
+        const auto seen = [](const QWidget* control) {
+            const QRect part = control->visibleRegion().boundingRect();
+            return QRect(control->mapToGlobal(part.topLeft()), part.size());
+        };
+        const QRect panel = seen(f.Panel1);
+        const QRect palette = seen(f.GroupBox2);
+        const QRect available = Screen()->availableGeometry();
+        const bool roomy = available.height() >= 1080;
         // Once the window manager has framed it.
-        QTRY_VERIFY(!f.LevelMap()->frameGeometry().intersects(panel));
-        const QRect map = f.LevelMap()->frameGeometry();
-        QVERIFY2(!map.intersects(panel),
-                 qPrintable(QStringLiteral("map %1,%2 %3x%4 over the panel %5,%6 %7x%8")
-                                .arg(map.x())
-                                .arg(map.y())
-                                .arg(map.width())
-                                .arg(map.height())
-                                .arg(panel.x())
-                                .arg(panel.y())
-                                .arg(panel.width())
-                                .arg(panel.height())));
-        QVERIFY(Screen()->availableGeometry().contains(map));
+        QTRY_VERIFY(levelMap->frameGeometry() != levelMap->geometry());
+        const auto frameText = [levelMap] {
+            const QRect frame = levelMap->frameGeometry();
+            return QStringLiteral("map frame %1,%2 %3x%4")
+                .arg(frame.x())
+                .arg(frame.y())
+                .arg(frame.width())
+                .arg(frame.height());
+        };
+        QTRY_VERIFY2(available.contains(levelMap->frameGeometry()), qPrintable(frameText()));
+        const QRect map = levelMap->frameGeometry();
+        const QString where = QStringLiteral("map %1,%2 %3x%4, panel %5,%6 %7x%8")
+                                  .arg(map.x())
+                                  .arg(map.y())
+                                  .arg(map.width())
+                                  .arg(map.height())
+                                  .arg(panel.x())
+                                  .arg(panel.y())
+                                  .arg(panel.width())
+                                  .arg(panel.height());
+        if (roomy) {
+            QVERIFY2(!map.intersects(panel), qPrintable(where));
+            QVERIFY2(palette.isEmpty() || !map.intersects(palette), qPrintable(where));
+        } else {
+            QCOMPARE(map.bottomRight(), available.bottomRight());
+        }
         if (Screen()->size().width() >= 2560)
-            QVERIFY(!map.intersects(f.frameGeometry())); // room beside the window
+            QVERIFY(!map.intersects(editor.Top()->frameGeometry())); // room beside the window
+        QVERIFY(levelMap->ShowsLegend());
         QVERIFY(editor.Top()->isActiveWindow());
-        QVERIFY(!f.LevelMap()->isActiveWindow());
-        editor.SaveShot(QStringLiteral("map-beside.png"));
+        QVERIFY(!levelMap->isActiveWindow());
+        editor.SaveShot(QStringLiteral("map-beside.png"), true);
+    }
+
+    // The map is a tool window of the editor: transient for it, off the task
+    // bar, above the editor after a click in the editor, and below another
+    // program that is brought up.
+    void levelMapIsAToolWindowOfTheEditor() {
+        WorkFolder folder;
+        OpenedEditor editor;
+        ui::TPimoEditor& f = *editor.Form;
+        QTRY_VERIFY_WITH_TIMEOUT(editor.Top()->isActiveWindow(), 10000);
+        f.ShowLevelMap();
+        ui::LevelMapView* levelMap = f.LevelMap();
+        QVERIFY(QTest::qWaitForWindowExposed(levelMap));
+        const QString map = QString::number(levelMap->winId());
+        const QString top = QString::number(editor.Top()->winId());
+        QTRY_VERIFY(Property(map, "WM_TRANSIENT_FOR")
+                        .contains(QStringLiteral("0x%1").arg(editor.Top()->winId(), 0, 16)));
+        const QString state = Property(map, "_NET_WM_STATE");
+        QVERIFY2(state.contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR")), qPrintable(state));
+
+        // A click on the panel: the editor is active, the map stays above it.
+        QVERIFY(editor.ClickAt(f.Panel1, QPoint(700, 40)));
+        QTRY_VERIFY(editor.Top()->isActiveWindow());
+        QTRY_VERIFY(StackingIndex(map) > StackingIndex(top));
+        QVERIFY(levelMap->isVisible());
+
+        // Another program brought up goes above the map too.
+        QProcess other;
+        other.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--other-window")});
+        QVERIFY(other.waitForStarted());
+        auto stopOther = qScopeGuard([&other] {
+            other.kill();
+            other.waitForFinished();
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(other.canReadLine(), 10000);
+        const QString otherWindow = QString::fromLatin1(other.readLine()).trimmed();
+        QVERIFY(Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), otherWindow}));
+        QTRY_VERIFY_WITH_TIMEOUT(!editor.Top()->isActiveWindow(), 10000);
+        QTRY_VERIFY(StackingIndex(otherWindow) > StackingIndex(map));
+    }
+
+    // Moved and resized, the map comes back there, that size, at the next start.
+    void levelMapKeepsItsPlaceAndSize() {
+        WorkFolder folder;
+        QRect left;
+        {
+            OpenedEditor editor;
+            editor.Form->ShowLevelMap();
+            ui::LevelMapView* levelMap = editor.Form->LevelMap();
+            QVERIFY(QTest::qWaitForWindowExposed(levelMap));
+            QTRY_VERIFY(levelMap->frameGeometry() != levelMap->geometry());
+            const QString map = QString::number(levelMap->winId());
+            const QPoint placed = levelMap->pos();
+            QVERIFY(Xdotool({QStringLiteral("windowsize"), QStringLiteral("--sync"), map,
+                             QStringLiteral("430"), QStringLiteral("310")}));
+            QVERIFY(Xdotool({QStringLiteral("windowmove"), QStringLiteral("--sync"), map,
+                             QStringLiteral("40"), QStringLiteral("60")}));
+            QTRY_COMPARE(levelMap->size(), QSize(430, 310));
+            QTRY_VERIFY(levelMap->pos() != placed);
+            // Once the settings hold the place and size as they are now.
+            QTRY_VERIFY(ui::EditorSettings()->value(QStringLiteral("LevelMap/geometry")) ==
+                        levelMap->saveGeometry());
+            left = levelMap->geometry();
+        }
+        OpenedEditor editor;
+        editor.Form->ShowLevelMap();
+        ui::LevelMapView* levelMap = editor.Form->LevelMap();
+        QVERIFY(QTest::qWaitForWindowExposed(levelMap));
+        QTRY_COMPARE(levelMap->geometry(), left);
     }
 
     // A desktop that asks for a larger font DPI (QT_FONT_DPI here, as the
@@ -562,9 +746,14 @@ class ScreenFitTest : public QObject {
 };
 
 int main(int argc, char** argv) {
+    if (argc > 1 && qstrcmp(argv[1], "--other-window") == 0)
+        return RunOtherApplication(argc, argv);
     // As the editor starts: the desktop's scale factor, in whole factors.
     ui::TApplication::UseWholeScaleFactors();
     ui::TApplication app(argc, argv);
+    // The editor's settings (the map's place) in a scratch folder of this run.
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     app.KeepDesignedTextSize();
     ScreenFitTest test;
     return QTest::qExec(&test, argc, argv);

@@ -6,6 +6,9 @@ namespace pimo::ui {
 
 TStatusBar::TStatusBar(QWidget* parent, const std::vector<std::pair<QString, int>>& panels)
     : QWidget(parent) {
+    // Opaque in the status bar's own colours, also where it is pinned over
+    // the black panel of a scrolled window.
+    setAutoFillBackground(true);
     int left = 0;
     for (const auto& [text, width] : panels) {
         auto* label = new QLabel(text, this);

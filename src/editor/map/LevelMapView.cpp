@@ -38,7 +38,7 @@ QString KindText(const MapLink& link) {
 } // namespace
 
 LevelMapView::LevelMapView(LevelMapSource& source, const QString& pictureFolder, QWidget* parent)
-    : QWidget(parent, Qt::Window), source_(source), painter_(pictureFolder),
+    : QWidget(parent, Qt::Tool), source_(source), painter_(pictureFolder),
       layout_(MapLayout::Of(ScreenStrings())) {
     setWindowTitle(tr("Level map"));
     setObjectName(QStringLiteral("LevelMap"));

@@ -17,7 +17,8 @@
 
 namespace pimo::ui {
 
-// The "Level map" window: the whole level drawn from its screens' strings,
+// The "Level map" window, a tool window of the window it is given as parent
+// (above it, never above other programs): the whole level drawn from its screens' strings,
 // the current screen outlined, redrawn after every change (only the screens
 // whose string changed are drawn again), scaled to fit the window. A click on
 // a screen goes there; hovering a screen shows its number, its links and what
