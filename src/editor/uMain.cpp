@@ -9,12 +9,14 @@
 #include "map/DocumentMapSource.h"
 #include "map/LevelMapView.h"
 
+#include "ProblemsWindow.h"
 #include "WindowFit.h"
 
 #include "controls/HandlerGuard.h"
 
 #include "level/ItemKind.h"
 #include "level/PanelGrid.h"
+#include "levelcheck/DocumentCheck.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -40,9 +42,10 @@ TPimoEditor::~TPimoEditor() {
         SetBeforeDialog(nullptr);
     journalSubscription_.Reset();
     windowSubscription_.Reset();
-    // The map listens to the document: it goes before the document does.
+    // The map and the problems listen to the document: they go before it does.
     delete levelMap_;
     delete mapSource_;
+    delete problems_;
 }
 
 // ---- Applying a change ------------------------------------------------------
@@ -244,7 +247,8 @@ void TPimoEditor::cbNeigbourMouseDown(TComboBox* Sender, TMouseButton Button) {
 void TPimoEditor::ShowLevelMap() {
     if (levelMap_ == nullptr) {
         mapSource_ = new DocumentMapSource(
-            document_, [this](int screen) { RunGuarded([&] { GoToScreen(screen); }); }, this);
+            document_, *documentCheck_,
+            [this](int screen) { RunGuarded([&] { GoToScreen(screen); }); }, this);
         mapSource_->SetScreenCommands(
             {[this](int screen, const QPoint& at) { ShowScreenMenu(screen, at); },
              [this](int a, int b) { RunGuarded([&] { SwapScreens(a, b); }); },
@@ -253,6 +257,8 @@ void TPimoEditor::ShowLevelMap() {
         // The editor stays active: its keys go on working on the level.
         levelMap_->setAttribute(Qt::WA_ShowWithoutActivating);
         GiveKeysTo(levelMap_);
+        connect(levelMap_, &LevelMapView::ProblemsWanted, this,
+                [this] { RunGuarded([this] { ShowProblems(); }); });
     }
     if (!levelMap_->isVisible())
         PlaceLevelMap(*this, *levelMap_);

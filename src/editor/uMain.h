@@ -26,6 +26,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,9 +42,15 @@ class QMenu;
 class QPushButton;
 class QShortcut;
 
+namespace pimo {
+class DocumentCheck;
+struct LevelFinding;
+} // namespace pimo
+
 namespace pimo::ui {
 class LevelMapView;
 class DocumentMapSource;
+class ProblemsWindow;
 class DiskWatch;
 class EndSignals;
 class RecoveryJournal;
@@ -140,6 +147,18 @@ class TPimoEditor : public QWidget {
     // Shows the "Level map" window (Ctrl+M, the button "Map").
     void ShowLevelMap();
     LevelMapView* LevelMap() const { return levelMap_; }
+    // ---- Problems (uMainProblems.cpp) --------------------------------------
+    // The findings of the level check of the level as Save would write it,
+    // up to date with every change.
+    const std::vector<LevelFinding>& Problems();
+    // Shows the "Problems" window (Ctrl+Shift+P, the map's count of findings).
+    void ShowProblems();
+    ProblemsWindow* ProblemsList() const { return problems_; }
+    // Goes to the screen of a finding and selects the walls and items it
+    // names; a link's finding puts the focus on that link's selector.
+    void GoToProblem(const LevelFinding& Finding);
+    // The next or previous finding after the last one gone to (F8, Shift+F8).
+    void GoToNextProblem(bool Forward);
     void ImageItemClick(TControl* Sender);
     void ColorBox1GetColors(TColorBox* Sender);
     void ColorBoxChange();
@@ -246,6 +265,9 @@ class TPimoEditor : public QWidget {
     // window follows what they do as it follows its own calls.
     friend struct DocumentAccess;
     LevelDocument document_;
+    // The level check, made first: it follows the document before any view
+    // of it does.
+    std::unique_ptr<DocumentCheck> documentCheck_;
     Subscription windowSubscription_;
 
     // The watch follows the file the level belongs to.
@@ -291,6 +313,7 @@ class TPimoEditor : public QWidget {
     void BuildUndoKeys();
     void BuildKeys();
     void BuildScreenCommands();
+    void BuildProblemKeys();
     // The focus leaves the file-name field at a press elsewhere in the window.
     void BuildFocus();
     // The window's keys, also given to its other windows (the level map).
@@ -327,6 +350,8 @@ class TPimoEditor : public QWidget {
     QString pictureFolder_ = QStringLiteral("Pic");
     DocumentMapSource* mapSource_ = nullptr;
     LevelMapView* levelMap_ = nullptr;
+    ProblemsWindow* problems_ = nullptr;
+    std::unique_ptr<LevelFinding> lastProblem_; // the finding F8 and Shift+F8 go on from
 };
 
 } // namespace pimo::ui

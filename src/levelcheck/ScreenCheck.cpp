@@ -47,18 +47,39 @@ std::string StoredRunList(const std::vector<std::pair<int, int>>& walls) {
 
 // The screen the checker loads into; a base, so it exists before the loader
 // that fills it.
-struct CheckedScreen {
+struct LoadedScreen {
     ScreenState Screen;
 };
+
+// The kinds the level-wide rules name by place: the player start, the doors
+// and the keys.
+constexpr bool IsSummarisedKind(int kind) {
+    return kind == ikPlayer || kind == ikDoorM || kind == ikKeyM || kind == ikDoorG ||
+           kind == ikKeyG || kind == ikDoorR || kind == ikKeyR;
+}
 
 // Rides along the loader's own walk of a screen string (ScreenLoader.cpp) as
 // its target: the loader tells where each colour letter, run and item entry
 // lies and adds the walls and items to this target's slot table, so check
 // reads every string exactly as the editor does. Where the editor would read
 // past the end of the string, check reports that and looks no further.
-class Checker : private CheckedScreen, public ScreenStateLoader {
+class Checker : private LoadedScreen, public ScreenStateLoader {
   public:
     explicit Checker(std::string_view text) : ScreenStateLoader(Screen), text_(text) {}
+
+    // The findings, and the summary of what the editor loads.
+    CheckedScreen RunAndSummarise() {
+        CheckedScreen checked;
+        checked.Findings = Run();
+        ScreenSummary& summary = checked.Summary;
+        if (Length() >= 4)
+            for (int position = 1; position <= 4; ++position)
+                summary.Links[static_cast<std::size_t>(position - 1)] = DigitValue(At(position));
+        summary.HoldsPieces = Screen.Water || Screen.Slots.OccupiedCount() > 0;
+        summary.Kinds = kinds_;
+        summary.Items = std::move(items_);
+        return checked;
+    }
 
     std::vector<ScreenFinding> Run() {
         if (text_ == kEmptyScreen)
@@ -231,6 +252,12 @@ class Checker : private CheckedScreen, public ScreenStateLoader {
 
     AddResult AddItem(int kind, int col, int row, int span) override {
         const AddResult added = ScreenStateLoader::AddItem(kind, col, row, span);
+        if (added) {
+            if (kind < 32)
+                kinds_ |= 1u << kind;
+            if (IsSummarisedKind(kind) && entryKind_ != 0)
+                items_.push_back({{kind, col, row}, entryPosition_});
+        }
         if (stopped_)
             return added;
         if (added.Refusal == AddRefusal::NoFreeSlot) {
@@ -302,10 +329,10 @@ class Checker : private CheckedScreen, public ScreenStateLoader {
     }
 
     void Error(int column, FindingKind kind, std::string message) {
-        findings_.push_back({column, Severity::Error, kind, std::move(message)});
+        findings_.push_back(MakeFinding(column, Severity::Error, kind, std::move(message)));
     }
     void Warn(int column, FindingKind kind, std::string message) {
-        findings_.push_back({column, Severity::Warning, kind, std::move(message)});
+        findings_.push_back(MakeFinding(column, Severity::Warning, kind, std::move(message)));
     }
 
     int Length() const { return static_cast<int>(text_.size()); }
@@ -323,34 +350,9 @@ class Checker : private CheckedScreen, public ScreenStateLoader {
     bool waterMoved_ = false;
     int notPlaced_ = 0;
     int firstNotPlaced_ = 0;
+    std::uint32_t kinds_ = 0;
+    std::vector<SummaryItem> items_;
 };
-
-// A 1 MiB line of rubbish holds hundreds of thousands of findings; a reader
-// needs the first few of each screen and how many more there are.
-std::vector<LevelFinding> CapPerScreen(std::vector<LevelFinding> findings) {
-    std::vector<LevelFinding> kept;
-    std::size_t k = 0;
-    while (k < findings.size()) {
-        std::size_t end = k;
-        while (end < findings.size() && findings[end].Line == findings[k].Line)
-            ++end;
-        const std::size_t shown = std::min(end - k, kMaxFindingsPerScreen);
-        for (std::size_t n = k; n < k + shown; ++n)
-            kept.push_back(std::move(findings[n]));
-        if (k + shown < end) {
-            bool errors = false;
-            for (std::size_t n = k + shown; n < end; ++n)
-                errors = errors || findings[n].Finding.Level == Severity::Error;
-            kept.push_back(
-                {findings[k].Line,
-                 {findings[k + shown].Finding.Column, errors ? Severity::Error : Severity::Warning,
-                  FindingKind::MoreFindings,
-                  "and " + std::to_string(end - k - shown) + " more on this screen"}});
-        }
-        k = end;
-    }
-    return kept;
-}
 
 } // namespace
 
@@ -373,51 +375,61 @@ std::vector<ScreenFinding> CheckScreen(std::string_view text) {
     return Checker(text).Run();
 }
 
-std::vector<LevelFinding> CheckLevel(const LevelFileContent& level) {
-    std::vector<ScreenFinding> own;
-    return CheckLevel(level, [&](int line) -> const std::vector<ScreenFinding>& {
-        own = CheckScreen(level.Screens[line]);
-        return own;
-    });
+CheckedScreen CheckAndSummarise(std::string_view text) {
+    return Checker(text).RunAndSummarise();
 }
 
-std::vector<LevelFinding> CheckLevel(const LevelFileContent& level,
-                                     const OwnFindings& ownFindings) {
-    std::vector<LevelFinding> findings;
-    for (int line = 1; line <= level.LinesStored; ++line)
-        for (const ScreenFinding& finding : ownFindings(line))
-            findings.push_back({line, finding});
+CheckRule RuleOf(FindingKind kind) {
+    switch (kind) {
+    case FindingKind::LongString:
+        return CheckRule::ExportCut;
+    case FindingKind::AsmApostrophe:
+        return CheckRule::Apostrophe;
+    case FindingKind::OneWayLink:
+        return CheckRule::OneWayLink;
+    case FindingKind::PlayerStart:
+        return CheckRule::PlayerStart;
+    case FindingKind::DoorWithoutKey:
+        return CheckRule::DoorWithoutKey;
+    case FindingKind::KeyWithoutDoor:
+        return CheckRule::KeyWithoutDoor;
+    case FindingKind::UnreachableScreen:
+        return CheckRule::UnreachableScreen;
+    case FindingKind::LinkToEmpty:
+        return CheckRule::LinkToEmpty;
+    default:
+        return CheckRule::LoadChanges;
+    }
+}
 
-    for (const OneWayLink& link : FindOneWayLinks(level.Screens, level.LinesStored))
-        findings.push_back(
-            {link.Screen,
-             {link.Position, Severity::Warning, FindingKind::OneWayLink, OneWayLinkMessage(link)}});
+ScreenFinding MakeFinding(int column, Severity level, FindingKind kind, std::string message) {
+    ScreenFinding finding;
+    finding.Column = column;
+    finding.Level = level;
+    finding.Kind = kind;
+    finding.Message = std::move(message);
+    finding.Rule = RuleOf(kind);
+    return finding;
+}
 
-    if (const LevelFinding hidden = CtrlZFinding(level); hidden.Line > 0)
-        findings.push_back(hidden);
-
-    if (level.TooManyLines)
-        findings.push_back(ExtraLinesFinding(level));
-
-    std::stable_sort(
-        findings.begin(), findings.end(), [](const LevelFinding& a, const LevelFinding& b) {
-            return a.Line != b.Line ? a.Line < b.Line : a.Finding.Column < b.Finding.Column;
-        });
-    return CapPerScreen(std::move(findings));
+int LevelFinding::Screen() const {
+    const bool aboutFile =
+        Finding.Kind == FindingKind::TooManyLines || Finding.Kind == FindingKind::DataAfterCtrlZ;
+    return aboutFile || Line > ScreenStrings::kScreenCount ? 0 : Line;
 }
 
 LevelFinding CtrlZFinding(const LevelFileContent& level) {
     if (level.CtrlZLine == 0)
         return {};
     return {level.CtrlZLine,
-            {level.CtrlZColumn, Severity::Warning, FindingKind::DataAfterCtrlZ,
-             "the lines after the Ctrl-Z at line " + std::to_string(level.CtrlZLine) +
-                 " are not read"}};
+            MakeFinding(level.CtrlZColumn, Severity::Warning, FindingKind::DataAfterCtrlZ,
+                        "the lines after the Ctrl-Z at line " + std::to_string(level.CtrlZLine) +
+                            " are not read")};
 }
 
 LevelFinding ExtraLinesFinding(const LevelFileContent& level) {
     return {level.FirstExtraLine,
-            {1, Severity::Error, FindingKind::TooManyLines, ExtraLinesMessage(level)}};
+            MakeFinding(1, Severity::Error, FindingKind::TooManyLines, ExtraLinesMessage(level))};
 }
 
 std::string FormatFinding(std::string_view fileName, const LevelFinding& finding) {

@@ -195,7 +195,7 @@ TEST_F(HostileInputTest, CheckShowsTwentyFindingsPerScreenThenCountsTheRest) {
     ASSERT_EQ(lines.size(), 22u) << r.Out;
     EXPECT_EQ(lines[19].rfind("level:1:71: error: item letter", 0), 0u) << lines[19];
     // 10 more entries and the warning of a string longer than 80 characters
-    EXPECT_EQ(lines[20], "level:1:74: error: and 11 more on this screen");
+    EXPECT_EQ(lines[20], "level:1:74: error: and 11 more on this screen [load-changes]");
     EXPECT_EQ(lines[21].rfind("level:2:14: error: item letter", 0), 0u) << lines[21];
 }
 
@@ -210,7 +210,7 @@ TEST_F(HostileInputTest, DataAfterACtrlZIsNamedAndNotDroppedUnasked) {
 
     ToolResult r = Run({"check", "level"});
     EXPECT_EQ(r.Code, 0);
-    EXPECT_EQ(r.Out, warning);
+    EXPECT_EQ(r.Out, warning.substr(0, warning.size() - 1) + " [load-changes]\n");
 
     r = Run({"normalize", "level", "-o", "other"});
     EXPECT_EQ(r.Code, 0);

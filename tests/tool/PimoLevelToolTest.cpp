@@ -144,9 +144,14 @@ void ExpectFindings(const std::string& file, const std::string& out,
     }
 }
 
+// The rules of the level as a whole, left out where a test looks at the
+// findings of the screens' own strings and of their links.
+constexpr const char* kLevelWideRules =
+    "player-start,door-without-key,key-without-door,unreachable-screen,link-to-empty";
+
 TEST_F(PimoLevelTest, CheckReportsEachDamageAtItsLineAndColumn) {
     const std::string level = Fixture("check-screens.lvl");
-    const ToolResult r = Run({"check", level});
+    const ToolResult r = Run({"check", level, "--ignore", kLevelWideRules});
     EXPECT_EQ(r.Code, 1);
     EXPECT_EQ(r.Err, "");
     ExpectFindings(level, r.Out,
@@ -187,7 +192,7 @@ TEST_F(PimoLevelTest, CheckReportsEachDamageAtItsLineAndColumn) {
 
 TEST_F(PimoLevelTest, CheckReportsOneWayLinksAndShowsBytesOnOneLine) {
     const std::string level = Fixture("check-links.lvl");
-    const ToolResult r = Run({"check", level});
+    const ToolResult r = Run({"check", level, "--ignore", kLevelWideRules});
     EXPECT_EQ(r.Code, 1);
     ExpectFindings(
         level, r.Out,
@@ -206,8 +211,9 @@ TEST_F(PimoLevelTest, CheckExitsZeroWithoutErrors) {
         std::string Level;
         std::size_t Findings;
     };
-    // two-screens.lvl is clean; links.lvl has warnings only (an empty line, one-way links).
-    for (const Case& c : {Case{"two-screens.lvl", 0}, Case{"links.lvl", 5}}) {
+    // two-screens.lvl is clean; links.lvl has warnings only (an empty line,
+    // one-way links, links to empty screens).
+    for (const Case& c : {Case{"two-screens.lvl", 0}, Case{"links.lvl", 8}}) {
         SCOPED_TRACE(c.Level);
         const ToolResult r = Run({"check", Fixture(c.Level)});
         EXPECT_EQ(r.Code, 0) << r.Out;
@@ -419,7 +425,7 @@ TEST_F(PimoLevelTest, AsmWarnsOfEachApostropheAndWritesItUnchanged) {
 
 TEST_F(PimoLevelTest, CheckReportsAnApostropheAsAnError) {
     WriteFile(work_ / "quote.lvl", kQuoteLevel);
-    const ToolResult r = Run({"check", "quote.lvl"});
+    const ToolResult r = Run({"check", "quote.lvl", "--ignore", kLevelWideRules});
     EXPECT_EQ(r.Code, 1);
     ExpectFindings("quote.lvl", r.Out,
                    {
@@ -438,11 +444,13 @@ TEST_F(PimoLevelTest, CheckOfSeveralFilesReportsEachAsAloneAndSumsUp) {
         int Code;
         std::string Summary;
     };
-    // check-links.lvl: 1 error, 3 warnings; links.lvl: 5 warnings; two-screens.lvl: clean.
+    // check-links.lvl: 2 errors, 6 warnings; links.lvl: 8 warnings; two-screens.lvl: clean.
     const std::vector<Case> cases{
-        {{"two-screens.lvl", "links.lvl"}, 0, "2 files, 0 errors, 5 warnings\n"},
-        {{"check-links.lvl", "two-screens.lvl", "links.lvl"}, 1, "3 files, 1 error, 8 warnings\n"},
-        {{"links.lvl", "missing.lvl", "check-links.lvl"}, 1, "3 files, 2 errors, 8 warnings\n"},
+        {{"two-screens.lvl", "links.lvl"}, 0, "2 files, 0 errors, 8 warnings\n"},
+        {{"check-links.lvl", "two-screens.lvl", "links.lvl"},
+         1,
+         "3 files, 2 errors, 14 warnings\n"},
+        {{"links.lvl", "missing.lvl", "check-links.lvl"}, 1, "3 files, 3 errors, 14 warnings\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.Levels));
@@ -599,14 +607,16 @@ TEST_F(PimoLevelTest, SwapsAndMovesKeepTheLinkFindingsAndUndoInPlace) {
     fs::copy_file(Fixture("check-links.lvl"), work_ / "level");
     const std::string original = ReadFile(work_ / "level");
     const auto findings = [&] {
-        const std::vector<std::string> lines = Lines(Run({"check", "level"}).Out);
+        // Which screen is the first, where play starts, changes with the numbers.
+        const std::vector<std::string> lines =
+            Lines(Run({"check", "level", "--ignore", "player-start,unreachable-screen"}).Out);
         const auto links = std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
             return line.find(" links ") != std::string::npos;
         });
         return std::pair(lines.size(), static_cast<std::size_t>(links));
     };
     const auto before = findings();
-    ASSERT_EQ(before.second, 3u);
+    ASSERT_EQ(before.second, 5u); // 3 one-way links, 2 of them to empty screens
     const std::vector<std::vector<std::string>> steps{
         {"swap", "1", "3"}, {"move", "2", "20"}, {"swap", "6", "20"}, {"move", "18", "4"}};
     for (const auto& step : steps) {

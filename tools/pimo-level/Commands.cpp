@@ -1,5 +1,6 @@
 #include "Commands.h"
 
+#include "CheckReport.h"
 #include "DiffCommand.h"
 #include "JsonReader.h"
 #include "LevelJson.h"
@@ -10,6 +11,7 @@
 #include "level/ScreenEncoder.h"
 #include "level/ScreenOperations.h"
 #include "level/ScreenStateLoader.h"
+#include "levelcheck/LevelChecker.h"
 #include "levelcheck/ScreenCheck.h"
 #include "levelfile/AsmExport.h"
 #include "levelfile/FileAccess.h"
@@ -50,11 +52,18 @@ Works on level files: one screen definition string per line, screen 1 first.
       gives the base name of the "ROOM" line; OUT defaults to TEXT + ".asm".
       Warns of strings cut at 80 characters and of apostrophes, which end
       the assembler's text.
-  pimo-level check LEVEL...
-      Reports, as LEVEL:LINE:COLUMN: error|warning: message, what the editor
-      would not keep as written when it loads each screen, strings longer
-      than the 80 characters the export keeps, apostrophes the export would
-      write, and one-way neighbour links.
+  pimo-level check LEVEL... [--ignore ID[,ID...]] [--format gcc|json|sarif]
+  pimo-level check --list-rules [--format ...]
+      Reports, as LEVEL:LINE:COLUMN: error|warning: message [ID], what the
+      editor would not keep as written when it loads each screen, strings
+      longer than the 80 characters the export keeps, apostrophes the export
+      would write, one-way neighbour links, and what makes the level hard to
+      play: the player start, doors without keys and keys without doors,
+      screens no links from screen 1 reach, links to empty screens. Each
+      finding names its rule ID; --list-rules lists them, --ignore leaves
+      rules out (the exit status counts only what is reported). --format
+      json: one array, an object per finding (file, screen, line, column,
+      rule, severity, message); sarif: SARIF 2.1.0 for code review and CI.
   pimo-level normalize LEVEL... [-o OUT | --out-dir DIR] [--auto-return] [--force]
       The level file the editor saves after every screen has been entered
       and left. --auto-return first fills in missing reverse neighbour links.
@@ -141,6 +150,9 @@ struct Arguments {
     std::optional<std::string> Scale;
     std::optional<std::string> Pictures;
     bool Force = false;
+    std::vector<std::string> Ignore; // check --ignore, as given
+    std::optional<std::string> Format;
+    bool ListRules = false;
 
     // The one input of a command that takes one.
     const std::string& Input() const { return Inputs.front(); }
@@ -155,6 +167,7 @@ struct Allowed {
     bool Force = false;
     bool Several = false; // several LEVEL files, and --out-dir when Output is allowed too
     int Screens = 0;      // how many screen numbers follow LEVEL
+    bool Check = false;   // --ignore, --format, --list-rules
 };
 
 // Room for the JSON of any level file the 1 MiB limit lets through, whose
@@ -292,9 +305,23 @@ Arguments Parse(const std::string& command, const std::vector<std::string>& args
             parsed.AutoReturn = true;
         } else if (allowed.Force && arg == "--force") {
             parsed.Force = true;
+        } else if (allowed.Check && arg == "--ignore") {
+            if (k + 1 >= args.size())
+                throw UsageError(command + ": --ignore needs a value");
+            parsed.Ignore.push_back(args[++k]);
+        } else if (allowed.Check && arg == "--format") {
+            valueOf(k, parsed.Format, arg);
+        } else if (allowed.Check && arg == "--list-rules") {
+            parsed.ListRules = true;
         } else {
             throw UsageError(command + ": unknown option \"" + Named(arg) + "\"");
         }
+    }
+    if (parsed.ListRules) {
+        if (!positional.empty())
+            throw UsageError(command + ": --list-rules takes no LEVEL file, not \"" +
+                             Named(positional.front()) + "\"");
+        return parsed;
     }
     if (positional.empty())
         throw UsageError(command + ": missing " + (command == "encode" ? "JSON" : "LEVEL") +
@@ -384,17 +411,45 @@ int Asm(const Arguments& args, std::ostream& err) {
 }
 
 int Check(const Arguments& args, std::ostream& out, std::ostream& err) {
-    return ForEachLevel(args, err, [&](const std::string& input, Tally& tally) {
-        const LevelFileContent level = ReadLevelFile(input);
+    ReportFormat format = ReportFormat::Gcc;
+    if (args.Format) {
+        const std::optional<ReportFormat> named = ReportFormatNamed(*args.Format);
+        if (!named)
+            throw UsageError("check: --format takes gcc, json or sarif, not \"" +
+                             Named(*args.Format) + "\"");
+        format = *named;
+    }
+    CheckOptions options;
+    try {
+        options.Ignored = RulesNamed(args.Ignore);
+    } catch (const std::invalid_argument& e) {
+        throw UsageError("check: --ignore: no rule \"" + Named(e.what()) +
+                         "\" (pimo-level check --list-rules lists them)");
+    }
+    if (args.ListRules) {
+        out << RuleList(format);
+        return kExitOk;
+    }
+    CheckReport report(format, out);
+    const int code = ForEachLevel(args, err, [&](const std::string& input, Tally& tally) {
+        LevelFileContent level;
+        try {
+            level = ReadLevelFile(input);
+        } catch (const std::exception& e) {
+            report.Failed(e.what());
+            throw;
+        }
         bool errors = false;
-        for (const LevelFinding& finding : CheckLevel(level)) {
-            out << FormatFinding(input, finding) << '\n';
+        for (const LevelFinding& finding : CheckLevel(level, options)) {
+            report.Add(input, finding);
             const bool error = finding.Finding.Level == Severity::Error;
             errors = errors || error;
             ++(error ? tally.Errors : tally.Warnings);
         }
         return errors ? kExitBadInput : kExitOk;
     });
+    report.Finish();
+    return code;
 }
 
 // Lines after a Ctrl-Z are not read: says so, and refuses to write over the
@@ -656,7 +711,7 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         if (command == "asm")
             return Asm(Parse(command, args, {.Output = true, .Name = true, .Several = true}), err);
         if (command == "check")
-            return Check(Parse(command, args, {.Several = true}), out, err);
+            return Check(Parse(command, args, {.Several = true, .Check = true}), out, err);
         if (command == "normalize")
             return Normalize(
                 Parse(command, args,
