@@ -17,6 +17,11 @@ namespace {
 
 enum Column { kScreenColumn, kPlaceColumn, kProblemColumn };
 
+// "1 error", "3 errors".
+QString CountOf(int count, const QString& one, const QString& many) {
+    return QString::number(count) + QLatin1Char(' ') + (count == 1 ? one : many);
+}
+
 QString Text(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -97,7 +102,7 @@ QString ProblemsWindow::PlaceOf(const LevelFinding& finding) {
         const QString place = tr("column %1, row %2").arg(first.Col).arg(first.Row);
         if (f.Pieces.size() == 1)
             return place;
-        return tr("%1 and %n more", "", static_cast<int>(f.Pieces.size()) - 1).arg(place);
+        return tr("%1 and %2 more").arg(place).arg(f.Pieces.size() - 1);
     }
     if (f.Link >= 1 && f.Link <= 4)
         return tr("%1 link").arg(Text(std::string(DirectionName(f.Link))));
@@ -112,6 +117,7 @@ void ProblemsWindow::Fill(const std::vector<LevelFinding>& before) {
     std::optional<LevelFinding> kept;
     if (current >= 0 && static_cast<std::size_t>(current) < before.size())
         kept = before[static_cast<std::size_t>(current)];
+    ++rowsBuilt_;
     rows_->clear();
     QList<QTreeWidgetItem*> items;
     items.reserve(static_cast<qsizetype>(shown_.size()));
@@ -139,8 +145,10 @@ void ProblemsWindow::Fill(const std::vector<LevelFinding>& before) {
     const int count = static_cast<int>(shown_.size());
     summary_->setText(count == 0
                           ? tr("No problems found.")
-                          : tr("%n problem(s): ", "", count) + tr("%n error(s), ", "", errors) +
-                                tr("%n warning(s)", "", count - errors));
+                          : tr("%1: %2, %3")
+                                .arg(CountOf(count, tr("problem"), tr("problems")),
+                                     CountOf(errors, tr("error"), tr("errors")),
+                                     CountOf(count - errors, tr("warning"), tr("warnings"))));
     setWindowTitle(count == 0 ? tr("Problems") : tr("Problems (%1)").arg(count));
 }
 

@@ -35,6 +35,8 @@ class ProblemsWindow : public QWidget {
     void MarkCurrent(const LevelFinding& finding);
     // Shows the findings as they are now, at once.
     void Refresh();
+    // How many times the rows have been built (for tests and measuring).
+    int RowsBuilt() const { return rowsBuilt_; }
 
     // The texts of a finding's row: its place on the screen ("column 5, row
     // 3", "Up link", "whole screen", "character 12").
@@ -58,6 +60,7 @@ class ProblemsWindow : public QWidget {
     QLabel* summary_ = nullptr;
     std::vector<LevelFinding> shown_;
     bool refreshPending_ = false;
+    int rowsBuilt_ = 0;
     Subscription subscription_;
 };
 

@@ -65,7 +65,9 @@ void LevelMapView::TakeFindings() {
     const std::vector<LevelFinding>& findings = source_.Findings();
     findings_ = ByScreen(findings);
     const auto count = static_cast<int>(findings.size());
-    problemsButton_->setText(count == 0 ? tr("No problems") : tr("%n problem(s)", "", count));
+    problemsButton_->setText(count == 0   ? tr("No problems")
+                             : count == 1 ? tr("1 problem")
+                                          : tr("%1 problems").arg(count));
     problemsButton_->adjustSize();
     PlaceProblemsButton();
 }
