@@ -1,7 +1,8 @@
 // engine_bench: the screen codec, the level file, the export, the
-// auto-return pass and the group rules on full screens (100 walls and items
-// each), with baselines measured in the same run: copying a string of the
-// same length, copying the level's 20 strings, copying a screen's 100 slots.
+// auto-return pass, the group rules and the level check on full screens (100
+// walls and items each), with baselines measured in the same run: copying a
+// string of the same length, copying the level's 20 strings, copying a
+// screen's 100 slots.
 // After the usual table it prints every figure as a ratio to its baseline.
 // docs/performance.md ("Engine") has the commands and figures.
 
@@ -15,6 +16,8 @@
 #include "level/ScreenStateLoader.h"
 #include "level/Selection.h"
 #include "level/SelectionWords.h"
+#include "levelcheck/DocumentCheck.h"
+#include "levelcheck/LevelChecker.h"
 #include "levelfile/AsmExport.h"
 #include "levelfile/FileAccess.h"
 #include "levelfile/LevelFile.h"
@@ -352,6 +355,81 @@ void CopyAndPasteFullScreen(benchmark::State& state) {
 }
 BENCHMARK(CopyAndPasteFullScreen);
 
+// The level check of the level being edited (DocumentCheck) after one item
+// of screen 1 moved one cell: that screen encoded and checked again, then the
+// level-wide rules over the 20 screens' summaries. Each full screen has doors
+// without keys, keys without doors and a string the export cuts, screen 1 no
+// player start: the check finds 61 problems each time. The move alone is measured beside it; the
+// re-check is the difference.
+struct EditedFullLevel {
+    LevelDocument Document;
+    DocumentCheck Check{Document};
+    int Slot = 0; // an item of screen 1
+
+    EditedFullLevel() {
+        Document.SetColourDefaults();
+        Document.OpenLevel(LinkedLevel(), "Load", {});
+        for (int slot = 1; slot <= ItemSlotTable::kSlotCount && Slot == 0; ++slot)
+            if (Document.Slots()[slot].Kind != ikWall && Document.Slots()[slot].Kind != 0)
+                Slot = slot;
+        if (Slot == 0 || Check.Findings().size() != 61)
+            BadFixture("the full level does not have its 61 findings");
+    }
+    // One cell right, then back.
+    void Move(int k) {
+        const TItemSlot& item = Document.Slots()[Slot];
+        Document.DropItem(Slot, (item.Col - 1 + (k % 2 == 0 ? 1 : -1)) * 40, (item.Row - 1) * 40);
+    }
+};
+
+void MoveOneItemOfAFullLevel(benchmark::State& state) {
+    EditedFullLevel level;
+    int k = 0;
+    for (auto _ : state)
+        level.Move(k++);
+}
+BENCHMARK(MoveOneItemOfAFullLevel);
+
+void MoveOneItemAndCheckTheLevel(benchmark::State& state) {
+    EditedFullLevel level;
+    const int checked = level.Check.ScreensChecked();
+    int k = 0;
+    for (auto _ : state) {
+        level.Move(k++);
+        benchmark::DoNotOptimize(level.Check.Findings().data());
+    }
+    if (level.Check.ScreensChecked() - checked != k)
+        state.SkipWithError("more than the moved screen was checked again");
+}
+BENCHMARK(MoveOneItemAndCheckTheLevel);
+
+// The engine's part alone: one screen's new string taken, the findings collected.
+void CheckOneChangedScreenOfAFullLevel(benchmark::State& state) {
+    LevelChecker checker;
+    checker.TakeAll(LinkedLevel());
+    checker.Findings();
+    ScreenState moved = FullScreen(1);
+    moved.Neighbours = {0, 2, 0, 0};
+    moved.Slots[40].Col += 1;
+    const std::string variants[] = {EncodeScreen(moved), LinkedLevel()[1]};
+    int k = 0;
+    for (auto _ : state) {
+        checker.Take(1, variants[k++ % 2]);
+        benchmark::DoNotOptimize(checker.Findings().data());
+    }
+}
+BENCHMARK(CheckOneChangedScreenOfAFullLevel);
+
+// A level file of 20 full screens checked whole, as `pimo-level check` does.
+void CheckLevelFileOf20FullScreens(benchmark::State& state) {
+    const LevelFileContent level = ParseLevelFile(LevelBytes());
+    for (auto _ : state) {
+        std::vector<LevelFinding> findings = CheckLevel(level);
+        benchmark::DoNotOptimize(findings.data());
+    }
+}
+BENCHMARK(CheckLevelFileOf20FullScreens);
+
 // The benchmarks in the order of the ratio table, each with the baseline it
 // is set against (none for the baselines themselves).
 struct TableRow {
@@ -374,6 +452,10 @@ constexpr TableRow kTable[] = {
     {"AutoReturnPassWrites19Links", "Baseline_CopyLevelStrings"},
     {"SwapFirstAndLastScreen", "Baseline_CopyLevelStrings"},
     {"MoveFirstScreenToTheEnd", "Baseline_CopyLevelStrings"},
+    {"MoveOneItemOfAFullLevel", "Baseline_CopyLevelStrings"},
+    {"MoveOneItemAndCheckTheLevel", "Baseline_CopyLevelStrings"},
+    {"CheckOneChangedScreenOfAFullLevel", "Baseline_CopyLevelStrings"},
+    {"CheckLevelFileOf20FullScreens", "Baseline_CopyLevelStrings"},
     {"SaveLevelFileOf20FullScreens", nullptr, true},
     {"WriteRecoveryFileOf20FullScreens", "SaveLevelFileOf20FullScreens", true},
     {"Baseline_CopySlotTable", nullptr},
@@ -420,6 +502,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
             }
             std::fprintf(out, "%-32s %12.1f  %-28s %8.2f  (%s)\n", row.Name, time, row.Baseline,
                          time / Time(row.Baseline, row.Wall), kind);
+        }
+        // The level check's own share of a move: the difference of the two.
+        if (Has("MoveOneItemAndCheckTheLevel") && Has("MoveOneItemOfAFullLevel") &&
+            Has("Baseline_CopyLevelStrings")) {
+            const double recheck =
+                Time("MoveOneItemAndCheckTheLevel", false) - Time("MoveOneItemOfAFullLevel", false);
+            std::fprintf(out, "%-32s %12.1f  %-28s %8.2f  (CPU, the difference)\n",
+                         "RecheckAfterOneItemMove", recheck, "Baseline_CopyLevelStrings",
+                         recheck / Time("Baseline_CopyLevelStrings", false));
         }
     }
 

@@ -69,20 +69,31 @@ const ScreenSummary& LevelChecker::Summary(int screen) const {
     return summaries_[static_cast<std::size_t>(screen)];
 }
 
+namespace {
+
+// The findings in order of screen and column, the level-wide ones added,
+// those of ignored rules left out, capped per screen.
+std::vector<LevelFinding> Assemble(std::vector<LevelFinding> all, const LevelSummaries& summaries,
+                                   const CheckOptions& options) {
+    std::erase_if(all, [&](const LevelFinding& f) { return !options.Reports(f.Finding.Rule); });
+    CheckLevelRules(summaries, options, all);
+    std::stable_sort(all.begin(), all.end(), [](const LevelFinding& a, const LevelFinding& b) {
+        return a.Line != b.Line ? a.Line < b.Line : a.Finding.Column < b.Finding.Column;
+    });
+    return CapPerScreen(std::move(all));
+}
+
+} // namespace
+
 std::vector<LevelFinding> LevelChecker::Collect(std::vector<LevelFinding> findings) const {
     std::vector<LevelFinding> all;
     for (int screen = 1; screen <= ScreenStrings::kScreenCount; ++screen)
         for (const ScreenFinding& finding : kept_[static_cast<std::size_t>(screen)].Own)
             if (options_.Reports(finding.Rule))
                 all.push_back({screen, finding});
-    CheckLevelRules(summaries_, options_, all);
     for (LevelFinding& finding : findings)
-        if (options_.Reports(finding.Finding.Rule))
-            all.push_back(std::move(finding));
-    std::stable_sort(all.begin(), all.end(), [](const LevelFinding& a, const LevelFinding& b) {
-        return a.Line != b.Line ? a.Line < b.Line : a.Finding.Column < b.Finding.Column;
-    });
-    return CapPerScreen(std::move(all));
+        all.push_back(std::move(finding));
+    return Assemble(std::move(all), summaries_, options_);
 }
 
 const std::vector<LevelFinding>& LevelChecker::Findings() {
@@ -100,15 +111,20 @@ std::vector<LevelFinding> LevelChecker::FindingsWith(std::vector<LevelFinding> f
 }
 
 std::vector<LevelFinding> CheckLevel(const LevelFileContent& level, const CheckOptions& options) {
-    LevelChecker checker(options);
-    for (int line = 1; line <= level.LinesStored && line <= ScreenStrings::kScreenCount; ++line)
-        checker.Take(line, level.Screens[line]);
-    std::vector<LevelFinding> fileFindings;
+    // Checked once: each line's findings move into the result, no string is kept.
+    std::vector<LevelFinding> all;
+    LevelSummaries summaries;
+    for (int line = 1; line <= level.LinesStored && line <= ScreenStrings::kScreenCount; ++line) {
+        CheckedScreen checked = CheckAndSummarise(level.Screens[line]);
+        for (ScreenFinding& finding : checked.Findings)
+            all.push_back({line, std::move(finding)});
+        summaries[static_cast<std::size_t>(line)] = std::move(checked.Summary);
+    }
     if (const LevelFinding hidden = CtrlZFinding(level); hidden.Line > 0)
-        fileFindings.push_back(hidden);
+        all.push_back(hidden);
     if (level.TooManyLines)
-        fileFindings.push_back(ExtraLinesFinding(level));
-    return checker.FindingsWith(std::move(fileFindings));
+        all.push_back(ExtraLinesFinding(level));
+    return Assemble(std::move(all), summaries, options);
 }
 
 } // namespace pimo

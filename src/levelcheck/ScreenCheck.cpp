@@ -13,6 +13,7 @@
 #include "levelfile/FileAccess.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <utility>
 
@@ -34,15 +35,23 @@ std::string Shown(unsigned char c) {
 
 using pimo::Shown; // the string form, declared in the header
 
-// The run list the encoder writes for the walls (column, span) of one row.
+// The run list the encoder writes for the walls (column, span) of one row:
+// their cells marked as the encoder marks them, cells past column 32 folded
+// into column 32.
 std::string StoredRunList(const std::vector<std::pair<int, int>>& walls) {
-    ScreenState screen;
-    for (const auto& [column, span] : walls)
-        screen.Slots.Add(ikWall, column, kWallRowCellRows[0], span);
-    const std::string text = EncodeScreen(screen);
-    // "0000" + colour letter of row 1, then its runs up to row 2's letter.
-    const std::size_t next = text.find('a' + kDefaultColours[1], 5);
-    return text.substr(5, next - 5);
+    std::array<bool, 32> cells{};
+    for (const auto& [column, span] : walls) {
+        if (column < 1)
+            continue;
+        for (int col = column; col < column + span; ++col) {
+            if (col >= 32) {
+                cells[31] = true;
+                break;
+            }
+            cells[static_cast<std::size_t>(col - 1)] = true;
+        }
+    }
+    return EncodeRunList(cells);
 }
 
 // The screen the checker loads into; a base, so it exists before the loader
@@ -75,7 +84,7 @@ class Checker : private LoadedScreen, public ScreenStateLoader {
         if (Length() >= 4)
             for (int position = 1; position <= 4; ++position)
                 summary.Links[static_cast<std::size_t>(position - 1)] = DigitValue(At(position));
-        summary.HoldsPieces = Screen.Water || Screen.Slots.OccupiedCount() > 0;
+        summary.HoldsPieces = Screen.Water || placedAny_;
         summary.Kinds = kinds_;
         summary.Items = std::move(items_);
         return checked;
@@ -142,7 +151,11 @@ class Checker : private LoadedScreen, public ScreenStateLoader {
             Error(position, FindingKind::ColourLetter,
                   "colour letter " + Shown(letter) + " of wall row " + number +
                       " is outside \"a\"..\"o\"; the editor keeps the colour it had");
+        // A fresh row; the list of walls keeps its room.
+        std::vector<std::pair<int, int>> walls = std::move(row_.Walls);
+        walls.clear();
         row_ = RowState{};
+        row_.Walls = std::move(walls);
         row_.Start = position + 1;
     }
 
@@ -193,20 +206,25 @@ class Checker : private LoadedScreen, public ScreenStateLoader {
     void RowEnds(int wallRow, int position) override {
         if (stopped_ || row_.Flagged)
             return;
-        const std::string written(text_.substr(static_cast<std::size_t>(row_.Start - 1),
-                                               static_cast<std::size_t>(position - row_.Start)));
+        const std::string_view written =
+            text_.substr(static_cast<std::size_t>(row_.Start - 1),
+                         static_cast<std::size_t>(position - row_.Start));
         const std::string stored = StoredRunList(row_.Walls);
+        if (stored == written)
+            return;
         // Runs that cover 31 cells and end in a gap are what the encoder
         // writes for a lone wall cell at column 32; that cell is lost on
         // loading and the last gap comes back one longer.
-        std::string lostLastCell = written;
-        if (row_.Column == 32 && row_.EndsInGap)
+        if (row_.Column == 32 && row_.EndsInGap && !written.empty()) {
+            std::string lostLastCell(written);
             lostLastCell.back() =
                 HexDigit(DigitValue(static_cast<unsigned char>(written.back())) + 1);
-        if (stored != written && stored != lostLastCell)
-            Error(row_.Start, FindingKind::RowNotKept,
-                  "wall row " + std::to_string(wallRow + 1) + " runs " + Shown(written) +
-                      " are stored as " + Shown(stored));
+            if (stored == lostLastCell)
+                return;
+        }
+        Error(row_.Start, FindingKind::RowNotKept,
+              "wall row " + std::to_string(wallRow + 1) + " runs " + Shown(written) +
+                  " are stored as " + Shown(stored));
     }
 
     void ItemEntry(int position) override {
@@ -216,7 +234,7 @@ class Checker : private LoadedScreen, public ScreenStateLoader {
         entryKind_ = 0;
         const int left = Length() - position + 1;
         const unsigned char letter = At(position);
-        const std::string entry(text_.substr(static_cast<std::size_t>(position - 1), 3));
+        const std::string_view entry = text_.substr(static_cast<std::size_t>(position - 1), 3);
         if (left < 3)
             Error(position, FindingKind::IncompleteEntry,
                   "incomplete item entry " + Shown(entry) + ": an entry has 3 characters");
@@ -246,13 +264,14 @@ class Checker : private LoadedScreen, public ScreenStateLoader {
             Error(position, FindingKind::ItemLetter,
                   "item letter " + Shown(letter) + " names no item kind (\"a\"..\"u\")");
         for (int digit = position + 1; digit <= std::min(position + 2, Length()); ++digit)
-            CheckSpelling(digit, HexValue(text_, digit));
+            CheckSpelling(digit, DigitValue(At(digit)));
         entryKind_ = kind;
     }
 
     AddResult AddItem(int kind, int col, int row, int span) override {
         const AddResult added = ScreenStateLoader::AddItem(kind, col, row, span);
         if (added) {
+            placedAny_ = true;
             if (kind < 32)
                 kinds_ |= 1u << kind;
             if (IsSummarisedKind(kind) && entryKind_ != 0)
@@ -310,8 +329,11 @@ class Checker : private LoadedScreen, public ScreenStateLoader {
     }
 
     // ":" to "@" read as values that the editor writes with other digits.
+    // `value` is the digit's own value (DigitValue).
     bool CheckSpelling(int position, int value) {
         const unsigned char c = At(position);
+        if (c < ':' || c > '@') // every other character is the digit of its own value
+            return false;
         const auto written = static_cast<unsigned char>(HexDigit(value));
         if (written == c)
             return false;
@@ -351,6 +373,7 @@ class Checker : private LoadedScreen, public ScreenStateLoader {
     int notPlaced_ = 0;
     int firstNotPlaced_ = 0;
     std::uint32_t kinds_ = 0;
+    bool placedAny_ = false;
     std::vector<SummaryItem> items_;
 };
 

@@ -138,7 +138,16 @@ void CheckReport::Add(const std::string& fileName, const LevelFinding& finding) 
     const ScreenFinding& f = finding.Finding;
     const std::string rule(RuleId(f.Rule));
     if (format_ == ReportFormat::Gcc) {
-        out_ << FindingLine(fileName, finding) << '\n';
+        // The file's name as a line shows it, made once per file.
+        if (fileName != lastFile_) {
+            lastFile_ = fileName;
+            lastShown_ = ShownFileName(fileName);
+        }
+        std::string line = lastShown_;
+        line.reserve(line.size() + f.Message.size() + rule.size() + 40);
+        line += ':' + std::to_string(finding.Line) + ':' + std::to_string(f.Column) + ": " +
+                SeverityName(f.Level) + ": " + f.Message + " [" + rule + "]\n";
+        out_.write(line.data(), static_cast<std::streamsize>(line.size()));
         return;
     }
     Json object;

@@ -47,6 +47,8 @@ class CheckReport {
     std::ostream& out_;
     bool first_ = true;
     std::vector<std::string> failures_;
+    std::string lastFile_;
+    std::string lastShown_;
 };
 
 } // namespace pimo::tool

@@ -434,7 +434,7 @@ int Check(const Arguments& args, std::ostream& out, std::ostream& err) {
     const int code = ForEachLevel(args, err, [&](const std::string& input, Tally& tally) {
         LevelFileContent level;
         try {
-            level = ReadLevelFile(input);
+            level = ParseLevelFile(ReadWholeFile(input));
         } catch (const std::exception& e) {
             report.Failed(e.what());
             throw;
