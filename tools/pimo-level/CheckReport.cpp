@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <ostream>
 #include <stdexcept>
@@ -20,6 +21,12 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr const char* kSarifSchema = "https://json.schemastore.org/sarif-2.1.0.json";
+
+void AppendNumber(std::string& text, int number) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    text.append(digits, end);
+}
 
 const char* SeverityName(Severity level) {
     return level == Severity::Error ? "error" : "warning";
@@ -136,17 +143,20 @@ CheckReport::CheckReport(ReportFormat format, std::ostream& out) : format_(forma
 
 void CheckReport::Add(const std::string& fileName, const LevelFinding& finding) {
     const ScreenFinding& f = finding.Finding;
-    const std::string rule(RuleId(f.Rule));
+    const std::string_view rule = RuleId(f.Rule);
     if (format_ == ReportFormat::Gcc) {
         // The file's name as a line shows it, made once per file.
         if (fileName != lastFile_) {
             lastFile_ = fileName;
             lastShown_ = ShownFileName(fileName);
         }
-        std::string line = lastShown_;
-        line.reserve(line.size() + f.Message.size() + rule.size() + 40);
-        line += ':' + std::to_string(finding.Line) + ':' + std::to_string(f.Column) + ": " +
-                SeverityName(f.Level) + ": " + f.Message + " [" + rule + "]\n";
+        // Built in one buffer that keeps its room: a call may write many thousands.
+        std::string& line = line_;
+        line.assign(lastShown_);
+        AppendNumber(line.append(1, ':'), finding.Line);
+        AppendNumber(line.append(1, ':'), f.Column);
+        line.append(": ").append(SeverityName(f.Level)).append(": ").append(f.Message);
+        line.append(" [").append(rule).append("]\n");
         out_.write(line.data(), static_cast<std::streamsize>(line.size()));
         return;
     }
@@ -156,11 +166,11 @@ void CheckReport::Add(const std::string& fileName, const LevelFinding& finding) 
                   {"screen", finding.Screen() >= 1 ? Json(finding.Screen()) : Json(nullptr)},
                   {"line", finding.Line},
                   {"column", f.Column},
-                  {"rule", rule},
+                  {"rule", std::string(rule)},
                   {"severity", SeverityName(f.Level)},
                   {"message", f.Message}};
     } else {
-        object = {{"ruleId", rule},
+        object = {{"ruleId", std::string(rule)},
                   {"ruleIndex", IndexOf(f.Rule)},
                   {"level", SeverityName(f.Level)},
                   {"message", {{"text", f.Message}}},

@@ -49,6 +49,7 @@ class CheckReport {
     std::vector<std::string> failures_;
     std::string lastFile_;
     std::string lastShown_;
+    std::string line_;
 };
 
 } // namespace pimo::tool
