@@ -117,7 +117,8 @@ pre-commit)
     if git commit -qm "three broken" 2>hook.log; then fail "broken levels were committed"; fi
     grep -q "levels/old ones/L02.lvl:1:2: error:" hook.log || fail "hook output: $(cat hook.log)"
     grep -q "levels/L03.lvl:1:2: error:" hook.log || fail "hook output: $(cat hook.log)"
-    grep -qx "3 files, 3 errors, 0 warnings" hook.log || fail "hook output: $(cat hook.log)"
+    # Each broken level: its damaged link digit, that link to no screen, no player start.
+    grep -qx "3 files, 9 errors, 0 warnings" hook.log || fail "hook output: $(cat hook.log)"
     ;;
 *)
     fail "unknown mode"
