@@ -118,13 +118,6 @@ class TPimoEditor : public QWidget {
     void LoadScreen(const std::string& Text);
     void SetStatus(const QString& Message);
 
-    // Shows what one operation of the document changed: the tab and number
-    // of the current screen, the status line, the controls of the changed
-    // slots (or all of them for a screen rebuilt), the selectors, the water
-    // bar, the previews, the player palette, the load's messages and the file
-    // the level belongs to. Runs from the window's subscription to the
-    // document, after the document's other listeners.
-    void Apply(const LevelChange& Change);
     // Goes to another screen, as the keys, the right clicks, the map and a
     // click on its tab do: stores the screen left, runs the auto-return pass
     // when its box is ticked, and shows the screen entered.
@@ -247,6 +240,13 @@ class TPimoEditor : public QWidget {
     friend struct DocumentAccess;
     LevelDocument document_;
     Subscription windowSubscription_;
+    // Shows what one operation of the document changed: the tab and number
+    // of the current screen, the status line, the controls of the changed
+    // slots (or all of them for a screen rebuilt), the selectors, the water
+    // bar, the previews, the player palette, the load's messages and the file
+    // the level belongs to. Runs from the window's subscription to the
+    // document, after the document's other listeners.
+    void Apply(const LevelChange& Change);
 
     // The watch follows the file the level belongs to.
     void WatchFile(const DocumentFile& File);

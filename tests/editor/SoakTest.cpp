@@ -124,6 +124,12 @@ class SoakTest : public QObject {
 
         // The steps made, as seen while making them: the undo and redo checks
         // compare with these, not with anything the history says of itself.
+        // A second window, given the document's state after every step and
+        // showing it afresh: every step's change record must have shown all
+        // that changed.
+        ui::TPimoEditor fresh;
+        fresh.FormActivate();
+
         done_.clear();
         undone_.clear();
         QString last;
@@ -289,6 +295,14 @@ class SoakTest : public QObject {
             CheckInvariants(f, step, last);
             if (QTest::currentTestFailed())
                 return;
+            ui::DocumentAccess::Of(fresh) = f.Document();
+            ui::DocumentAccess::ShowAfresh(fresh);
+            const QString differs = PictureDifference(PictureOf(f), PictureOf(fresh));
+            QVERIFY2(differs.isEmpty(),
+                     qPrintable(QStringLiteral("step %1 (%2): the window differs "
+                                               "from one made afresh: %3")
+                                    .arg(step)
+                                    .arg(last, differs)));
         }
         int used = 0;
         for (int k = 1; k <= ScreenStrings::kScreenCount; ++k)

@@ -1,5 +1,6 @@
 #include "level/LevelDocument.h"
 #include "level/ItemKind.h"
+#include "level/ScreenCommands.h"
 #include "level/WallColours.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,8 @@
 #include <functional>
 #include <optional>
 #include <random>
+#include <set>
+#include <stdexcept>
 
 using namespace pimo;
 
@@ -318,6 +321,41 @@ TEST_F(LevelDocumentTest, EveryOperationAnnouncesTheChangeItReturns) {
     EXPECT_EQ(heard.size(), count);
 }
 
+// A listener follows a change; it may not make one while it is told of
+// another, and the document goes on working once it has been refused.
+TEST_F(LevelDocumentTest, AListenerThatCallsAnOperationIsRefused) {
+    int refused = 0;
+    Subscription subscription = doc.Subscribe([&](const LevelChange&) {
+        EXPECT_THROW(doc.ToggleWater(), std::logic_error);
+        EXPECT_THROW(doc.Undo(), std::logic_error);
+        ++refused;
+    });
+    doc.PlaceFromPalette(ikBat);
+    EXPECT_EQ(refused, 1);
+    EXPECT_FALSE(doc.Screen().Water);
+    EXPECT_EQ(doc.History().UndoCount(), 1);
+    subscription.Reset();
+    EXPECT_EQ(doc.ToggleWater().StepText, "Water bar shown.");
+    EXPECT_EQ(doc.Undo().StepText, "Water bar shown.");
+}
+
+// A refusal touches nothing: no step, no gap, nothing announced but its notice.
+TEST_F(LevelDocumentTest, ARefusalRecordsNothing) {
+    doc.PlaceFromPalette(ikVictim);
+    const ScreenStrings level = doc.LevelStrings();
+    std::vector<LevelChange> heard;
+    Subscription subscription =
+        doc.Subscribe([&](const LevelChange& change) { heard.push_back(change); });
+    const LevelChange refused = doc.PlaceFromPalette(ikVictim);
+    EXPECT_FALSE(refused.LevelChanged());
+    EXPECT_FALSE(refused.HistoryChanged);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].Notices, std::vector<std::string>{"Item already on screen."});
+    EXPECT_EQ(doc.LevelStrings(), level);
+    EXPECT_EQ(doc.Undo().StepText, "Item 1 placed.");
+    EXPECT_FALSE(doc.CanUndo());
+}
+
 TEST_F(LevelDocumentTest, ARefusedPlacingIsANoticeAndNoStep) {
     doc.PlaceFromPalette(ikVictim);
     const LevelChange second = doc.PlaceFromPalette(ikVictim);
@@ -616,6 +654,41 @@ TEST_F(LevelDocumentTest, EachScreenOperationIsOneStepUndoneByteForByte) {
         d.Redo();
         EXPECT_EQ(d.LevelStrings(), after);
     }
+}
+
+// Each screen command of the table does the same to a stored screen in the
+// document as to a level file's strings in pimo-level.
+TEST_F(LevelDocumentTest, EachScreenCommandDoesInTheDocumentWhatItDoesToALevelFile) {
+    for (const ScreenCommand& row : ScreenCommands()) {
+        if (row.Run == nullptr || row.RunOnLevel == nullptr)
+            continue;
+        for (const auto& [screen, other] : {std::pair{3, 5}, std::pair{5, 1}, std::pair{2, 4}}) {
+            SCOPED_TRACE(std::string(row.Name) + " " + std::to_string(screen));
+            LevelDocument d;
+            d.SetColourDefaults();
+            OpenScreensLevel(d);
+            ScreenStrings file = d.LevelStrings();
+            const LevelCommandResult onFile = row.RunOnLevel(file, screen, other);
+            const LevelChange change = row.Run(d, screen, other);
+            EXPECT_EQ(onFile.Refusal.empty(), change.HistoryChanged);
+            EXPECT_EQ(d.LevelStrings(), file);
+        }
+    }
+}
+
+TEST(ScreenCommandTable, NamesAreUniqueAndEachToolCommandRunsInTheDocument) {
+    std::set<std::string_view> names;
+    for (const ScreenCommand& row : ScreenCommands()) {
+        EXPECT_TRUE(names.insert(row.Name).second) << row.Name;
+        EXPECT_FALSE(row.MenuText.empty()) << row.Name;
+        EXPECT_EQ(row.RunOnLevel != nullptr, !row.Help.empty()) << row.Name;
+        if (row.RunOnLevel != nullptr) {
+            EXPECT_NE(row.Run, nullptr) << row.Name;
+        }
+        EXPECT_EQ(row.SecondScreen, !row.AskText.empty()) << row.Name;
+        EXPECT_EQ(FindScreenCommand(row.Name), &row);
+    }
+    EXPECT_EQ(FindScreenCommand("no such command"), nullptr);
 }
 
 TEST_F(LevelDocumentTest, ARefusedDuplicateSaysWhyAndIsNoStep) {

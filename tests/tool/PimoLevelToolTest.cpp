@@ -593,6 +593,44 @@ TEST_F(PimoLevelTest, SwapAndMoveRewriteEveryLinkThatNamesAMovedScreen) {
     }
 }
 
+TEST_F(PimoLevelTest, ClearAndDuplicateWorkOnOneScreen) {
+    WriteFile(work_ / "level", "0200c0Wk0Wd0W\n"
+                               "1000c0Wk044Od0We4As00\n"
+                               "0000\n");
+    const struct {
+        std::vector<std::string> Args;
+        int Code;
+        std::string Level;
+        std::string Err;
+    } cases[] = {
+        {{"clear", "level", "2"}, 0, "0200c0Wk0Wd0W\r\n1000c0Wk0Wd0W\r\n", ""},
+        {{"clear", "level", "3"}, 0, "0200c0Wk0Wd0W\r\n1000c0Wk044Od0We4As00\r\n", ""},
+        {{"duplicate", "level", "2"},
+         0,
+         "0200c0Wk0Wd0W\r\n1000c0Wk044Od0We4As00\r\n0000c0Wk044Od0We4As00\r\n",
+         ""},
+        {{"duplicate", "level", "3"},
+         1,
+         "",
+         "pimo-level: duplicate: level: Not duplicated: screen 3 is empty.\n"},
+        {{"clear", "level"},
+         2,
+         "",
+         "pimo-level: clear: missing screen number N (see pimo-level --help)\n"},
+        {{"duplicate", "level", "2", "3"},
+         2,
+         "",
+         "pimo-level: duplicate: unexpected argument \"3\" (see pimo-level --help)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.Args));
+        const ToolResult r = Run(c.Args);
+        EXPECT_EQ(r.Code, c.Code);
+        EXPECT_EQ(r.Out, c.Level);
+        EXPECT_EQ(r.Err, c.Err);
+    }
+}
+
 TEST_F(PimoLevelTest, SwapsAndMovesKeepTheLinkFindingsAndUndoInPlace) {
     // check-links.lvl has one-way links and an error; after any swaps and
     // moves check finds the same number of each, under new numbers.
