@@ -507,7 +507,8 @@ TEST(GroupOperations, ARefusedNudgeChangesNothingAndIsNoStep) {
     const LevelChange refused = doc.NudgeGroup(Of({2, 3}), NudgeDirection::Down);
     EXPECT_EQ(doc.Edited(), before);
     EXPECT_EQ(doc.History().UndoCount(), steps);
-    EXPECT_EQ(refused.Status, std::vector<std::string>{NudgeRefusedMessage()});
+    EXPECT_EQ(refused.Status,
+              std::vector<std::string>{"Not moved: the selection is at the panel's edge."});
     EXPECT_TRUE(refused.Slots.empty());
 }
 
