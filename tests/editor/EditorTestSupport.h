@@ -20,6 +20,7 @@
 #include <QFrame>
 #include <QImage>
 #include <QProcess>
+#include <QPushButton>
 #include <QStringList>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -387,6 +388,12 @@ class EditorUnderTest {
 
     Qt::MouseButtons held_;
 };
+
+// Clicks Load and answers its question ("Load file") with `answer`.
+inline void ClickLoad(EditorUnderTest& e, ui::TModalResult answer = ui::mrYes) {
+    e.Dialogs.Answers.push_back(answer);
+    e.Click(e.Form->BitBtnLoad);
+}
 
 // Records the status line right after a control's end-drag and mouse-up
 // handlers, so the messages of one release can be read in their order.

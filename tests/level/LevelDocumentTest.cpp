@@ -1,6 +1,8 @@
 #include "level/LevelDocument.h"
 #include "level/ItemKind.h"
 
+#include "ShownLevel.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,6 +10,8 @@
 #include <random>
 
 using namespace pimo;
+using pimo::test::Shown;
+using pimo::test::ShownOf;
 
 namespace {
 
@@ -480,32 +484,6 @@ TEST_F(LevelDocumentTest, MovingOneItemCostsLittleAndTheHistoryIsBoundedInBytes)
     }
     EXPECT_LE(doc.History().Bytes(), UndoHistory::kMaxBytes);
     EXPECT_GT(doc.History().FoldedSteps(), 0);
-}
-
-// What the window shows of the document: the screen being edited exactly
-// (slot numbers, spans, shades, selections, water) and the level.
-struct Shown {
-    EditedScreen Edited;
-    int Current = 1;
-    ScreenStrings Level;
-    bool operator==(const Shown&) const = default;
-};
-
-Shown ShownOf(const LevelDocument& doc) {
-    return {doc.Edited(), doc.CurrentScreen(), doc.LevelStrings()};
-}
-
-std::string Describe(const Shown& shown) {
-    std::string text = "current " + std::to_string(shown.Current) + ", slots";
-    for (int slot = 1; slot <= ItemSlotTable::kSlotCount; ++slot) {
-        const TItemSlot& s = shown.Edited.State.Slots[slot];
-        if (s.Kind != 0)
-            text += " " + std::to_string(slot) + ":" + std::to_string(s.Kind) + "@" +
-                    std::to_string(s.Col) + "," + std::to_string(s.Row) + "x" +
-                    std::to_string(s.Span) + "/" +
-                    std::to_string(shown.Edited.WallShades[static_cast<std::size_t>(slot - 1)]);
-    }
-    return text;
 }
 
 // Random editing, moving between screens, undoing and redoing: after every
