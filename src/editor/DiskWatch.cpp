@@ -51,6 +51,11 @@ void DiskWatch::WatchPaths() {
 }
 
 void DiskWatch::Look() {
+    Compare();
+    emit Looked();
+}
+
+void DiskWatch::Compare() {
     if (name_.isEmpty())
         return;
     // A replace by rename drops the file from the watch: watch the name again.

@@ -28,9 +28,13 @@ class DiskWatch : public QObject {
   signals:
     // Another program wrote other bytes to the file: once per change.
     void ChangedOnDisk(const QString& typedName);
+    // The file system reported a change of the file or its folder, and the
+    // watch has compared the file with its record (whether it told or not).
+    void Looked();
 
   private:
     void Look();
+    void Compare();
     void WatchPaths();
 
     QFileSystemWatcher watcher_;

@@ -2,9 +2,13 @@
 // load-and-exit mode an installation check uses, its output going nowhere,
 // and a platform that does not exist.
 
+#include "EditorTestSupport.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+using pimo::test::WriteFile;
 
 namespace {
 
@@ -40,12 +44,6 @@ EditorRun RunEditor(const QStringList& args, const QString& folder,
     return run;
 }
 
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 } // namespace
 
 class EditorProcessTest : public QObject {
@@ -71,7 +69,7 @@ class EditorProcessTest : public QObject {
         QFETCH(int, code);
         QFETCH(QString, box);
         QTemporaryDir folder;
-        WriteFile(folder.filePath(QStringLiteral("level.lvl")), level);
+        QVERIFY(WriteFile(folder.filePath(QStringLiteral("level.lvl")), level));
         const EditorRun run = RunEditor({QStringLiteral("level.lvl")}, folder.path(),
                                         {QStringLiteral("PIMO_EDITOR_EXIT_AFTER_LOAD=1"),
                                          QStringLiteral("XDG_RUNTIME_DIR=") + folder.path()});
@@ -98,7 +96,7 @@ class EditorProcessTest : public QObject {
     void loadAndExitEscapesControlBytes() {
         QTemporaryDir folder;
         const QString name = QStringLiteral("a\x01.lvl");
-        WriteFile(folder.filePath(name), "0000c0Wk0Wd0W\r\n");
+        QVERIFY(WriteFile(folder.filePath(name), "0000c0Wk0Wd0W\r\n"));
         const EditorRun run =
             RunEditor({name}, folder.path(), {QStringLiteral("PIMO_EDITOR_EXIT_AFTER_LOAD=1")});
         QVERIFY(run.Finished);

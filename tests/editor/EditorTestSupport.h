@@ -22,6 +22,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QStringList>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -467,6 +468,12 @@ class EditorUnderTest {
 
     Qt::MouseButtons held_;
 };
+
+// Clicks Load and answers its question ("Load file") with `answer`.
+inline void ClickLoad(EditorUnderTest& e, ui::TModalResult answer = ui::mrYes) {
+    e.Dialogs.Answers.push_back(answer);
+    e.Click(e.Form->BitBtnLoad);
+}
 
 // Records the status line right after a control's end-drag and mouse-up
 // handlers, so the messages of one release can be read in their order.

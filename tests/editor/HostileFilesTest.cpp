@@ -27,11 +27,6 @@ namespace {
 
 const QByteArray kEmptyEncoded = "0000c0Wk0Wd0W";
 
-void ClickLoad(EditorUnderTest& e) {
-    e.Dialogs.Answers.push_back(ui::mrYes);
-    e.Click(e.Form->BitBtnLoad);
-}
-
 // The level and view that a refused Load must leave as they were.
 struct Kept {
     ScreenStrings Screens;

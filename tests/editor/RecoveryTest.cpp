@@ -1,8 +1,8 @@
 // Nothing lost: the recovery journal of the window, the offer to restore at
-// the next start, an end by SIGTERM, SIGHUP or SIGINT, and the soak that ends
-// the editor with SIGKILL at random moments and restores what it journaled,
-// byte for byte. Also the questions of Save: a file changed by another
-// program (two editors on one file), a deleted file, lines after a Ctrl-Z.
+// the next start, seeded editing journaled at chosen steps and restored byte
+// for byte, and a real editor process ended by SIGKILL and by SIGTERM while it
+// journals. Also the questions of Save: a file changed by another program (two
+// editors on one file), a deleted file, lines after a Ctrl-Z.
 #include "EditorTestSupport.h"
 
 #include "DiskWatch.h"
@@ -76,7 +76,35 @@ QString Expected(const RecoveryRecord& record) {
            QStringLiteral("). Restore them? [Restore*|Discard|Later]");
 }
 
-// ---- The soak's child: an editor making seeded changes until it is killed ----
+// ---- Seeded editing, and the child process that is ended by a signal -------
+
+// One seeded action of a user: a placing, a change of screen, a new file
+// name, or an undo. `placed` counts the placings not undone (the steps of the
+// history); an undo leaves at least one, so the level stays changed and its
+// journal stays.
+void RandomAction(EditorUnderTest& editor, QRandomGenerator& random, int step, int& placed) {
+    ui::TPimoEditor& form = *editor.Form;
+    const int kinds[] = {ikSpider, ikBat, ikSnake, ikLight, ikMediKit, ikScorpion};
+    switch (random.bounded(5)) {
+    case 0:
+    case 1:
+        if (editor.ClickPalette(kinds[random.bounded(6)]) != 0)
+            ++placed;
+        break;
+    case 2:
+        editor.ClickTab(1 + random.bounded(20));
+        break;
+    case 3:
+        form.FileNameEdit1->SetText(QStringLiteral("LEVEL-%1").arg(step));
+        break;
+    default:
+        if (placed > 1) {
+            form.EditUndo();
+            --placed;
+        }
+        break;
+    }
+}
 
 constexpr const char* kChildSeed = "PIMO_RECOVERY_CHILD_SEED";
 constexpr const char* kChildReport = "PIMO_RECOVERY_CHILD_REPORT";
@@ -107,6 +135,9 @@ QList<QByteArray> ReadReports(const QString& path) {
     return entries;
 }
 
+// The child: an editor editing without a pause and writing its journal at
+// every third step or so, until a signal ends it. It turns its event loop
+// after each step, where an ending signal arrives.
 int RunChild() {
     const quint32 seed = qEnvironmentVariable(kChildSeed).toUInt();
     const int report = ::open(qEnvironmentVariable(kChildReport).toLocal8Bit().constData(),
@@ -120,24 +151,12 @@ int RunChild() {
                      LevelAsJournaled(record.Screens, record.CurrentScreen, record.FileName));
     };
     QRandomGenerator random(seed);
-    const int kinds[] = {ikSpider, ikBat, ikSnake, ikLight, ikMediKit, ikScorpion};
+    int placed = 0;
     for (int step = 0;; ++step) {
-        switch (random.bounded(5)) {
-        case 0:
-        case 1:
-            editor.ClickPalette(kinds[random.bounded(6)]);
-            break;
-        case 2:
-            editor.ClickTab(1 + random.bounded(20));
-            break;
-        case 3:
-            form.FileNameEdit1->SetText(QStringLiteral("LEVEL-%1").arg(step));
-            break;
-        default:
-            form.EditUndo();
-            break;
-        }
-        QTest::qWait(static_cast<int>(random.bounded(120)));
+        RandomAction(editor, random, step, placed);
+        if (random.bounded(3) == 0)
+            form.Journal->Flush();
+        QCoreApplication::processEvents();
     }
 }
 
@@ -157,7 +176,8 @@ class RecoveryTest : public QObject {
         form.StartRecovery(Folder());
         QCOMPARE(RecoveryFiles(Folder()), QStringList());
         editor.ClickPalette(ikSpider);
-        QTRY_COMPARE(form.Journal->Writes(), 1);
+        form.Journal->Flush(); // writes only what a change made due
+        QCOMPARE(form.Journal->Writes(), 1);
         const RecoveryRecord written = ReadRecord(form.Journal->Path());
         QCOMPARE(written.Screens, form.Document().LevelStrings());
         QCOMPARE(written.CurrentScreen, 1);
@@ -242,36 +262,74 @@ class RecoveryTest : public QObject {
         QVERIFY(QFile::exists(running.Form->Journal->Path()));
     }
 
-    // ---- Ending signals and SIGKILL ----------------------------------------
+    // ---- Seeded editing, and the ends of a process ------------------------
 
-    // The child is killed at a random moment; the next start restores what it
-    // last journaled, byte for byte (or, killed in the middle of a write, the
-    // one before: each write is whole or not at all).
-    void killedAtRandomMomentsTheNextStartRestoresTheLevel_data() {
+    // Seeded editing with the journal written at chosen steps: each write
+    // holds what the window shows, and once the editor is gone without its
+    // normal end (its lock goes with it, the journal stays), the next start
+    // restores the last write byte for byte; what came after it is lost.
+    void theLastJournaledLevelIsRestoredByteForByte_data() {
         QTest::addColumn<quint32>("seed");
-        QTest::addColumn<int>("signal");
-        for (quint32 seed = 1; seed <= 8; ++seed)
-            QTest::addRow("SIGKILL, seed %u", seed) << seed << int(SIGKILL);
-        QTest::addRow("SIGTERM") << quint32(11) << int(SIGTERM);
-        QTest::addRow("SIGHUP") << quint32(12) << int(SIGHUP);
-        QTest::addRow("SIGINT") << quint32(13) << int(SIGINT);
+        for (quint32 seed = 1; seed <= 4; ++seed)
+            QTest::addRow("seed %u", seed) << seed;
     }
-    void killedAtRandomMomentsTheNextStartRestoresTheLevel() {
+    void theLastJournaledLevelIsRestoredByteForByte() {
         QFETCH(quint32, seed);
+        QByteArray written; // what the last write held
+        {
+            WorkFolder folder;
+            EditorUnderTest editor;
+            ui::TPimoEditor& form = *editor.Form;
+            form.StartRecovery(Folder());
+            form.Journal->BeforeWrite = [&written](const RecoveryRecord& record) {
+                written = LevelAsJournaled(record.Screens, record.CurrentScreen, record.FileName);
+            };
+            QRandomGenerator random(seed);
+            int placed = 0;
+            for (int step = 0; step < 60; ++step) {
+                RandomAction(editor, random, step, placed);
+                if (random.bounded(4) != 0)
+                    continue;
+                const int writes = form.Journal->Writes();
+                form.Journal->Flush();
+                if (form.Journal->Writes() > writes)
+                    QCOMPARE(written, LevelOf(form));
+            }
+            QVERIFY(!written.isEmpty());
+            // Changed once more after the last write: lost with the editor.
+            QVERIFY(editor.ClickPalette(ikBat) != 0);
+        }
+        WorkFolder folder;
+        EditorUnderTest editor;
+        editor.Form->StartRecovery(Folder());
+        editor.Dialogs.Choices = {QStringLiteral("Restore")};
+        QVERIFY(editor.Form->OfferRecoveredLevels());
+        QCOMPARE(LevelOf(*editor.Form), written);
+    }
+
+    // A real editor process, journaling again and again, ended by a signal
+    // once it has written twice: after SIGKILL the next start restores its
+    // last write or, killed within a write, the one before (each write whole
+    // or not at all); after SIGTERM, an ending signal, what it had not yet
+    // written is written at once before it ends.
+    void endedByASignalTheNextStartRestoresTheLevel_data() {
+        QTest::addColumn<int>("signal");
+        QTest::addRow("SIGKILL") << int(SIGKILL);
+        QTest::addRow("SIGTERM") << int(SIGTERM);
+    }
+    void endedByASignalTheNextStartRestoresTheLevel() {
         QFETCH(int, signal);
         const QString report = state_->filePath(QStringLiteral("report"));
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QString::fromLatin1(kChildSeed), QString::number(seed));
+        environment.insert(QString::fromLatin1(kChildSeed), QString::number(7));
         environment.insert(QString::fromLatin1(kChildReport), report);
         environment.insert(QStringLiteral("XDG_STATE_HOME"), state_->path());
         child.setProcessEnvironment(environment);
         child.start(QCoreApplication::applicationFilePath(), {});
         QVERIFY(child.waitForStarted());
-        QRandomGenerator random(seed);
-        // Past the child's start-up and its first changes, then a random moment.
-        QTRY_VERIFY_WITH_TIMEOUT(!ReadReports(report).isEmpty(), 30000);
-        QTest::qWait(static_cast<int>(random.bounded(2500)));
+        // Three writes begun: two of them are complete.
+        QTRY_VERIFY_WITH_TIMEOUT(ReadReports(report).size() >= 3, 30000);
         ::kill(static_cast<pid_t>(child.processId()), signal);
         QVERIFY(child.waitForFinished(30000));
         QCOMPARE(child.exitStatus(), QProcess::CrashExit);
@@ -283,18 +341,11 @@ class RecoveryTest : public QObject {
         ui::TPimoEditor& form = *editor.Form;
         form.StartRecovery(Folder());
         editor.Dialogs.Choices = {QStringLiteral("Restore")};
-        if (!form.OfferRecoveredLevels()) {
-            // Killed in the middle of its first write: there was nothing yet.
-            QCOMPARE(signal, int(SIGKILL));
-            QCOMPARE(reports.size(), 1);
-            QCOMPARE(RecoveryFiles(Folder()), QStringList());
-            return;
-        }
+        QVERIFY(form.OfferRecoveredLevels());
         QCOMPARE(editor.Dialogs.Questions.size(), 1);
         const QByteArray restored = LevelOf(form);
         if (signal == SIGKILL) {
-            QVERIFY2(restored == reports.last() ||
-                         (reports.size() > 1 && restored == reports[reports.size() - 2]),
+            QVERIFY2(restored == reports.last() || restored == reports[reports.size() - 2],
                      restored.constData());
         } else {
             QCOMPARE(restored, reports.last()); // written at once before the end

@@ -5,8 +5,6 @@
 #include "map/LevelMapView.h"
 
 #include "level/ItemKind.h"
-#include "level/Messages.h"
-#include "level/ScreenOperations.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -63,9 +61,9 @@ class ScreenCommandsTest : public QObject {
             std::string Status;
         } cases[] = {
             {"walls, items and water; own links kept", QStringLiteral("0500a0Wo044Oh0We4As00\r\n"),
-             false, "0300a0Wo044Oh0We4As00", PastedMessage(1, false)},
+             false, "0300a0Wo044Oh0We4As00", "Screen 1 pasted from the clipboard, links kept."},
             {"with Alt the links too", QStringLiteral("0500a0Wo0Wh0W"), true, "0500a0Wo0Wh0W",
-             PastedMessage(1, true)},
+             "Screen 1 pasted from the clipboard, links included."},
             {"two lines", QStringLiteral("0500a0Wo0Wh0W\r\n0000"), false, "",
              "Not pasted: the clipboard text is more than one line."},
             {"longer than 4,096 bytes", longest + QStringLiteral("0"), false, "",
@@ -109,8 +107,9 @@ class ScreenCommandsTest : public QObject {
         ui::TPimoEditor& f = *editor.Form;
         QGuiApplication::clipboard()->setText(QStringLiteral("0000c0Wk0Wd0Wb11b22b33"));
         editor.Keys(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
-        QCOMPARE(editor.Dialogs.Messages, QStringList{QString::fromStdString(
-                                              RepeatedRefusalMessage(kItemAlreadyOnScreen, 2))});
+        QCOMPARE(
+            editor.Dialogs.Messages,
+            QStringList{QStringLiteral("Item already on screen. (2 entries were not placed.)")});
         QCOMPARE(f.ItemSlots.OccupiedCount(), 1);
     }
 

@@ -2,6 +2,7 @@
 // each one that no edit is lost or corrupted. Reproduce a failure with the
 // seed it prints: PIMO_SOAK_SEED=<seed> PIMO_SOAK_ACTIONS=<n> SoakTest
 #include "EditorTestSupport.h"
+#include "ShownLevel.h"
 
 #include "level/ItemKind.h"
 #include "level/LevelDocument.h"
@@ -51,18 +52,8 @@ ScreenFacts FactsOf(const std::string& text) {
     return facts;
 }
 
-// What the window shows of the document: the screen being edited exactly
-// (slot numbers, spans, wall shades, selections, water), the current screen
-// and the level as Save would write it.
-struct Shown {
-    EditedScreen Edited;
-    int Current = 1;
-    ScreenStrings Level;
-    bool operator==(const Shown&) const = default;
-};
-
 Shown ShownOf(const ui::TPimoEditor& f) {
-    return {f.Document().Edited(), f.CurrentScreen, f.Document().LevelStrings()};
+    return pimo::test::ShownOf(f.Document());
 }
 
 // A step the soak made: what was shown before and after it.

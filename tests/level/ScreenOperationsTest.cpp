@@ -438,7 +438,7 @@ TEST(PasteIntoScreen, ReplacesWhatTheScreenHoldsAndKeepsItsLinksUnlessAsked) {
             PasteIntoScreen(pasted, "0500a0Wo0Wh0We4Ab11b22b33", takeLinks);
         // Two victims refused, reported once.
         EXPECT_EQ(messages,
-                  std::vector<std::string>{RepeatedRefusalMessage(kItemAlreadyOnScreen, 2)});
+                  std::vector<std::string>{"Item already on screen. (2 entries were not placed.)"});
         EXPECT_EQ(pasted.Neighbours,
                   (takeLinks ? std::array<int, 4>{0, 5, 0, 0} : screen.Neighbours));
         EXPECT_EQ(pasted.Colours, (std::array<int, 3>{0, 14, 7}));

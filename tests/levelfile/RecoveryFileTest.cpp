@@ -6,6 +6,7 @@
 #include "levelfile/FileAccess.h"
 
 #include "ScratchFolder.h"
+#include "SyncTrace.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,28 @@ TEST(RecoveryFile, IsWrittenForItsOwnerOnly) {
     EXPECT_EQ(info.st_mode & 07777, 0600u);
     EXPECT_EQ(ParseRecoveryFile(test::ScratchFolder::Read(path)), AwkwardRecord());
     EXPECT_EQ(std::distance(fs::directory_iterator(pattern), {}), 1);
+}
+
+// A kill or a crash leaves the journal whole or the one before it: the new
+// journal is synced before it takes its name, and its folder after. Seen
+// through strace, where it is installed and may trace.
+TEST(RecoveryFile, TheJournalIsSyncedBeforeItTakesItsName) {
+    if (const std::string why = test::WhySyncsCannotBeTraced(); !why.empty())
+        GTEST_SKIP() << why;
+    const test::ScratchFolder scratch("pimo-recovery");
+    const std::string trace = scratch.Path("trace");
+    fs::create_directory(scratch.Root() / "state");
+    const std::string folder = fs::canonical(scratch.Root() / "state").string();
+    for (const char* journal : {"the first journal", "a journal replaced"}) {
+        SCOPED_TRACE(journal);
+        ASSERT_TRUE(test::TraceSyncsAndRenames(folder, trace,
+                                               {PIMO_WRITE_RECOVERY_FILE_EXE, "editor-1.recovery"}))
+            << test::ScratchFolder::Read(trace);
+        EXPECT_EQ(
+            ParseRecoveryFile(test::ScratchFolder::Read(folder + "/editor-1.recovery")).FileName,
+            "DSK\\RIRIZE-L01");
+        EXPECT_EQ(test::ReplaceSyncFault(trace, folder), "");
+    }
 }
 
 TEST(RecoveryFile, FolderFollowsTheStateHomeOfTheUser) {
