@@ -607,7 +607,8 @@ LevelChange LevelDocument::PasteScreen(int screen, std::string_view text, bool t
         state_.Screens[screen] = std::move(pasted.Text);
         op.Change().Notices = std::move(pasted.Messages);
     }
-    const std::string status = PastedMessage(screen, takeLinks);
+    const std::string status =
+        PastedMessage(screen, takeLinks, takeLinks ? LinksNotTaken(text) : std::vector<int>{});
     op.Change().Status.push_back(status);
     ShowPreviewsAfresh(op.Change(), state_.Edited.State);
     return op.Step(status);
