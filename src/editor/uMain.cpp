@@ -50,7 +50,7 @@ TPimoEditor::~TPimoEditor() {
 void TPimoEditor::Apply(const LevelChange& Change) {
     // An undo or a redo of New or Load: the field names the level's file again.
     if (Change.FileName) {
-        levelFileName_ = QString::fromStdString(*Change.FileName);
+        levelFileName_ = FileNameText(*Change.FileName);
         FileNameEdit1->SetText(levelFileName_);
     }
     if (ShowsAnotherScreen(Change)) {

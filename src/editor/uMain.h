@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileNameText.h"
 #include "controls/PictureCache.h"
 #include "controls/TColorBox.h"
 #include "controls/TComboBox.h"
@@ -322,7 +323,7 @@ class TPimoEditor : public QWidget {
     // new name to their steps, and their undo and redo put it back.
     QString levelFileName_;
     FileNames NextFileName(const QString& after) const {
-        return {levelFileName_.toStdString(), after.toStdString()};
+        return {FileNameBytes(levelFileName_), FileNameBytes(after)};
     }
     QStringList pendingMessages_;
     QStringList missingPictures_;

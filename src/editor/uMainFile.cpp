@@ -61,16 +61,20 @@ void TPimoEditor::BitBtnSaveClick() {
         return;
     }
     FileRecord written;
-    ReportingFailure(*this, [&] { written = WriteLevelFile(S(name), Screens); });
+    ReportingFailure(*this, [&] { written = WriteLevelFile(FileNameBytes(name), Screens); });
     WatchFile(name, written);
     Apply(Document.MarkSaved());
     levelFileName_ = name;
-    SetStatus(QStringLiteral("File ") + ShownName(name) + QStringLiteral(" saved."));
+    QString saved = QStringLiteral("File ") + ShownName(name) + QStringLiteral(" saved.");
+    for (const std::string& copy : KeptCompleteCopies(FileNameBytes(name)))
+        saved += QLatin1Char(' ') + tr("A complete copy from an interrupted write was kept as %1.")
+                                        .arg(ShownName(FileNameText(copy)));
+    SetStatus(saved);
 }
 
 QString TPimoEditor::LoadProblem(const QString& name) const {
     const QString shown = ShownName(name);
-    const FileProbe probe = ProbeFile(S(name));
+    const FileProbe probe = ProbeFile(FileNameBytes(name));
     switch (probe.Kind) {
     case FileKind::Regular:
         return {};
@@ -99,11 +103,11 @@ void TPimoEditor::BitBtnLoadClick() {
 }
 
 QString TPimoEditor::NotLevelFileProblem(const QString& name) const {
-    if (ProbeFile(S(name)).Kind != FileKind::Regular)
+    if (ProbeFile(FileNameBytes(name)).Kind != FileKind::Regular)
         return {}; // Load names the problem itself
     std::string bytes;
     try {
-        bytes = ReadWholeFile(S(name));
+        bytes = ReadWholeFile(FileNameBytes(name));
     } catch (const FileError&) {
         return {}; // so does Load
     }
@@ -173,7 +177,7 @@ void TPimoEditor::LoadLevelFile(const QString& name) {
     // The whole file is read before the level is dropped: a read error leaves
     // the level being edited as it was.
     LevelFileContent content;
-    ReportingFailure(*this, [&] { content = ReadLevelFile(S(name)); });
+    ReportingFailure(*this, [&] { content = ReadLevelFile(FileNameBytes(name)); });
     WatchFile(name, content.Record);
 
     QString status = QStringLiteral("File ") + ShownName(name) + QStringLiteral(" read.");
@@ -199,10 +203,10 @@ void TPimoEditor::LoadLevelFile(const QString& name) {
 
 void TPimoEditor::BitBtnAsmClick() {
     const QString fieldText = FileNameEdit1->Text();
-    const QString fileName = Q(AsmFileName(S(fieldText)));
+    const QString fileName = FileNameText(AsmFileName(FileNameBytes(fieldText)));
     Apply(Document.StoreCurrentScreen());
     AsmExport exported;
-    ReportingFailure(*this, [&] { exported = WriteAsmExport(Screens, S(fieldText)); });
+    ReportingFailure(*this, [&] { exported = WriteAsmExport(Screens, FileNameBytes(fieldText)); });
     const QString exportedText =
         QStringLiteral("Assembler File ") + ShownName(fileName) + QStringLiteral(" exported.");
     if (exported.CutScreens.empty() && exported.Apostrophes.empty()) {
