@@ -98,6 +98,8 @@ each is done as if alone, its messages led by its name. Instead of -o they
 take --out-dir DIR, which receives each output under the LEVEL's own name
 (asm adds ".asm", render ".png"). A last line on standard error sums them
 up ("3 files, 2 errors, 1 warning"); the exit status is the worst of all.
+An output that is another input, or two outputs that are one file, are
+refused (exit 2) before anything is written.
 
 Without -o, normalize, decode, encode, swap and move write to standard output. Files are
 replaced only once complete and keep their mode, owner, group, extended
