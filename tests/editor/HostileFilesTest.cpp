@@ -265,6 +265,22 @@ class HostileFilesTest : public QObject {
         QVERIFY(!QFileInfo::exists(folder.Path(QStringLiteral("A\nB.asm"))));
     }
 
+    // A complete copy that an interrupted write in place of the level left
+    // beside it is named after each Save, and kept for the user.
+    void saveNamesACompleteCopyOfAnInterruptedWrite() {
+        WorkFolder folder;
+        QVERIFY(WriteFile(folder.Path(QStringLiteral("LEVEL.complete-Ab12Cd")), "0100\r\n"));
+        EditorUnderTest editor;
+        editor.Form->FileNameEdit1->SetText(QStringLiteral("LEVEL"));
+        editor.Click(editor.Form->BitBtnSave);
+        const QString copy =
+            QFileInfo(folder.Path()).canonicalFilePath() + QStringLiteral("/LEVEL.complete-Ab12Cd");
+        QCOMPARE(editor.Status(), QStringLiteral("File LEVEL saved. A complete copy from an "
+                                                 "interrupted write was kept as ") +
+                                      copy + QLatin1Char('.'));
+        QCOMPARE(ReadFile(copy), QByteArray("0100\r\n"));
+    }
+
     // A name whose bytes are no UTF-8 ("café" in Latin-1), as a shell passes
     // it on the command line: read, shown with the byte escaped, saved back
     // into the same file (no second file beside it) and journaled byte for byte.
