@@ -22,6 +22,7 @@ class DiskWatch : public QObject {
     void Forget();
 
     QString Name() const { return name_; } // empty when nothing is recorded
+    FileRecord Recorded() const { return record_; }
     // The file on disk now against the record (Same when nothing is recorded).
     DiskState Check() const;
 

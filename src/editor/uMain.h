@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileNameText.h"
 #include "PanelSelection.h"
 #include "PictureCache.h"
 #include "controls/TColorBox.h"

@@ -201,6 +201,17 @@ class ScriptedDialogs : public ui::DialogService {
         const int chosen = static_cast<int>(buttons.indexOf(Choices.takeFirst()));
         return chosen >= 0 ? chosen : escapeButton;
     }
+    // The details of such questions, in turn (empty for a question without).
+    QStringList Details;
+    int ChooseWithDetails(const QString& caption, const QString& message, const QString& details,
+                          const QStringList& buttons, int defaultButton,
+                          int escapeButton) override {
+        const qsizetype before = Questions.size();
+        const int chosen = Choose(caption, message, buttons, defaultButton, escapeButton);
+        if (Questions.size() > before)
+            Details << details;
+        return chosen;
+    }
 };
 
 // A temporary working folder holding a link to the repository's "Pic" folder;

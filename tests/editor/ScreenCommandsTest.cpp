@@ -72,6 +72,18 @@ class ScreenCommandsTest : public QObject {
              "Not pasted: the clipboard text holds a Ctrl-Z."},
             {"nothing", QString(), false, "",
              "Not pasted: the clipboard holds no screen definition string."},
+            {"with Alt, link digits not valid keep the screen's own",
+             QStringLiteral("L5zLa0Wo0Wh0W"), true, "0500a0Wo0Wh0W",
+             "Screen 1 pasted from the clipboard, links included but Up, Down and Left kept: "
+             "their pasted digits are not valid."},
+            {"a NUL", QString::fromUtf8("0500a0W\0o0Wh0W", 14), false, "",
+             "Not pasted: the clipboard text holds a NUL byte."},
+            {"a letter beyond ASCII", QStringLiteral("0500a0Wo0Wh0W\u00e9"), false, "",
+             "Not pasted: the clipboard text holds U+00E9 at column 14; a screen definition "
+             "string is printable ASCII."},
+            {"bytes that were no UTF-8", QStringLiteral("0500a0Wo0Wh0W\ufffd"), false, "",
+             "Not pasted: the clipboard text holds U+FFFD at column 14; a screen definition "
+             "string is printable ASCII."},
         };
         for (const auto& c : cases) {
             const QByteArray name = c.Name;

@@ -49,6 +49,7 @@ inline std::string Fixture(const std::string& name) {
 struct RunOptions {
     std::string Exe = PIMO_LEVEL_EXE; // the program run
     rlim_t AddressSpace = 0;          // a limit of the run's memory in bytes; 0 none
+    rlim_t FileSize = RLIM_INFINITY;  // the largest file the run may write (ulimit -f)
 };
 
 class ToolRunTest : public ::testing::Test {
@@ -90,6 +91,11 @@ class ToolRunTest : public ::testing::Test {
             if (options.AddressSpace > 0) {
                 const rlimit limit{options.AddressSpace, options.AddressSpace};
                 if (::setrlimit(RLIMIT_AS, &limit) != 0)
+                    ::_exit(127);
+            }
+            if (options.FileSize != RLIM_INFINITY) {
+                const rlimit limit{options.FileSize, options.FileSize};
+                if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
                     ::_exit(127);
             }
             ::execv(options.Exe.c_str(), argv.data());

@@ -4,6 +4,7 @@
 #include "JsonReader.h"
 #include "LevelJson.h"
 #include "LevelRender.h"
+#include "OutputClash.h"
 
 #include "level/Messages.h"
 #include "level/ScreenCommands.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -91,6 +93,8 @@ each is done as if alone, its messages led by its name. Instead of -o they
 take --out-dir DIR, which receives each output under the LEVEL's own name
 (asm adds ".asm", render ".png"). A last line on standard error sums them
 up ("3 files, 2 errors, 1 warning"); the exit status is the worst of all.
+An output that is another input, or two outputs that are one file, are
+refused (exit 2) before anything is written.
 
 Without -o, normalize, decode, encode and the screen commands write to
 standard output. Files are replaced only once complete and keep their mode,
@@ -185,11 +189,6 @@ void RefuseOutputOverInput(const std::string& command, const std::string& input,
                          " there would replace the level");
 }
 
-bool IsFolder(const std::string& name) {
-    std::error_code error;
-    return std::filesystem::is_directory(std::filesystem::path(NativePath(name)), error);
-}
-
 // The part of a name after its last backslash or slash.
 std::string LastName(const std::string& name) {
     const std::size_t separator = name.find_last_of("\\/");
@@ -203,24 +202,48 @@ std::string InOutDir(const std::string& dir, const std::string& name) {
     return dir + "/" + name;
 }
 
-// Refuses, before anything is written, a missing --out-dir folder and two
-// inputs whose outputs would be one file, the second replacing the first.
+// Refuses, before anything is written, an --out-dir that is no folder, an
+// output that is another input (it would replace that level), and two
+// outputs that are one file (the second would replace the first). Every
+// command that writes files runs its outputs through here.
 void CheckOutputs(const std::string& command, const Arguments& args,
                   const std::vector<std::string>& outputs) {
-    if (args.OutDir && !IsFolder(*args.OutDir))
-        throw InputError("pimo-level: " + command + ": --out-dir \"" + Named(*args.OutDir) +
-                         "\": No such folder");
-    std::vector<std::pair<std::string, std::size_t>> seen;
-    for (std::size_t k = 0; k < outputs.size(); ++k)
-        seen.emplace_back(std::filesystem::path(NativePath(outputs[k])).lexically_normal().string(),
-                          k);
-    std::sort(seen.begin(), seen.end());
-    for (std::size_t k = 1; k < seen.size(); ++k)
-        if (seen[k].first == seen[k - 1].first)
-            throw UsageError(command + ": \"" + Named(args.Inputs[seen[k - 1].second]) +
-                             "\" and \"" + Named(args.Inputs[seen[k].second]) +
-                             "\" would both be written to \"" + Named(outputs[seen[k].second]) +
-                             "\"");
+    if (args.OutDir) {
+        FileProbe probe = ProbeFile(*args.OutDir);
+        if (probe.Kind == FileKind::Unreachable && probe.Error == ENOTDIR) {
+            // "file/", or a folder below a file: say what the name is.
+            std::string bare = *args.OutDir;
+            while (bare.size() > 1 && (bare.back() == '/' || bare.back() == '\\'))
+                bare.pop_back();
+            probe = ProbeFile(bare);
+            if (probe.Kind == FileKind::Folder || probe.Kind == FileKind::Unreachable)
+                probe.Kind = FileKind::Missing;
+        }
+        const std::string shown =
+            "pimo-level: " + command + ": --out-dir \"" + Named(*args.OutDir) + "\": ";
+        if (probe.Kind == FileKind::Missing)
+            throw InputError(shown + "No such folder");
+        if (probe.Kind == FileKind::Unreachable)
+            throw InputError(shown + std::strerror(probe.Error));
+        if (probe.Kind != FileKind::Folder)
+            throw InputError(shown + "Not a folder");
+    }
+    const OutputClash clash = FindOutputClash(args.Inputs, outputs);
+    const auto quoted = [](const std::string& name) { return "\"" + Named(name) + "\""; };
+    if (clash.What == OutputClash::Kind::OverInput)
+        throw UsageError(command + ": " + quoted(outputs[clash.First]) + ", the output of " +
+                         quoted(args.Inputs[clash.First]) + ", is also the input " +
+                         quoted(args.Inputs[clash.Second]) + "; nothing was written");
+    if (clash.What == OutputClash::Kind::SharedOutput) {
+        const std::string& first = outputs[clash.First];
+        const std::string& second = outputs[clash.Second];
+        std::string where = quoted(second);
+        if (std::filesystem::path(NativePath(first)).lexically_normal() !=
+            std::filesystem::path(NativePath(second)).lexically_normal())
+            where = "one file (" + quoted(first) + " and " + quoted(second) + ")";
+        throw UsageError(command + ": " + quoted(args.Inputs[clash.First]) + " and " +
+                         quoted(args.Inputs[clash.Second]) + " would both be written to " + where);
+    }
 }
 
 // What the files of one command line came to.
@@ -334,9 +357,22 @@ LevelFileContent ReadLevel(const std::string& name) {
     return level;
 }
 
-void Emit(const Arguments& args, const std::string& bytes, std::ostream& out) {
+// Writes one output file; a complete copy that an interrupted write of the
+// same file left beside it is named (the user decides what becomes of it).
+// Returns the number of warnings given.
+int WriteOutput(const std::string& output, std::string_view bytes, std::ostream& err) {
+    WriteFileAtomically(output, bytes);
+    const std::vector<std::string> copies = KeptCompleteCopies(output);
+    for (const std::string& copy : copies)
+        err << "pimo-level: " << Named(output)
+            << ": warning: a complete copy from an interrupted write was kept as " << Named(copy)
+            << '\n';
+    return static_cast<int>(copies.size());
+}
+
+void Emit(const Arguments& args, const std::string& bytes, std::ostream& out, std::ostream& err) {
     if (args.Output)
-        WriteFileAtomically(*args.Output, bytes);
+        WriteOutput(*args.Output, bytes, err);
     else
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
@@ -363,7 +399,7 @@ int Asm(const Arguments& args, std::ostream& err) {
         RefuseOutputOverInput("asm", input, output, "the assembler export");
         const LevelFileContent level = ReadLevel(input);
         const AsmExport exported = BuildAsmExport(level.Screens, AsmField(args, input));
-        WriteFileAtomically(output, exported.Bytes);
+        tally.Warnings += WriteOutput(output, exported.Bytes, err);
         // Screen by screen: its apostrophes (columns 1..80), then its cut at 81.
         std::vector<std::pair<int, std::string>> warnings; // (screen, line)
         for (const AsmApostrophe& quote : exported.Apostrophes)
@@ -417,8 +453,7 @@ int Normalize(const Arguments& args, std::ostream& out, std::ostream& err) {
     for (const std::string& input : args.Inputs)
         outputs.push_back(args.OutDir ? InOutDir(*args.OutDir, LastName(input))
                                       : args.Output.value_or(""));
-    if (args.OutDir || args.Output)
-        CheckOutputs("normalize", args, outputs);
+    CheckOutputs("normalize", args, outputs);
     std::size_t next = 0;
     return ForEachLevel(args, err, [&](const std::string& input, Tally& tally) {
         const std::string& output = outputs[next++];
@@ -449,20 +484,22 @@ int Normalize(const Arguments& args, std::ostream& out, std::ostream& err) {
         if (output.empty())
             out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         else
-            WriteFileAtomically(output, bytes);
+            tally.Warnings += WriteOutput(output, bytes, err);
         return kExitOk;
     });
 }
 
-int Decode(const Arguments& args, std::ostream& out) {
+int Decode(const Arguments& args, std::ostream& out, std::ostream& err) {
+    CheckOutputs("decode", args, {args.Output.value_or("")});
     if (args.Output)
         RefuseOutputOverInput("decode", args.Input(), *args.Output, "JSON");
     const LevelFileContent level = ReadLevel(args.Input());
-    Emit(args, DecodeLevel(level.Screens).dump(2, ' ', true) + "\n", out);
+    Emit(args, DecodeLevel(level.Screens).dump(2, ' ', true) + "\n", out, err);
     return kExitOk;
 }
 
 int Encode(const Arguments& args, std::ostream& out, std::ostream& err) {
+    CheckOutputs("encode", args, {args.Output.value_or("")});
     const std::string text = ReadWholeFile(args.Input(), kMaxJsonBytes);
     Json json;
     try {
@@ -478,7 +515,7 @@ int Encode(const Arguments& args, std::ostream& out, std::ostream& err) {
     }
     for (const std::string& warning : level.Warnings)
         err << "pimo-level: " << Named(args.Input()) << ": " << warning << '\n';
-    Emit(args, LevelFileBytes(level.Screens), out);
+    Emit(args, LevelFileBytes(level.Screens), out, err);
     return kExitOk;
 }
 
@@ -537,6 +574,7 @@ int RunScreenCommand(const ScreenCommand& row, const Arguments& args, std::ostre
             throw UsageError(command + ": screen numbers go from 1 to 20, not \"" +
                              Named(args.Screens[k]) + "\"");
     }
+    CheckOutputs(command, args, {args.Output.value_or("")});
     const LevelFileContent level = ReadLevel(args.Input());
     GuardCtrlZ(command, args, level, err);
     ScreenStrings screens = level.Screens;
@@ -544,7 +582,7 @@ int RunScreenCommand(const ScreenCommand& row, const Arguments& args, std::ostre
     if (!result.Refusal.empty())
         throw InputError("pimo-level: " + command + ": " + Named(args.Input()) + ": " +
                          result.Refusal);
-    Emit(args, LevelFileBytes(screens), out);
+    Emit(args, LevelFileBytes(screens), out, err);
     return kExitOk;
 }
 
@@ -594,7 +632,7 @@ int Render(const Arguments& args, std::ostream& err) {
     }
     request.Pictures = PictureFolderOf(args);
     std::size_t next = 0;
-    return ForEachLevel(args, err, [&](const std::string& input, Tally&) {
+    return ForEachLevel(args, err, [&](const std::string& input, Tally& tally) {
         const std::string& output = outputs[next++];
         RenderRequest each = request;
         const LevelFileContent level = ReadLevel(input);
@@ -610,7 +648,7 @@ int Render(const Arguments& args, std::ostream& err) {
             throw InputError("pimo-level: render: " + Named(output) +
                              ": cannot make the image: not enough memory");
         }
-        WriteFileAtomically(output, image.Png);
+        tally.Warnings += WriteOutput(output, image.Png, err);
         if (!image.MissingPictures.empty()) {
             err << "pimo-level: " << Named(each.Pictures)
                 << ": picture files missing or unreadable, "
@@ -663,7 +701,7 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                       {.Output = true, .AutoReturn = true, .Force = true, .Several = true}),
                 out, err);
         if (command == "decode")
-            return Decode(Parse(command, args, {.Output = true}), out);
+            return Decode(Parse(command, args, {.Output = true}), out, err);
         if (command == "diff")
             return RunDiff(args, out, err);
         if (command == "encode")
