@@ -128,13 +128,20 @@ int RunDiff(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         }
         NoteCtrlZ(a, shownBefore, err);
         NoteCtrlZ(b, shownAfter, err);
-        std::vector<ScreenDiff> diffs = DiffLevels(a.Level.Screens, b.Level.Screens);
-        if (a.Missing != b.Missing)
-            MarkWholeScreens(diffs, a.Missing ? WholeScreen::Added : WholeScreen::Removed);
-        out << (stat ? FormatDiffStat(diffs) : FormatDiff(diffs));
+        // A level that is new or deleted has no screens that could have been
+        // renumbered: its screens are added or removed.
+        LevelDifference difference;
+        if (a.Missing != b.Missing) {
+            difference.Screens = DiffLevels(a.Level.Screens, b.Level.Screens);
+            MarkWholeScreens(difference.Screens,
+                             a.Missing ? WholeScreen::Added : WholeScreen::Removed);
+        } else {
+            difference = DiffLevelsRenumbered(a.Level.Screens, b.Level.Screens);
+        }
+        out << (stat ? FormatDifferenceStat(difference) : FormatDifference(difference));
         if (git)
             return kDiffSame;
-        return diffs.empty() ? kDiffSame : kDiffDiffer;
+        return difference.Empty() ? kDiffSame : kDiffDiffer;
     } catch (const DiffUsageError& e) {
         err << "pimo-level: " << e.what() << " (see pimo-level --help)\n";
     } catch (const std::exception& e) {
