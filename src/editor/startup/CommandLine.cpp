@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "levelfile/PictureFolder.h"
+
 #include <array>
 #include <string_view>
 
@@ -80,7 +82,7 @@ EditorCommandLine ParseEditorCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string EditorUsage() {
-    return R"(Usage: pimo-editor [LEVEL]
+    return std::string(R"(Usage: pimo-editor [LEVEL]
 
 Opens the PIMO level editor. With LEVEL, the file name goes into the file-name
 field and the level is loaded at start.
@@ -88,11 +90,11 @@ field and the level is loaded at start.
   --help      this text
   --version   the editor's version
 
-Pictures are read from "Pic" in the current folder, else from the installed
-share/pimo-editor/Pic. The editor needs a graphical display; without one, run
-it with QT_QPA_PLATFORM=offscreen. Exit status: 0 closed, 2 bad arguments or
-no display.
-)";
+The editor needs a graphical display; without one, run it with
+QT_QPA_PLATFORM=offscreen. Exit status: 0 closed, 2 bad arguments or no
+display.
+
+)") + PictureFolderRule();
 }
 
 std::string MissingDisplay(const std::string& platformOption,
