@@ -205,13 +205,16 @@ void StartEditor(TPimoEditor& window, const EditorCommandLine& line) {
         bool restored = false;
         if (window.Journal != nullptr)
             RunGuarded([&] { restored = window.OfferRecoveredLevels(); });
+        bool taken = true; // not refused as no level file at all
         if (!level.isEmpty() && !restored)
-            RunGuarded([&] { window.LoadLevelFromCommandLine(level); });
+            RunGuarded([&] { taken = window.LoadLevelFromCommandLine(level); });
         if (exitAfterLoad) {
             PrintStartedState(window);
-            // The level was loaded when it is a file and no error box came up.
-            const bool loaded = level.isEmpty() || (ProbeFile(S(level)).Kind == FileKind::Regular &&
-                                                    answering.Errors() == 0);
+            // The level was loaded when it is a file, was not refused, and no
+            // error box came up.
+            const bool loaded =
+                level.isEmpty() ||
+                (taken && ProbeFile(S(level)).Kind == FileKind::Regular && answering.Errors() == 0);
             QCoreApplication::exit(loaded ? 0 : 1);
         }
     });
