@@ -260,8 +260,10 @@ struct Tally {
 // Runs `each` on every input in turn, as if it were the only one: a file that
 // fails is reported as alone and counted as an error, and the next one goes
 // on. Returns the worst exit status; with several files, one line on `err`
-// sums them up.
-template <typename Each> int ForEachLevel(const Arguments& args, std::ostream& err, Each each) {
+// sums them up. What a file wrote to `out` is flushed before the next one
+// starts, so its lines and the messages on `err` keep their order in a pipe.
+template <typename Each>
+int ForEachLevel(const Arguments& args, std::ostream& out, std::ostream& err, Each each) {
     Tally tally;
     int worst = kExitOk;
     for (const std::string& input : args.Inputs) {
@@ -278,6 +280,7 @@ template <typename Each> int ForEachLevel(const Arguments& args, std::ostream& e
             ++tally.Errors;
         }
         worst = std::max(worst, code);
+        out.flush();
     }
     if (args.Inputs.size() > 1)
         err << args.Inputs.size() << " files, " << tally.Errors
@@ -399,7 +402,7 @@ int Asm(const Arguments& args, std::ostream& out, std::ostream& err) {
     }
     CheckOutputs("asm", args, outputs);
     std::size_t next = 0;
-    return ForEachLevel(args, err, [&](const std::string& input, Tally& tally) {
+    return ForEachLevel(args, out, err, [&](const std::string& input, Tally& tally) {
         const std::string& output = outputs[next++];
         RefuseOutputOverInput("asm", input, output, "the assembler export");
         const LevelFileContent level = ReadLevel(input);
@@ -430,7 +433,7 @@ int Asm(const Arguments& args, std::ostream& out, std::ostream& err) {
 }
 
 int Check(const Arguments& args, std::ostream& out, std::ostream& err) {
-    return ForEachLevel(args, err, [&](const std::string& input, Tally& tally) {
+    return ForEachLevel(args, out, err, [&](const std::string& input, Tally& tally) {
         const LevelFileContent level = ReadInputLevel(input);
         bool errors = false;
         for (const LevelFinding& finding : CheckLevel(level)) {
@@ -467,7 +470,7 @@ int Normalize(const Arguments& args, std::ostream& out, std::ostream& err) {
     if (args.OutDir || args.Output)
         CheckOutputs("normalize", args, outputs);
     std::size_t next = 0;
-    return ForEachLevel(args, err, [&](const std::string& input, Tally& tally) {
+    return ForEachLevel(args, out, err, [&](const std::string& input, Tally& tally) {
         const std::string& output = outputs[next++];
         const LevelFileContent level = ReadLevel(input);
         if (const LevelFinding hidden = CtrlZFinding(level); hidden.Line > 0) {
@@ -638,7 +641,7 @@ int Render(const Arguments& args, std::ostream& out, std::ostream& err) {
     }
     request.Pictures = PictureFolderOf(args);
     std::size_t next = 0;
-    return ForEachLevel(args, err, [&](const std::string& input, Tally&) {
+    return ForEachLevel(args, out, err, [&](const std::string& input, Tally&) {
         const std::string& output = outputs[next++];
         RenderRequest each = request;
         const LevelFileContent level = ReadLevel(input);
