@@ -88,6 +88,10 @@ done
 flat() { tr -s ' \n' '  ' | sed 's/^ //; s/ $//'; }
 rule=$("$tool" --help | sed -n '/^Item pictures come from/,$p' | flat)
 [ -n "$rule" ] || fail "pimo-level --help gives no rule of the picture folder"
+editor="$build/src/editor/pimo-editor"
+if [ -x "$editor" ]; then
+  "$editor" --help | flat | grep -qF -- "$rule" || fail "pimo-editor --help does not say: $rule"
+fi
 grep -qF -- "$rule" <(flat <docs/user-guide.md) || fail "docs/user-guide.md does not say: $rule"
 for page in data/man/pimo-editor.1 data/man/pimo-level.1; do
   LC_ALL=C MANWIDTH=5000 man -l "$page" 2>/dev/null | col -b | flat | grep -qF -- "$rule" ||

@@ -161,7 +161,7 @@ std::optional<int> HandleCommandLine(int argc, char** argv, EditorCommandLine& l
     };
     switch (line.What) {
     case EditorCommandLine::Action::Help:
-        std::cout << EditorUsage();
+        std::cout << EditorUsage() << '\n' << PictureFolderRule();
         return written();
     case EditorCommandLine::Action::Version:
         std::cout << "pimo-editor " << PIMO_VERSION << '\n';

@@ -1,7 +1,5 @@
 #include "CommandLine.h"
 
-#include "levelfile/PictureFolder.h"
-
 #include <array>
 #include <string_view>
 
@@ -82,7 +80,7 @@ EditorCommandLine ParseEditorCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string EditorUsage() {
-    return std::string(R"(Usage: pimo-editor [LEVEL]
+    return R"(Usage: pimo-editor [LEVEL]
 
 Opens the PIMO level editor. With LEVEL, the file name goes into the file-name
 field and the level is loaded at start.
@@ -93,8 +91,7 @@ field and the level is loaded at start.
 The editor needs a graphical display; without one, run it with
 QT_QPA_PLATFORM=offscreen. Exit status: 0 closed, 2 bad arguments or no
 display.
-
-)") + PictureFolderRule();
+)";
 }
 
 std::string MissingDisplay(const std::string& platformOption,
