@@ -335,8 +335,8 @@ Arguments Parse(const std::string& command, const std::vector<std::string>& args
     if (allowed.Screens > 0) {
         const std::size_t expected = 1 + static_cast<std::size_t>(allowed.Screens);
         if (positional.size() > expected)
-            throw UsageError(command + ": unexpected argument \"" + Named(positional[expected]) +
-                             "\"");
+            throw UsageError(command + ": unexpected argument \"" +
+                             ShownFileName(positional[expected]) + "\"");
         if (positional.size() < expected)
             throw UsageError(command + ": missing screen number" +
                              (positional.size() + 1 < expected ? "s A and B" : " B"));
@@ -346,7 +346,8 @@ Arguments Parse(const std::string& command, const std::vector<std::string>& args
     if (std::count(positional.begin(), positional.end(), kStandardStream) > 1)
         throw UsageError(command + ": standard input (\"-\") can be read only once");
     if (positional.size() > 1 && !allowed.Several)
-        throw UsageError(command + ": one file only, not also \"" + Named(positional[1]) + "\"");
+        throw UsageError(command + ": one file only, not also \"" + ShownFileName(positional[1]) +
+                         "\"");
     if (parsed.Output && parsed.OutDir)
         throw UsageError(command + ": -o and --out-dir exclude each other");
     if (parsed.Output && positional.size() > 1)
@@ -581,7 +582,7 @@ int RenumberScreens(const std::string& command, const Arguments& args, std::ostr
         numbers[k] = ParseScreen(args.Screens[k]);
         if (numbers[k] == 0)
             throw UsageError(command + ": screen numbers go from 1 to 20, not \"" +
-                             Named(args.Screens[k]) + "\"");
+                             ShownFileName(args.Screens[k]) + "\"");
     }
     const LevelFileContent level = ReadLevel(args.Input());
     GuardCtrlZ(command, args, level, err);
