@@ -162,7 +162,7 @@ std::optional<int> HandleCommandLine(int argc, char** argv, EditorCommandLine& l
     };
     switch (line.What) {
     case EditorCommandLine::Action::Help:
-        std::cout << EditorUsage();
+        std::cout << EditorUsage() << '\n' << PictureFolderRule();
         return written();
     case EditorCommandLine::Action::Version:
         std::cout << "pimo-editor " << PIMO_VERSION << '\n';
@@ -207,14 +207,17 @@ void StartEditor(TPimoEditor& window, const EditorCommandLine& line) {
             bool restored = false;
             if (window.Journal != nullptr)
                 RunGuarded([&] { restored = window.OfferRecoveredLevels(); });
+            bool taken = true; // not refused as no level file at all
             if (!level.isEmpty() && !restored)
-                RunGuarded([&] { window.LoadLevelFromCommandLine(level); });
+                RunGuarded([&] { taken = window.LoadLevelFromCommandLine(level); });
             if (exitAfterLoad) {
                 PrintStartedState(window);
-                // The level was loaded when it is a file and no error box came up.
+                // The level was loaded when it is a file, was not refused, and
+                // no error box came up.
                 const bool loaded =
-                    level.isEmpty() || (ProbeFile(FileNameBytes(level)).Kind == FileKind::Regular &&
-                                        answering.Errors() == 0);
+                    level.isEmpty() ||
+                    (taken && ProbeFile(FileNameBytes(level)).Kind == FileKind::Regular &&
+                     answering.Errors() == 0);
                 QCoreApplication::exit(loaded ? 0 : 1);
             }
         });

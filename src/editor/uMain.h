@@ -205,8 +205,9 @@ class TPimoEditor : public QWidget {
     QString PictureFolder() const { return pictureFolder_; }
 
     // The level named on the command line: into the file-name field and
-    // loaded without the question.
-    void LoadLevelFromCommandLine(const QString& FileName);
+    // loaded without the question. False when it was refused as no level
+    // file at all (nothing changed).
+    bool LoadLevelFromCommandLine(const QString& FileName);
 
     // ---- Nothing lost (uMainRecovery.cpp) ----------------------------------
     // Keeps unsaved work in a recovery file of this editor's own in `Folder`

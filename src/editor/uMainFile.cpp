@@ -128,13 +128,14 @@ QString TPimoEditor::NotLevelFileProblem(const QString& name) const {
     }
 }
 
-void TPimoEditor::LoadLevelFromCommandLine(const QString& FileName) {
+bool TPimoEditor::LoadLevelFromCommandLine(const QString& FileName) {
     if (const QString problem = NotLevelFileProblem(FileName); !problem.isEmpty()) {
         Dialogs().ShowMessage(problem);
-        return;
+        return false;
     }
     FileNameEdit1->SetText(FileName);
     LoadLevelFile(FileName);
+    return true;
 }
 
 void TPimoEditor::dragEnterEvent(QDragEnterEvent* event) {
