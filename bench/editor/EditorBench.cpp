@@ -1,6 +1,7 @@
 // How fast the window answers the user: a tab change between full screens, a
-// level load, one mouse move on a dragged item, and placing items with and
-// without the picture cache. Run offscreen from the repository's root (for Pic):
+// level load, one mouse move on a dragged item, a whole drag and drop, and
+// placing items with and without the picture cache. Run offscreen from the
+// repository's root (for Pic):
 //   QT_QPA_PLATFORM=offscreen build-release/bench/editor/editor_bench
 #include "DocumentAccess.h"
 #include "controls/DialogService.h"
@@ -12,6 +13,7 @@
 #include "level/HexDigit.h"
 #include "level/ItemKind.h"
 #include "level/LevelDocument.h"
+#include "level/PanelGrid.h"
 #include "level/PiecesClipboard.h"
 #include "level/Selection.h"
 #include "level/SelectionWords.h"
@@ -162,6 +164,33 @@ void BM_DragMove(benchmark::State& state) {
     benchmark::DoNotOptimize(spider->geometry());
 }
 BENCHMARK(BM_DragMove)->Unit(benchmark::kMicrosecond);
+
+// A whole drag of an item on a full screen, handled and repainted: the press,
+// one move by a cell (right, then back left), and the release, whose drop is
+// a step of the document that the window follows.
+void BM_DragAndDropItem(benchmark::State& state) {
+    auto form = ShownEditor();
+    form->LoadScreen(FullScreen(0, 0, 3));
+    form->ClearItem(100); // room for the dragged spider
+    const int slot = form->AddItem(ikSpider, 10, 5, 2);
+    Settle();
+    QWindow* window = form->windowHandle();
+    int dx = -kCellSize;
+    for (auto _ : state) {
+        dx = -dx;
+        const QRect at = form->SlotControls[static_cast<std::size_t>(slot)]->geometry();
+        const QPoint from = form->Panel1->mapTo(form.get(), at.center());
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
+        QTest::mouseMove(window, from + QPoint(dx, 0));
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, from + QPoint(dx, 0));
+        Settle();
+    }
+    // Each drop is one cell from the one before: right after an odd count.
+    const TItemSlot& spider = form->ItemSlots[slot];
+    if (spider.Kind != ikSpider || spider.Col != (dx > 0 ? 11 : 10) || spider.Row != 5)
+        qFatal("the dragged spider is not where its last drop put it");
+}
+BENCHMARK(BM_DragAndDropItem)->Unit(benchmark::kMicrosecond);
 
 // Placing 70 items: pictures decoded once and reused, against decoded at every item.
 void BM_PlaceItems(benchmark::State& state) {
