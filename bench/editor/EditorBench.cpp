@@ -25,6 +25,10 @@
 
 #include <benchmark/benchmark.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <memory>
 
 using namespace pimo;
@@ -224,11 +228,34 @@ void BM_UndoRedoOnFullScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_UndoRedoOnFullScreen)->Unit(benchmark::kMillisecond);
 
+// The bytes of the heap in use (glibc's count for the main thread), to set
+// the history's own count of its memory against what it really takes; 0
+// where the library does not say.
+std::size_t HeapInUse() {
+#if defined(__GLIBC__)
+    return mallinfo2().uordblks;
+#else
+    return 0;
+#endif
+}
+
+void SetMemoryCounters(benchmark::State& state, std::size_t bytes, std::size_t heapBefore,
+                       std::size_t heapAfter) {
+    constexpr double kMB = 1024.0 * 1024.0;
+    state.counters["MB"] = static_cast<double>(bytes) / kMB;
+    // What the heap held more at the end: the history, and the level's own state.
+    state.counters["heap MB"] =
+        heapAfter >= heapBefore ? static_cast<double>(heapAfter - heapBefore) / kMB : 0.0;
+}
+
 // The memory that 1,000 steps on full screens hold (counter "MB"): every
 // step moves a wall or an item, and every tenth changes screen with a link.
 void BM_UndoMemoryOfFullScreens(benchmark::State& state) {
     std::size_t bytes = 0;
+    std::size_t heapBefore = 0;
+    std::size_t heapAfter = 0;
     for (auto _ : state) {
+        heapBefore = HeapInUse();
         LevelDocument document;
         document.SetColourDefaults();
         ScreenStrings level;
@@ -245,26 +272,31 @@ void BM_UndoMemoryOfFullScreens(benchmark::State& state) {
             document.DropItem(slot, (step * 40) % 1240, (step * 7) % 600);
         }
         bytes = document.History().Bytes();
+        heapAfter = HeapInUse();
         benchmark::DoNotOptimize(bytes);
     }
-    state.counters["MB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
+    SetMemoryCounters(state, bytes, heapBefore, heapAfter);
 }
 BENCHMARK(BM_UndoMemoryOfFullScreens)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The memory of 1,000 steps that each move one item (counter "MB"; at most 0.5).
 void BM_UndoMemoryOfOneItemMoves(benchmark::State& state) {
     std::size_t bytes = 0;
+    std::size_t heapBefore = 0;
+    std::size_t heapAfter = 0;
     for (auto _ : state) {
         LevelDocument document;
         document.SetColourDefaults();
         document.PlaceFromPalette(ikSpider);
         const std::size_t before = document.History().Bytes();
+        heapBefore = HeapInUse();
         for (int step = 0; step < UndoHistory::kMaxSteps; ++step)
             document.DropItem(1, 40 * (step % 30), 40 * (step % 15));
         bytes = document.History().Bytes() - before;
+        heapAfter = HeapInUse();
         benchmark::DoNotOptimize(bytes);
     }
-    state.counters["MB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
+    SetMemoryCounters(state, bytes, heapBefore, heapAfter);
 }
 BENCHMARK(BM_UndoMemoryOfOneItemMoves)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -272,7 +304,10 @@ BENCHMARK(BM_UndoMemoryOfOneItemMoves)->Unit(benchmark::kMillisecond)->Iteration
 // last (counter "MB"; the history holds at most 32).
 void BM_UndoMemoryOfLoads(benchmark::State& state) {
     std::size_t bytes = 0;
+    std::size_t heapBefore = 0;
+    std::size_t heapAfter = 0;
     for (auto _ : state) {
+        heapBefore = HeapInUse();
         LevelDocument document;
         document.SetColourDefaults();
         for (int load = 0; load < 1000; ++load) {
@@ -282,9 +317,10 @@ void BM_UndoMemoryOfLoads(benchmark::State& state) {
             document.OpenLevel(level, "File read.", {});
         }
         bytes = document.History().Bytes();
+        heapAfter = HeapInUse();
         benchmark::DoNotOptimize(bytes);
     }
-    state.counters["MB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
+    SetMemoryCounters(state, bytes, heapBefore, heapAfter);
 }
 BENCHMARK(BM_UndoMemoryOfLoads)->Unit(benchmark::kMillisecond)->Iterations(1);
 
