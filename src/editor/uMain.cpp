@@ -54,7 +54,7 @@ void TPimoEditor::Apply(const LevelChange& Change) {
     if (Change.File) {
         // An undo or a redo of New or Load: the field names the level's file again.
         if (Change.Kind == ChangeKind::Undo || Change.Kind == ChangeKind::Redo)
-            FileNameEdit1->SetText(Q(Change.File->Name));
+            FileNameEdit1->SetText(FileNameText(Change.File->Name));
         WatchFile(*Change.File);
     }
     if (ShowsAnotherScreen(Change)) {

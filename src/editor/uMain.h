@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileNameText.h"
 #include "PanelSelection.h"
 #include "PictureCache.h"
 #include "controls/TColorBox.h"
@@ -125,13 +126,6 @@ class TPimoEditor : public QWidget {
     void LoadScreen(const std::string& Text);
     void SetStatus(const QString& Message);
 
-    // Shows what one operation of the document changed: the tab and number
-    // of the current screen, the status line, the controls of the changed
-    // slots (or all of them for a screen rebuilt), the selectors, the water
-    // bar, the previews, the player palette, the load's messages and the file
-    // the level belongs to. Runs from the window's subscription to the
-    // document, after the document's other listeners.
-    void Apply(const LevelChange& Change);
     // Goes to another screen, as the keys, the right clicks, the map and a
     // click on its tab do: stores the screen left, runs the auto-return pass
     // when its box is ticked, and shows the screen entered.
@@ -230,8 +224,9 @@ class TPimoEditor : public QWidget {
     QString PictureFolder() const { return pictureFolder_; }
 
     // The level named on the command line: into the file-name field and
-    // loaded without the question.
-    void LoadLevelFromCommandLine(const QString& FileName);
+    // loaded without the question. False when it was refused as no level
+    // file at all (nothing changed).
+    bool LoadLevelFromCommandLine(const QString& FileName);
 
     // ---- Nothing lost (uMainRecovery.cpp) ----------------------------------
     // Keeps unsaved work in a recovery file of this editor's own in `Folder`
@@ -269,6 +264,13 @@ class TPimoEditor : public QWidget {
     // of it does.
     std::unique_ptr<DocumentCheck> documentCheck_;
     Subscription windowSubscription_;
+    // Shows what one operation of the document changed: the tab and number
+    // of the current screen, the status line, the controls of the changed
+    // slots (or all of them for a screen rebuilt), the selectors, the water
+    // bar, the previews, the player palette, the load's messages and the file
+    // the level belongs to. Runs from the window's subscription to the
+    // document, after the document's other listeners.
+    void Apply(const LevelChange& Change);
 
     // The watch follows the file the level belongs to.
     void WatchFile(const DocumentFile& File);
