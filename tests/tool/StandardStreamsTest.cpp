@@ -81,9 +81,8 @@ TEST_F(StandardStreamsTest, FindingsNameStandardInput) {
     const ToolResult hidden = RunWithInput({"check", "-"}, "0000\r\n\x1a"
                                                            "0100\r\n");
     EXPECT_EQ(hidden.Code, 0) << hidden.Err;
-    EXPECT_EQ(hidden.Out,
-              "<stdin>:2:1: warning: the lines after the Ctrl-Z at line 2 are not read "
-              "[load-changes]\n");
+    EXPECT_EQ(hidden.Out, "<stdin>:2:1: warning: the lines after the Ctrl-Z at line 2 are not read "
+                          "[load-changes]\n");
     const ToolResult diff =
         RunWithInput({"diff", Fixture("two-screens.lvl"), "-"}, std::string(22, '0') + "\r\n");
     EXPECT_EQ(diff.Code, 1);
