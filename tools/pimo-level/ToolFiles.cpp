@@ -104,10 +104,10 @@ std::string ReadInput(const std::string& name, std::size_t maxBytes) {
     return ReadWholeFile(name, maxBytes);
 }
 
+// The tool keeps no record of the file for a disk watch: the bytes alone,
+// which spares hashing them.
 LevelFileContent ReadInputLevel(const std::string& name) {
-    if (InputDescriptorOf(name) >= 0)
-        return ParseLevelFile(ReadInput(name, kMaxLevelFileBytes));
-    return ReadLevelFile(name);
+    return ParseLevelFile(ReadInput(name, kMaxLevelFileBytes));
 }
 
 int WriteOutput(const std::string& name, std::string_view bytes, std::ostream& out,
