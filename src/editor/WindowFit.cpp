@@ -43,6 +43,22 @@ QPoint PlaceInto(const QRect& designed, const QRect& available) {
 
 namespace {
 
+// The room of the free area on each side of a rectangle, largest first.
+QList<QRect> RoomAround(const QRect& taken, const QRect& available) {
+    QList<QRect> room{
+        QRect(QPoint(taken.right() + 1, available.top()), available.bottomRight()),
+        QRect(available.topLeft(), QPoint(taken.left() - 1, available.bottom())),
+        QRect(QPoint(available.left(), taken.bottom() + 1), available.bottomRight()),
+        QRect(available.topLeft(), QPoint(available.right(), taken.top() - 1)),
+    };
+    for (QRect& side : room)
+        side = side.intersected(available);
+    std::stable_sort(room.begin(), room.end(), [](const QRect& a, const QRect& b) {
+        return qint64(a.width()) * a.height() > qint64(b.width()) * b.height();
+    });
+    return room;
+}
+
 // The window in a side's room, as large as it may be there, nearest to the
 // taken rectangle's top; nothing when the room is smaller than the minimum.
 std::optional<QRect> FitIntoRoom(QSize wanted, QSize minimum, const QRect& room,
@@ -381,6 +397,48 @@ void KeepOffTaskBar(QWidget& window) {
         return;
     xcb_change_property(connection, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32, 2, skip);
     xcb_flush(connection);
+}
+
+} // namespace pimo::ui
+
+namespace pimo::ui {
+
+void PlaceProblems(const TPimoEditor& form, QWidget& problems) {
+    const QWidget* top = form.window();
+    QScreen* screen = top->screen();
+    if (screen == nullptr)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QRect frame = top->frameGeometry();
+    const QSize frameExtra = frame.size() - top->geometry().size();
+    const QSize wanted = problems.size() + frameExtra;
+    const QSize minimum = problems.minimumSize() + frameExtra;
+    std::optional<QRect> placed;
+    // Beside the editor's window.
+    for (const QRect& room : RoomAround(frame, available))
+        if (room.width() >= minimum.width() && room.height() >= minimum.height()) {
+            placed = FitIntoRoom(wanted, minimum, room, frame);
+            break;
+        }
+    // The editor's strip below the panel, as much of it as is seen.
+    if (!placed) {
+        const QRect strip(
+            QPoint(0, form.TabScreen->geometry().bottom() + 1),
+            QPoint(form.GroupBox3->geometry().left() - 9, form.StatusBar1->geometry().top() - 1));
+        const QRect seen = strip.intersected(form.visibleRegion().boundingRect());
+        const QRect room =
+            QRect(form.mapToGlobal(seen.topLeft()), seen.size()).intersected(available);
+        if (room.width() >= minimum.width() && room.height() >= minimum.height())
+            placed = QRect(room.topLeft(), wanted.boundedTo(room.size()));
+    }
+    if (!placed) {
+        const QRect seenPanel = form.Panel1->visibleRegion().boundingRect();
+        const QRect panel(form.Panel1->mapToGlobal(seenPanel.topLeft()), seenPanel.size());
+        placed = PlaceBeside(wanted, minimum, available, frame, {panel});
+    }
+    problems.resize(placed->size() - frameExtra);
+    problems.move(placed->topLeft());
+    new KeepFrameIn(problems, *placed, true);
 }
 
 } // namespace pimo::ui

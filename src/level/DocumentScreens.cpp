@@ -106,14 +106,15 @@ LevelChange LevelDocument::ClearScreen(int screen) {
 }
 
 LevelChange LevelDocument::PasteScreen(int screen, std::string_view text, bool takeLinks) {
+    const std::string message =
+        PastedMessage(screen, takeLinks, takeLinks ? LinksNotTaken(text) : std::vector<int>{});
     if (screen != kPlayerStartScreen) {
         const WithoutPlayer pasted = WithoutPlayerStart(text);
         if (pasted.Removed > 0)
             return TransformScreen(screen, PasteTransform(pasted.Text, takeLinks),
-                                   PlayerStartStaysMessage(PastedMessage(screen, takeLinks)));
+                                   PlayerStartStaysMessage(message));
     }
-    return TransformScreen(screen, PasteTransform(std::string(text), takeLinks),
-                           PastedMessage(screen, takeLinks));
+    return TransformScreen(screen, PasteTransform(std::string(text), takeLinks), message);
 }
 
 LevelChange LevelDocument::RenumberScreens(const Renumbering& renumbering,

@@ -120,7 +120,7 @@ void PaintLegend(QPainter& painter, const MapGeometry& geometry, const MapMarks&
     // One row, or two where the map is narrow: each sample on its row.
     int samples = 0;
     int top = area.top();
-    int y = top + MapGeometry::kLegendHeight / 2;
+    int y = top + (MapGeometry::kLegendHeight - 1) / 2; // as QRect::center() of one row
     int x = area.left();
     const auto nextSample = [&] {
         if (geometry.LegendRowCount() == 2 && samples++ == MapGeometry::kLegendFirstRowSamples) {

@@ -5,8 +5,6 @@
 #include "map/LevelMapView.h"
 
 #include "level/ItemKind.h"
-#include "level/Messages.h"
-#include "level/ScreenOperations.h"
 
 #include <QClipboard>
 #include <QDialog>
@@ -67,9 +65,9 @@ class ScreenCommandsTest : public QObject {
             std::string Status;
         } cases[] = {
             {"walls, items and water; own links kept", QStringLiteral("0500a0Wo044Oh0We4As00\r\n"),
-             false, "0300a0Wo044Oh0We4As00", PastedMessage(1, false)},
+             false, "0300a0Wo044Oh0We4As00", "Screen 1 pasted from the clipboard, links kept."},
             {"with Alt the links too", QStringLiteral("0500a0Wo0Wh0W"), true, "0500a0Wo0Wh0W",
-             PastedMessage(1, true)},
+             "Screen 1 pasted from the clipboard, links included."},
             {"two lines", QStringLiteral("0500a0Wo0Wh0W\r\n0000"), false, "",
              "Not pasted: the clipboard text is more than one line."},
             {"longer than 4,096 bytes", longest + QStringLiteral("0"), false, "",
@@ -79,14 +77,26 @@ class ScreenCommandsTest : public QObject {
             {"nothing", QString(), false, "",
              "Not pasted: the clipboard holds no screen definition string."},
             {"any one line of text", QStringLiteral("hello world"), false, "",
-             "Not pasted: the clipboard text is not a screen definition string (column 1: Up "
-             "neighbour \"h\" reads as 49; a neighbour is 0..20 (\"0\"..\"9\", \"A\"..\"K\"))."},
+             "Not pasted: the clipboard text is not a screen definition string (column 6: run "
+             "digit byte 0x20 of wall row 1 reads as -16)."},
             {"an address", QStringLiteral("www.example.com\n"), false, "",
-             "Not pasted: the clipboard text is not a screen definition string (column 1: Up "
-             "neighbour \"w\" reads as 64; a neighbour is 0..20 (\"0\"..\"9\", \"A\"..\"K\"))."},
+             "Not pasted: the clipboard text is not a screen definition string (column 6: the "
+             "runs of wall row 1 add up to 65 cells; a row has 32)."},
             {"links without wall rows", QStringLiteral("0500"), false, "",
              "Not pasted: the clipboard text is not a screen definition string (column 5: no wall "
              "rows: the editor stores this screen with three empty rows in the default colours)."},
+            {"with Alt, link digits not valid keep the screen's own",
+             QStringLiteral("L5zLa0Wo0Wh0W"), true, "0500a0Wo0Wh0W",
+             "Screen 1 pasted from the clipboard, links included but Up, Down and Left kept: "
+             "their pasted digits are not valid."},
+            {"a NUL", QString::fromUtf8("0500a0W\0o0Wh0W", 14), false, "",
+             "Not pasted: the clipboard text holds a NUL byte."},
+            {"a letter beyond ASCII", QStringLiteral("0500a0Wo0Wh0W\u00e9"), false, "",
+             "Not pasted: the clipboard text holds U+00E9 at column 14; a screen definition "
+             "string is printable ASCII."},
+            {"bytes that were no UTF-8", QStringLiteral("0500a0Wo0Wh0W\ufffd"), false, "",
+             "Not pasted: the clipboard text holds U+FFFD at column 14; a screen definition "
+             "string is printable ASCII."},
         };
         for (const auto& c : cases) {
             const QByteArray name = c.Name;

@@ -1,6 +1,7 @@
 // Clipboard text that is no screen definition string is refused with the
 // reason and its column; a string the editor keeps as written, or one of
-// its warnings alone, is taken.
+// its warnings alone, is taken, and so is one whose only faults are link
+// digits.
 #include "levelcheck/PastedScreenCheck.h"
 
 #include <gtest/gtest.h>
@@ -21,12 +22,11 @@ TEST(PastedScreenRefusal, NamesTheFirstErrorAndItsColumn) {
         {"0000", ""},          // the empty screen
         {"0000`0Wk0Wd0W", ""}, // a row without a colour: a warning only
         {"0000c0Wk0Wd0Wb11c12d13e14f15g16h17i18j19k1Am1Bn1Co1Dp1Eq1Fr1Gt1H", ""}, // long
-        {"hello world",
-         prefix + "1: Up neighbour \"h\" reads as 49; a neighbour is 0..20 (\"0\"..\"9\", "
-                  "\"A\"..\"K\"))."},
-        {"00 0c0Wk0Wd0W",
-         prefix + "3: Down neighbour byte 0x20 reads as -16; a neighbour is 0..20 (\"0\"..\"9\", "
-                  "\"A\"..\"K\"))."},
+        // Link digits that name no screen are Paste's own concern (it keeps
+        // the screen's own links): the first error after them counts.
+        {"hello world", prefix + "6: run digit byte 0x20 of wall row 1 reads as -16)."},
+        {"00 0c0Wk0Wd0W", ""},
+        {"L5zLa0Wo0Wh0W", ""},
         {"1234", prefix +
                      "5: no wall rows: the editor stores this screen with three empty rows in the "
                      "default colours)."},
