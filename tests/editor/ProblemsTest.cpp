@@ -83,22 +83,19 @@ class ProblemsTest : public QObject {
         ui::ProblemsWindow& problems = *f.ProblemsList();
         QCOMPARE(problems.Rows()->topLevelItemCount(), 0);
         QCOMPARE(problems.windowTitle(), QStringLiteral("Problems"));
-        // Duplicate of screen 1: a second player start, on a screen no link reaches.
+        // Duplicate of screen 1 (the player start stays on screen 1): a screen
+        // no link reaches.
         f.DuplicateScreen(1);
-        QTRY_COMPARE(problems.Rows()->topLevelItemCount(), 2);
+        QTRY_COMPARE(problems.Rows()->topLevelItemCount(), 1);
         QCOMPARE(Row(problems, 0),
                  (QStringList{QStringLiteral("3"), QStringLiteral("whole screen"),
                               QStringLiteral("screen 3 holds walls or items, but no chain of "
                                              "links from screen 1 reaches it "
                                              "[unreachable-screen]")}));
-        QCOMPARE(Row(problems, 1),
-                 (QStringList{QStringLiteral("3"), QStringLiteral("column 2, row 14"),
-                              QStringLiteral("Player start at column 2, row 14 on screen 3; the "
-                                             "level starts on screen 1 [player-start]")}));
         editor.Keys(QKeySequence(QStringLiteral("Ctrl+Z")));
         QTRY_COMPARE(problems.Rows()->topLevelItemCount(), 0);
         editor.Keys(QKeySequence(QStringLiteral("Ctrl+Y")));
-        QTRY_COMPARE(problems.Rows()->topLevelItemCount(), 2);
+        QTRY_COMPARE(problems.Rows()->topLevelItemCount(), 1);
     }
 
     // Enter or a double click on a row goes to its screen and selects the

@@ -170,7 +170,10 @@ class SoakTest : public QObject {
                 editor.Click(f.BitBtnNew);
             } else if (action < 93) {
                 last = QStringLiteral("Save");
+                // After New the file holds another level: Save asks once.
+                editor.Dialogs.Choices = {QStringLiteral("Replace")};
                 editor.Click(f.BitBtnSave);
+                editor.Dialogs.Choices.clear();
                 const LevelFileContent saved = ReadLevelFile("DSK\\SOAK");
                 QVERIFY2(saved.Screens == f.Screens,
                          "a saved level loads back to the same strings");
