@@ -90,6 +90,7 @@ void TPimoEditor::Apply(const LevelChange& Change) {
     ShowPendingMessages();
     if (Change.CurrentChanged() || Change.Kind == ChangeKind::Navigate)
         ShowPlayerPalette();
+    ShowTitle(); // unsaved or saved now
 }
 
 // ---- Level operations -------------------------------------------------------

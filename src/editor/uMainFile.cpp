@@ -61,6 +61,7 @@ void TPimoEditor::BitBtnSaveClick() {
     FileRecord written;
     ReportingFailure(*this, [&] { written = WriteLevelFile(S(name), Screens); });
     document_.MarkSaved(DocumentFile{S(name), written});
+    RememberFile(name);
     SetStatus(QStringLiteral("File ") + ShownName(name) + QStringLiteral(" saved."));
 }
 
@@ -180,6 +181,7 @@ void TPimoEditor::LoadLevelFile(const QString& name) {
                      .arg(content.CtrlZLine);
     document_.OpenLevel(content.Screens, "File " + S(ShownName(name)) + " read.", {S(status)},
                         DocumentFile{S(name), content.Record});
+    RememberFile(name);
     if (content.TooManyLines) {
         const QString error = tr("File %1 has more than 20 lines: line %2 and the lines after it "
                                  "were not read, since a level holds 20 screens.")

@@ -155,6 +155,8 @@ TPimoEditor::TPimoEditor(QWidget* parent) : QWidget(parent) {
     FileNameEdit1->Edit()->setAcceptDrops(false);
     BuildUndoKeys();
     BuildSelection();
+    BuildPlacing();
+    BuildFileDialogs();
     // "End program" in the error box asks about unsaved changes first.
     SetEndProgram([this] {
         if (MayClose()) {

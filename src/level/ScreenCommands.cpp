@@ -1,6 +1,7 @@
 #include "ScreenCommands.h"
 
 #include "LevelDocument.h"
+#include "Mirror.h"
 #include "ScreenOperations.h"
 #include "ScreenTransform.h"
 
@@ -22,33 +23,33 @@ LevelCommandResult TransformOnLevel(ScreenStrings& screens, int screen,
 
 // ---- The rows' functions -------------------------------------------------------------
 
-LevelChange ClearRun(LevelDocument& document, int screen, int) {
+LevelChange ClearRun(LevelDocument& document, int screen, int, bool) {
     return document.TransformScreen(screen, ClearTransform(), ClearedMessage(screen));
 }
-LevelCommandResult ClearOnLevel(ScreenStrings& screens, int screen, int) {
+LevelCommandResult ClearOnLevel(ScreenStrings& screens, int screen, int, bool) {
     return TransformOnLevel(screens, screen, ClearTransform());
 }
 
-LevelChange SwapRun(LevelDocument& document, int screen, int other) {
+LevelChange SwapRun(LevelDocument& document, int screen, int other, bool) {
     return document.SwapScreens(screen, other);
 }
-LevelCommandResult SwapOnLevel(ScreenStrings& screens, int screen, int other) {
+LevelCommandResult SwapOnLevel(ScreenStrings& screens, int screen, int other, bool) {
     Renumber(screens, Renumbering::Swap(screen, other));
     return {};
 }
 
-LevelChange MoveRun(LevelDocument& document, int screen, int other) {
+LevelChange MoveRun(LevelDocument& document, int screen, int other, bool) {
     return document.MoveScreen(screen, other);
 }
-LevelCommandResult MoveOnLevel(ScreenStrings& screens, int screen, int other) {
+LevelCommandResult MoveOnLevel(ScreenStrings& screens, int screen, int other, bool) {
     Renumber(screens, Renumbering::Move(screen, other));
     return {};
 }
 
-LevelChange DuplicateRun(LevelDocument& document, int screen, int) {
+LevelChange DuplicateRun(LevelDocument& document, int screen, int, bool) {
     return document.DuplicateScreen(screen);
 }
-LevelCommandResult DuplicateOnLevel(ScreenStrings& screens, int screen, int) {
+LevelCommandResult DuplicateOnLevel(ScreenStrings& screens, int screen, int, bool) {
     const int copy = FirstEmptyScreen(screens);
     if (screens[screen] == kEmptyScreen)
         return {NothingToDuplicateMessage(screen)};
@@ -58,27 +59,45 @@ LevelCommandResult DuplicateOnLevel(ScreenStrings& screens, int screen, int) {
     return {};
 }
 
-constexpr std::array<ScreenCommand, 6> kCommands{{
-    {"copy", "Copy screen", "", false, false, "", "", nullptr, nullptr},
-    {"paste", "Paste screen", "", false, false, "", "", nullptr, nullptr},
+LevelChange MirrorRun(LevelDocument& document, int screen, int, bool upDown) {
+    const MirrorAxis axis = upDown ? MirrorAxis::UpDown : MirrorAxis::LeftRight;
+    return document.TransformScreen(screen, MirrorTransform(axis),
+                                    ScreenMirroredMessage(screen, axis));
+}
+LevelCommandResult MirrorOnLevel(ScreenStrings& screens, int screen, int, bool upDown) {
+    return TransformOnLevel(screens, screen,
+                            MirrorTransform(upDown ? MirrorAxis::UpDown : MirrorAxis::LeftRight));
+}
+
+constexpr std::array<ScreenCommand, 7> kCommands{{
+    {"copy", "Copy screen", "", false, false, "", "", nullptr, nullptr, "", ""},
+    {"paste", "Paste screen", "", false, false, "", "", nullptr, nullptr, "", ""},
     {"clear", "Clear screen",
      "      Takes the walls, items and water bar off screen N (1..20); its\n"
      "      links and colours stay.\n",
-     false, false, "", "", ClearRun, ClearOnLevel},
+     false, false, "", "", ClearRun, ClearOnLevel, "", ""},
     {"swap", "Swap with screen N…",
      "      Screens A and B (1..20) exchange numbers, and every neighbour link in\n"
      "      the level that names either of them is rewritten, so each link still\n"
      "      leads to the same screen.\n",
-     true, true, "Swap with screen", "Swap screen %1 with screen (1 to 20):", SwapRun, SwapOnLevel},
+     true, true, "Swap with screen", "Swap screen %1 with screen (1 to 20):", SwapRun, SwapOnLevel, "", ""},
     {"move", "Move to screen N…",
      "      Screen A takes number B and the screens between shift by one towards\n"
      "      A, links rewritten the same way. Links that name no screen of 1..20\n"
      "      are left as they are.\n",
-     true, false, "Move to screen", "Move screen %1 to screen (1 to 20):", MoveRun, MoveOnLevel},
+     true, false, "Move to screen", "Move screen %1 to screen (1 to 20):", MoveRun, MoveOnLevel, "", ""},
     {"duplicate", "Duplicate",
      "      Copies screen N (1..20), its links cleared, into the first empty\n"
      "      (\"0000\") screen.\n",
-     false, false, "", "", DuplicateRun, DuplicateOnLevel},
+     false, false, "", "", DuplicateRun, DuplicateOnLevel, "", ""},
+    {"mirror", "Mirror left-right",
+     "      Mirrors screen N (1..20) left-right: each wall and item keeps its rows\n"
+     "      and takes the mirrored columns. --up-down mirrors it up-down: the\n"
+     "      first and third wall rows change places and each item's rows are\n"
+     "      reflected. Links, colours and the water bar stay. When a piece has\n"
+     "      no place in the mirror image, nothing changes and the message says\n"
+     "      which.\n",
+     false, true, "", "", MirrorRun, MirrorOnLevel, "--up-down", "Mirror up-down"},
 }};
 
 } // namespace

@@ -46,6 +46,10 @@ class ModalDialogService : public DialogService {
         return QFileDialog::getOpenFileName(parent, QObject::tr("Level file"), current);
     }
 
+    QString BrowseSaveFile(QWidget* parent, const QString& current) override {
+        return QFileDialog::getSaveFileName(parent, QObject::tr("Save level file as"), current);
+    }
+
     int AskScreenNumber(const QString& caption, const QString& label, int proposed) override {
         bool ok = false;
         const int screen = QInputDialog::getInt(QApplication::activeWindow(), caption, label,
@@ -89,6 +93,9 @@ class HookedDialogs : public DialogService {
     bool ShowError(const QString& message) override { return Target().ShowError(message); }
     QString BrowseFile(QWidget* parent, const QString& current) override {
         return Target().BrowseFile(parent, current);
+    }
+    QString BrowseSaveFile(QWidget* parent, const QString& current) override {
+        return Target().BrowseSaveFile(parent, current);
     }
     int Choose(const QString& caption, const QString& message, const QStringList& buttons,
                int defaultButton, int escapeButton) override {

@@ -67,6 +67,7 @@ void TControl::PaintMarks(QPainter& painter) const {
 void TControl::mousePressEvent(QMouseEvent* event) {
     const Dispatch dispatch(this);
     event->accept();
+    modifiers_ = event->modifiers();
     const TMouseButton button = MouseButtonOf(event->button());
     if (button == mbLeft) {
         clickCandidate_ = true;
@@ -83,6 +84,7 @@ void TControl::mousePressEvent(QMouseEvent* event) {
 void TControl::mouseMoveEvent(QMouseEvent* event) {
     const Dispatch dispatch(this);
     event->accept();
+    modifiers_ = event->modifiers();
     const QPoint p = event->position().toPoint();
     if (OnMouseMove)
         RunGuarded([&] { OnMouseMove(this, p.x(), p.y()); });
@@ -91,6 +93,7 @@ void TControl::mouseMoveEvent(QMouseEvent* event) {
 void TControl::mouseReleaseEvent(QMouseEvent* event) {
     const Dispatch dispatch(this);
     event->accept();
+    modifiers_ = event->modifiers();
     const TMouseButton button = MouseButtonOf(event->button());
     const QPoint p = event->position().toPoint();
     QPointer<TControl> self(this);

@@ -45,6 +45,9 @@ class TControl : public QWidget {
     void SetWidth(int w) { resize(w, height()); }
     void SetHeight(int h) { resize(width(), h); }
     bool Visible() const { return !isHidden(); }
+    // The keys held (Shift, Ctrl, ...) with the mouse event being delivered,
+    // or with the last one.
+    Qt::KeyboardModifiers EventModifiers() const { return modifiers_; }
 
     // The marks of a selection, drawn in `colour` over the control's own
     // picture and nowhere else: a frame along its edges for a selected
@@ -70,6 +73,7 @@ class TControl : public QWidget {
     int dispatching_ = 0;
     bool dragging_ = false;
     bool clickCandidate_ = false;
+    Qt::KeyboardModifiers modifiers_;
     QColor markColour_;
     bool frame_ = false;
     bool focusMark_ = false;

@@ -17,6 +17,16 @@ TStatusBar::TStatusBar(QWidget* parent, const std::vector<std::pair<QString, int
     }
 }
 
+int TStatusBar::AddPanel(const QString& text, int left, int width) {
+    auto* label = new QLabel(text, this);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setIndent(4);
+    label->setGeometry(left, 2, width, 32);
+    label->show();
+    panels_.push_back(label);
+    return static_cast<int>(panels_.size()) - 1;
+}
+
 QString TStatusBar::PanelText(int panel) const {
     return panels_.at(static_cast<std::size_t>(panel))->text();
 }
