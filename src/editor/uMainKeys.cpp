@@ -3,6 +3,7 @@
 // button, a screen key goes to the screen as a tab click does, and a
 // neighbour key runs the right-click handler of its selector.
 #include "uMain.h"
+#include "uMainText.h"
 
 #include "controls/DialogService.h"
 #include "controls/HandlerGuard.h"
@@ -172,8 +173,8 @@ bool TPimoEditor::MayClose() {
     if (mayClose_ || !document_.DiffersFromSaved())
         return true;
     const TModalResult answer = Dialogs().AskSaveChanges(
-        windowTitle(), QStringLiteral("Save changes to ") + FileNameEdit1->Text() +
-                           QStringLiteral(" before closing?"));
+        WindowCaption(), QStringLiteral("Save changes to ") + FileNameEdit1->Text() +
+                             QStringLiteral(" before closing?"));
     if (answer == mrNo)
         return mayClose_ = true;
     if (answer != mrYes)

@@ -53,7 +53,8 @@ QStringList TPimoEditor::RecentLevelFiles() const {
 }
 
 void TPimoEditor::RememberFile(const QString& Name) {
-    static_cast<QStringListModel*>(recentCompleter_->model())->setStringList(RecentFiles::Add(Name));
+    static_cast<QStringListModel*>(recentCompleter_->model())
+        ->setStringList(RecentFiles::Add(Name));
 }
 
 // "NAME – PIMO Editor", NAME the field's file name without its folder, and
@@ -63,8 +64,8 @@ void TPimoEditor::ShowTitle() {
     name = name.mid(name.lastIndexOf(QRegularExpression(QStringLiteral("[\\\\/]"))) + 1);
     // A "[*]" of the name itself is no place for the mark.
     name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
-    const QString title = name.isEmpty() ? QStringLiteral("PIMO Editor[*]")
-                                         : name + QStringLiteral("[*] – PIMO Editor");
+    const QString title = name.isEmpty() ? WindowCaption() + QStringLiteral("[*]")
+                                         : name + QStringLiteral("[*] – ") + WindowCaption();
     const bool modified = document_.IsModified();
     // On a small screen the window is shown inside a scrolled frame, which is
     // the window the desktop shows.

@@ -45,8 +45,7 @@ QCursor StampCursor(const TImage& picture) {
 
 void TPimoEditor::BuildPlacing() {
     Panel1->setMouseTracking(true);
-    placing_.PointerPanel =
-        StatusBar1->AddPanel(QString(), kPointerPanelLeft, kPointerPanelWidth);
+    placing_.PointerPanel = StatusBar1->AddPanel(QString(), kPointerPanelLeft, kPointerPanelWidth);
     for (const auto& [kind, image] : PaletteImages) {
         if (kind == ikWater)
             continue; // the water picture switches the bar; it places nothing
@@ -81,9 +80,10 @@ void TPimoEditor::PaletteMouseDown(TImage* Sender, TMouseButton Button, int X, i
 }
 
 // The panel pixel under a global point, when the panel (or a piece on it) is
-// what lies there.
+// what the window shows there.
 std::optional<QPoint> TPimoEditor::PanelPointAt(const QPoint& Global) const {
-    QWidget* under = QApplication::widgetAt(Global);
+    QWidget* top = window();
+    QWidget* under = top->childAt(top->mapFromGlobal(Global));
     if (under == nullptr || (under != Panel1 && !Panel1->isAncestorOf(under)))
         return std::nullopt;
     return Panel1->mapFromGlobal(Global);

@@ -90,7 +90,7 @@ bool TPimoEditor::OfferRecoveredLevels() {
         const QString question = QStringLiteral("PIMO Editor ended without saving changes to ") +
                                  ShownName(Q(record.FileName)) + QStringLiteral(" (") + time +
                                  QStringLiteral("). Restore them?");
-        const int answer = Dialogs().Choose(windowTitle(), question,
+        const int answer = Dialogs().Choose(WindowCaption(), question,
                                             {tr("Restore"), tr("Discard"), tr("Later")}, 0, 2);
         if (answer == 1) {
             QFile::remove(path);
@@ -139,7 +139,7 @@ bool TPimoEditor::MaySaveOver(const QString& name) {
     if (Watch != nullptr && Watch->Name() == name && Watch->Check() == DiskState::Changed) {
         const QString question = shown + QStringLiteral(" was changed by another program since it "
                                                         "was loaded. Overwrite it?");
-        if (Dialogs().Choose(windowTitle(), question, {tr("Overwrite"), tr("Cancel")}, 1, 1) != 0)
+        if (Dialogs().Choose(WindowCaption(), question, {tr("Overwrite"), tr("Cancel")}, 1, 1) != 0)
             return false;
     }
     if (const int hidden = LinesAfterCtrlZInFile(S(name)); hidden > 0) {
@@ -147,7 +147,7 @@ bool TPimoEditor::MaySaveOver(const QString& name) {
             shown + QStringLiteral(" holds ") + QString::number(hidden) +
             QStringLiteral(" lines after a Ctrl-Z that the editor did not read. Saving replaces "
                            "them. Save anyway?");
-        if (Dialogs().Choose(windowTitle(), question, {tr("Save"), tr("Cancel")}, 1, 1) != 0)
+        if (Dialogs().Choose(WindowCaption(), question, {tr("Save"), tr("Cancel")}, 1, 1) != 0)
             return false;
     }
     return true;

@@ -21,6 +21,7 @@
 #include <QFrame>
 #include <QImage>
 #include <QProcess>
+#include <QSettings>
 #include <QStringList>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -155,6 +156,9 @@ class ScriptedDialogs : public ui::DialogService {
     QStringList Errors;
     bool GoOnAfterError = true;
     QString BrowseResult;
+    QString BrowseSaveResult;
+    // Where each file dialog was asked to start, in turn.
+    QStringList BrowseStarts;
 
     ui::TModalResult MessageDlg(const QString& caption, const QString& message,
                                 ui::TMsgDlgType) override {
@@ -170,7 +174,14 @@ class ScriptedDialogs : public ui::DialogService {
         Errors << message;
         return GoOnAfterError;
     }
-    QString BrowseFile(QWidget*, const QString&) override { return BrowseResult; }
+    QString BrowseFile(QWidget*, const QString& current) override {
+        BrowseStarts << current;
+        return BrowseResult;
+    }
+    QString BrowseSaveFile(QWidget*, const QString& current) override {
+        BrowseStarts << current;
+        return BrowseSaveResult;
+    }
     // Screen numbers to answer with, in turn (0, cancelled, when none is left).
     std::deque<int> ScreenNumbers;
     int AskScreenNumber(const QString& caption, const QString& label, int) override {
@@ -239,10 +250,19 @@ inline void PutScreens(ui::TPimoEditor& f, std::vector<std::pair<int, std::strin
     ui::DocumentAccess::Of(f).Replace(replacement, "Screens set up.");
 }
 
-// The window as the program shows it, with the test's dialog service.
+// A settings folder of this test program's own, so no test reads or writes
+// the user's settings (the recent files); removed when the program ends.
+inline QString ScratchSettingsFolder() {
+    static QTemporaryDir folder;
+    return folder.path();
+}
+
+// The window as the program shows it, with the test's dialog service. Its
+// settings live in `settingsFolder`, by default the program's scratch folder.
 class EditorUnderTest {
   public:
-    EditorUnderTest() {
+    explicit EditorUnderTest(const QString& settingsFolder = ScratchSettingsFolder()) {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder);
         ui::SetDialogs(&Dialogs);
         Form = std::make_unique<ui::TPimoEditor>();
         Form->show();

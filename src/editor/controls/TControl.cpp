@@ -11,6 +11,8 @@ namespace pimo::ui {
 TControl::TControl(QWidget* parent) : QWidget(parent) {
     // A right press means something to the editor; it opens no menu.
     setContextMenuPolicy(Qt::PreventContextMenu);
+    // Moves without a button reach the control only to go on to its parent.
+    setMouseTracking(true);
 }
 
 class TControl::Dispatch {
@@ -82,6 +84,10 @@ void TControl::mousePressEvent(QMouseEvent* event) {
 }
 
 void TControl::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() == Qt::NoButton) {
+        event->ignore();
+        return;
+    }
     const Dispatch dispatch(this);
     event->accept();
     modifiers_ = event->modifiers();

@@ -18,7 +18,9 @@ enum TDragMode { dmManual, dmAutomatic };
 // at once; the pressed control keeps getting the moves until the release;
 // the release ends the drag (OnEndDrag) before OnMouseUp. Other buttons start
 // no drag, but still raise OnMouseDown and OnMouseUp. X and Y are in the
-// control's own coordinates.
+// control's own coordinates. Moves without a button held raise no event:
+// they go on to the parent (the screen panel, which shows what the pointer
+// is over).
 class TControl : public QWidget {
     Q_OBJECT
   public:
