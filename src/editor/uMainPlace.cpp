@@ -148,11 +148,11 @@ void TPimoEditor::ArmStamp(TImage* Picture) {
     Panel1->setCursor(StampCursor(*Picture));
     ShowSelectionKeys(); // Escape ends the stamp
     SetStatus(Picture->Tag == ikWall
-                  ? tr("Stamp: click the screen to place a wall, or drag along a wall row to "
-                       "draw one; Escape or a right click ends it.")
-                  : tr("Stamp: each click on the screen places a %1; Escape or a right click "
-                       "ends it.")
-                        .arg(Q(KindWords(Picture->Tag)).toLower()));
+                  ? tr("Stamp (Wall): click the screen to place one, or drag along a wall row "
+                       "to draw one; Escape or a right click ends it.")
+                  : tr("Stamp (%1): each click on the screen places one; Escape or a right "
+                       "click ends it.")
+                        .arg(Q(KindWords(Picture->Tag))));
 }
 
 void TPimoEditor::EndStamp() {

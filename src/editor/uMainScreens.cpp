@@ -62,9 +62,10 @@ QMenu* TPimoEditor::ScreenMenu(int Screen) {
                 [command] { RunGuarded(command); });
         // A row with a flag offers its other form too.
         if (!row.FlagMenuText.empty() && row.Run != nullptr)
-            connect(menu->addAction(tr(std::string(row.FlagMenuText).c_str())),
-                    &QAction::triggered, this,
-                    [this, Screen, &row] { RunGuarded([&] { RunScreenCommand(row, Screen, true); }); });
+            connect(menu->addAction(tr(std::string(row.FlagMenuText).c_str())), &QAction::triggered,
+                    this, [this, Screen, &row] {
+                        RunGuarded([&] { RunScreenCommand(row, Screen, true); });
+                    });
     }
     return menu;
 }

@@ -53,7 +53,8 @@ LevelChange LevelDocument::PlaceAt(int kind, int col, int row, int span) {
             op.Change().Notices.push_back(kScreenFull);
         return op.Finish();
     }
-    const std::string place = " placed at (" + std::to_string(col) + "," + std::to_string(row) + ")";
+    const std::string place =
+        " placed at (" + std::to_string(col) + "," + std::to_string(row) + ")";
     if (kind != ikWall) {
         SetShade(added.Slot, 0);
         status.push_back(Numbered("Item", added.Slot, (place + ".").c_str()));

@@ -148,8 +148,8 @@ int PieceRows(const TItemSlot& piece) {
 
 std::string MirrorScreenState(ScreenState& screen, MirrorAxis axis) {
     ItemSlotTable slots = screen.Slots;
-    std::string refusal = axis == MirrorAxis::LeftRight ? MirrorLeftRight(slots)
-                                                        : MirrorUpDown(slots);
+    std::string refusal =
+        axis == MirrorAxis::LeftRight ? MirrorLeftRight(slots) : MirrorUpDown(slots);
     if (refusal.empty())
         screen.Slots = slots;
     return refusal;
@@ -244,8 +244,7 @@ std::string ScreenMirroredMessage(int screen, MirrorAxis axis) {
 }
 
 std::string GroupMirroredMessage(const GroupMirror& mirror, MirrorAxis axis) {
-    std::string text =
-        std::to_string(mirror.Moved.size()) + " mirrored " + MirrorAxisWords(axis);
+    std::string text = std::to_string(mirror.Moved.size()) + " mirrored " + MirrorAxisWords(axis);
     for (int row : mirror.LoneCellRows)
         text += "; " + LoneWallCellMessage(row);
     return text + ".";

@@ -69,10 +69,17 @@ TEST(MirrorScreen, EachPieceTakesItsMirrorPlace) {
         {"first wall row to the third", kUD, {5, 3, 4, ikWall}, {5, 13, 4, ikWall}},
         {"third wall row to the first", kUD, {5, 13, 4, ikWall}, {5, 3, 4, ikWall}},
         {"second wall row stays", kUD, {5, 8, 4, ikWall}, {5, 8, 4, ikWall}},
-        {"palette wall keeps its place in the second row", kUD, {15, 7, 2, ikWall},
+        {"palette wall keeps its place in the second row",
+         kUD,
+         {15, 7, 2, ikWall},
          {15, 7, 2, ikWall}},
-        {"spider, two cells high, at row 1 to 16", kUD, {10, 1, 2, ikSpider}, {10, 16, 2, ikSpider}},
-        {"player start, 139 pixels high: four cells", kUD, {2, 1, 2, ikPlayer},
+        {"spider, two cells high, at row 1 to 16",
+         kUD,
+         {10, 1, 2, ikSpider},
+         {10, 16, 2, ikSpider}},
+        {"player start, 139 pixels high: four cells",
+         kUD,
+         {2, 1, 2, ikPlayer},
          {2, 14, 2, ikPlayer}},
         {"moth at row 13 to 1", kUD, {7, 13, 2, ikMoth}, {7, 1, 2, ikMoth}},
         {"key at row 17 to 1", kUD, {30, 17, 2, ikKeyG}, {30, 1, 2, ikKeyG}},
@@ -92,8 +99,7 @@ TEST(MirrorScreen, EachPieceTakesItsMirrorPlace) {
         EXPECT_EQ(MirrorScreenState(screen, c.Axis), "");
         ScreenState before = screen;
         before.Slots = SlotsOf({c.Before});
-        EXPECT_EQ(EncodeScreen(screen), EncodeScreen(before))
-            << "twice gives the same bytes back";
+        EXPECT_EQ(EncodeScreen(screen), EncodeScreen(before)) << "twice gives the same bytes back";
     }
 }
 
@@ -104,21 +110,33 @@ TEST(MirrorScreen, APieceWithoutAPlaceRefusesTheWholeMirror) {
         TItemSlot Piece;
         const char* Refusal;
     } cases[] = {
-        {"spider over the right edge", kLR, {32, 4, 2, ikSpider},
+        {"spider over the right edge",
+         kLR,
+         {32, 4, 2, ikSpider},
          "Not mirrored: Spider at column 32, row 4 has no place in the mirror image (columns 1 "
          "to 31 only)."},
-        {"moth reaching into the water row", kUD, {7, 15, 2, ikMoth},
+        {"moth reaching into the water row",
+         kUD,
+         {7, 15, 2, ikMoth},
          "Not mirrored: Moth at column 7, row 15 has no place in the mirror image (rows 1 to 13 "
          "only)."},
-        {"item in row 0", kUD, {3, 0, 2, ikKeyM},
+        {"item in row 0",
+         kUD,
+         {3, 0, 2, ikKeyM},
          "Not mirrored: Magenta key at column 3, row 0 has no place in the mirror image (rows 1 "
          "to 17 only)."},
-        {"item in column 0", kLR, {0, 3, 2, ikKeyM},
+        {"item in column 0",
+         kLR,
+         {0, 3, 2, ikKeyM},
          "Not mirrored: Magenta key at column 0, row 3 has no place in the mirror image (columns "
          "1 to 32 only)."},
-        {"wall below the wall rows", kUD, {3, 16, 2, ikWall},
+        {"wall below the wall rows",
+         kUD,
+         {3, 16, 2, ikWall},
          "Not mirrored: Wall at column 3, row 16 lies in no wall row."},
-        {"one-cell wall at column 1 would be a lone cell at column 32", kLR, {1, 8, 1, ikWall},
+        {"one-cell wall at column 1 would be a lone cell at column 32",
+         kLR,
+         {1, 8, 1, ikWall},
          "Not mirrored: the wall cell at column 1 of wall row 2 would be a lone wall cell at "
          "column 32, which a screen string cannot hold."},
     };
@@ -187,12 +205,18 @@ TEST(MirrorGroup, WithinThePlaceTheGroupTakes) {
         Selection Group;
         std::map<int, TItemSlot> Moved; // the slots that change, as they end
     } cases[] = {
-        {"spider and key: columns 10 to 14", kLR, Of({2, 3}),
+        {"spider and key: columns 10 to 14",
+         kLR,
+         Of({2, 3}),
          {{2, {13, 4, 2, ikSpider}}, {3, {10, 6, 2, ikKeyG}}}},
         {"one piece stays where it is", kLR, Of({2}), {}},
-        {"both walls: columns 5 to 21", kLR, Of({1, 4}),
+        {"both walls: columns 5 to 21",
+         kLR,
+         Of({1, 4}),
          {{1, {18, 3, 4, ikWall}}, {4, {5, 13, 2, ikWall}}}},
-        {"walls change rows, items within their own rows", kUD, Of({1, 2, 3, 4, 5}),
+        {"walls change rows, items within their own rows",
+         kUD,
+         Of({1, 2, 3, 4, 5}),
          {{1, {5, 13, 4, ikWall}},
           {2, {10, 11, 2, ikSpider}},
           {3, {14, 10, 2, ikKeyG}},
@@ -215,8 +239,8 @@ TEST(MirrorGroup, WithinThePlaceTheGroupTakes) {
 }
 
 TEST(MirrorGroup, RefusedWhenAPieceWouldLeaveTheScreenOrNothingIsSelected) {
-    const ItemSlotTable slots = SlotsOf(
-        {{1, 1, 2, ikKeyG}, {32, 5, 2, ikSpider}, {7, 15, 2, ikMoth}, {3, 16, 2, ikWall}});
+    const ItemSlotTable slots =
+        SlotsOf({{1, 1, 2, ikKeyG}, {32, 5, 2, ikSpider}, {7, 15, 2, ikMoth}, {3, 16, 2, ikWall}});
     EXPECT_EQ(MirrorGroup(slots, Of({1, 2}), kLR).Refusal,
               "Not mirrored: Green key at column 1, row 1 would leave the screen.");
     EXPECT_EQ(MirrorGroup(slots, Of({1, 3}), kUD).Refusal,
@@ -279,10 +303,12 @@ TEST(MirrorInTheDocument, TheCommandRowMirrorsTheEditedAndAStoredScreenAlike) {
         doc.OpenLevel(level, "read", {});
         const LevelChange edited = row->Run(doc, 1, 0, upDown);
         const LevelChange stored = row->Run(doc, 2, 0, upDown);
-        EXPECT_EQ(edited.StepText, upDown ? "Screen 1 mirrored up-down." : "Screen 1 mirrored "
-                                                                           "left-right.");
-        EXPECT_EQ(stored.StepText, upDown ? "Screen 2 mirrored up-down." : "Screen 2 mirrored "
-                                                                           "left-right.");
+        EXPECT_EQ(edited.StepText, upDown ? "Screen 1 mirrored up-down."
+                                          : "Screen 1 mirrored "
+                                            "left-right.");
+        EXPECT_EQ(stored.StepText, upDown ? "Screen 2 mirrored up-down."
+                                          : "Screen 2 mirrored "
+                                            "left-right.");
         const std::string expected = upDown ? "30C1c0Wk044Od0WeDA" : "30C1c0Wk0O44d0We4M";
         EXPECT_EQ(doc.LevelString(1), expected);
         EXPECT_EQ(doc.LevelString(2), expected);
@@ -362,9 +388,7 @@ std::vector<std::string> RandomStrings(int count) {
 // keeps the links, the colours with their rows and the entries in their order.
 class Places : public ScreenStateLoader {
   public:
-    explicit Places(std::string_view text) : ScreenStateLoader(screen_) {
-        LoadScreen(text, *this);
-    }
+    explicit Places(std::string_view text) : ScreenStateLoader(screen_) { LoadScreen(text, *this); }
     void ColourLetter(int wallRow, int position) override { letters_[position] = wallRow; }
     void ItemEntry(int position) override { entries_.push_back(position); }
 

@@ -157,8 +157,8 @@ struct Allowed {
     bool AutoReturn = false;
     bool Render = false;
     bool Force = false;
-    bool Several = false; // several LEVEL files, and --out-dir when Output is allowed too
-    int Screens = 0;      // how many screen numbers follow LEVEL
+    bool Several = false;       // several LEVEL files, and --out-dir when Output is allowed too
+    int Screens = 0;            // how many screen numbers follow LEVEL
     std::string_view Flag = {}; // a screen command's own option ("--up-down"), if any
 };
 
@@ -677,14 +677,13 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             return Encode(Parse(command, args, {.Output = true}), out, err);
         if (const ScreenCommand* row = FindScreenCommand(command);
             row != nullptr && row->RunOnLevel != nullptr)
-            return RunScreenCommand(
-                *row,
-                Parse(command, args,
-                      {.Output = true,
-                       .Force = true,
-                       .Screens = row->SecondScreen ? 2 : 1,
-                       .Flag = row->Flag}),
-                out, err);
+            return RunScreenCommand(*row,
+                                    Parse(command, args,
+                                          {.Output = true,
+                                           .Force = true,
+                                           .Screens = row->SecondScreen ? 2 : 1,
+                                           .Flag = row->Flag}),
+                                    out, err);
         if (command == "render")
             return Render(Parse(command, args, {.Output = true, .Render = true, .Several = true}),
                           err);
