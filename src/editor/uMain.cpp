@@ -18,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLineEdit>
 
 namespace pimo::ui {
@@ -35,6 +36,8 @@ bool ShowsAnotherScreen(const LevelChange& change) {
 } // namespace
 
 TPimoEditor::~TPimoEditor() {
+    if (placing_.Dragging)
+        QGuiApplication::restoreOverrideCursor(); // a palette drag cut short
     SetEndProgram(nullptr);
     if (Journal != nullptr)
         SetBeforeDialog(nullptr);
