@@ -70,28 +70,26 @@ LevelCommandResult MirrorOnLevel(ScreenStrings& screens, int screen, int, bool u
 }
 
 constexpr std::array<ScreenCommand, 7> kCommands{{
-    {"copy", "Copy screen", "", false, false, "", "", nullptr, nullptr, "", ""},
-    {"paste", "Paste screen", "", false, false, "", "", nullptr, nullptr, "", ""},
+    {"copy", "Copy screen", "", false, false, "", "", nullptr, nullptr},
+    {"paste", "Paste screen", "", false, false, "", "", nullptr, nullptr},
     {"clear", "Clear screen",
      "      Takes the walls, items and water bar off screen N (1..20); its\n"
      "      links and colours stay.\n",
-     false, false, "", "", ClearRun, ClearOnLevel, "", ""},
+     false, false, "", "", ClearRun, ClearOnLevel},
     {"swap", "Swap with screen N…",
      "      Screens A and B (1..20) exchange numbers, and every neighbour link in\n"
      "      the level that names either of them is rewritten, so each link still\n"
      "      leads to the same screen.\n",
-     true, true, "Swap with screen", "Swap screen %1 with screen (1 to 20):", SwapRun, SwapOnLevel,
-     "", ""},
+     true, true, "Swap with screen", "Swap screen %1 with screen (1 to 20):", SwapRun, SwapOnLevel},
     {"move", "Move to screen N…",
      "      Screen A takes number B and the screens between shift by one towards\n"
      "      A, links rewritten the same way. Links that name no screen of 1..20\n"
      "      are left as they are.\n",
-     true, false, "Move to screen", "Move screen %1 to screen (1 to 20):", MoveRun, MoveOnLevel, "",
-     ""},
+     true, false, "Move to screen", "Move screen %1 to screen (1 to 20):", MoveRun, MoveOnLevel},
     {"duplicate", "Duplicate",
      "      Copies screen N (1..20), its links cleared, into the first empty\n"
      "      (\"0000\") screen.\n",
-     false, false, "", "", DuplicateRun, DuplicateOnLevel, "", ""},
+     false, false, "", "", DuplicateRun, DuplicateOnLevel},
     {"mirror", "Mirror left-right",
      "      Mirrors screen N (1..20) left-right: each wall and item keeps its rows\n"
      "      and takes the mirrored columns. --up-down mirrors it up-down: the\n"

@@ -44,8 +44,8 @@ struct ScreenCommand {
     // An option of the command that makes it do its other form: pimo-level's
     // "--up-down", offered in the menus as a second entry with FlagMenuText.
     // Empty for a command without one.
-    std::string_view Flag;
-    std::string_view FlagMenuText;
+    std::string_view Flag = {};
+    std::string_view FlagMenuText = {};
 };
 
 // Every screen command, in the menus' order.
