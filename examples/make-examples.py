@@ -20,7 +20,7 @@ def screen(number, up=0, right=0, down=0, left=0, colours=(2, 10, 3), water=Fals
 
 
 LEVELS = {
-    # Four screens in a square: every kind of item once somewhere.
+    # Four screens in a square: every kind of item somewhere, a victim on two.
     "first-steps": [
         screen(1, right=2, down=3, colours=(0, 10, 3),
                walls=[(1, 1, 6), (1, 12, 9), (1, 27, 6), (2, 8, 7), (2, 22, 4),

@@ -1,4 +1,4 @@
-// fuzz_tool: the "check", "decode", "swap" and "move" commands of pimo-level
+// fuzz_tool: the "check" (in its three formats), "decode", "swap" and "move" commands of pimo-level
 // on arbitrary level files, and "encode" on the same bytes read as JSON (deep nesting,
 // duplicate keys, numbers out of range, line breaks in screen strings).
 //
@@ -9,7 +9,8 @@
 //
 // What must hold for any file: neither command crashes, throws or reads out of
 // bounds, and each ends with 0 or 1: the arguments are always right, so a 2
-// (bad arguments) would be wrong whatever the file holds.
+// (bad arguments) would be wrong whatever the file holds. The JSON and SARIF
+// reports of check are valid JSON whatever the file holds.
 
 #include "FuzzCheck.h"
 
@@ -25,6 +26,8 @@
 #include <vector>
 
 #include "Commands.h"
+
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -60,13 +63,21 @@ class FuzzFile {
     std::string path_;
 };
 
-void Run(const std::vector<std::string>& args, std::string_view input) {
+std::string Run(const std::vector<std::string>& args, std::string_view input) {
     std::ostringstream out;
     std::ostringstream err;
     const int status = pimo::tool::RunTool(args, out, err);
     PIMO_FUZZ_CHECK(status == 0 || status == 1, PrintEscaped("input", input),
                     std::fprintf(stderr, "  %s returned %d\n", args[0].c_str(), status),
                     PrintEscaped("error output", err.str()));
+    return out.str();
+}
+
+void RunReport(const char* format, const std::string& file, std::string_view input) {
+    const std::string report = Run({"check", "--format", format, file}, input);
+    PIMO_FUZZ_CHECK(nlohmann::json::accept(report), PrintEscaped("input", input),
+                    std::fprintf(stderr, "  check --format %s wrote no JSON\n", format),
+                    PrintEscaped("report", report));
 }
 
 } // namespace
@@ -76,6 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     file.Write(bytes);
     Run({"check", file.Path()}, bytes);
+    RunReport("json", file.Path(), bytes);
+    RunReport("sarif", file.Path(), bytes);
     Run({"decode", file.Path()}, bytes);
     Run({"encode", file.Path()}, bytes);
     Run({"swap", file.Path(), "10", "3"}, bytes);

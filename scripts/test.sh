@@ -10,8 +10,8 @@
 #                              at -O3), then the whole suite under AddressSanitizer and
 #                              UndefinedBehaviorSanitizer ("asan"), then each
 #                              fuzz target for FUZZ_SECONDS (default 60, "fuzz")
-#   scripts/test.sh --quick    the format and layer checks, "default", the
-#                              package and "engine-only" only
+#   scripts/test.sh --quick    the same without the release build, the
+#                              sanitizer run and fuzzing
 # Warnings fail every build here: PIMO_WERROR=ON unless the environment says
 # PIMO_WERROR=OFF; sanitize.sh and fuzz.sh take it from the environment too.
 # Environment: JOBS (default: number of cores), FUZZ_SECONDS,
@@ -20,8 +20,24 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+usage() {
+  cat <<'EOF'
+Usage: scripts/test.sh [--quick]
+Builds everything and runs every test, installing missing Debian packages
+first: the format and layer checks, the "default" preset with its tests and
+the Debian package, the "engine-only" preset (no Qt) with its tests, the
+"release" build, the whole suite under AddressSanitizer and
+UndefinedBehaviorSanitizer, and each fuzz target for FUZZ_SECONDS (60).
+--quick leaves out the release build, the sanitizer run and fuzzing.
+EOF
+}
 quick=false
-[ "${1:-}" = "--quick" ] && quick=true
+case "${1:-}" in
+  "") ;;
+  --quick) quick=true ;;
+  --help | -h) usage; exit 0 ;;
+  *) usage >&2; exit 2 ;;
+esac
 
 scripts/setup-deps.sh
 

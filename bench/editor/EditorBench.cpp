@@ -1,6 +1,7 @@
 // How fast the window answers the user: a tab change between full screens, a
-// level load, one mouse move on a dragged item, and placing items with and
-// without the picture cache. Run offscreen from the repository's root (for Pic):
+// level load, one mouse move on a dragged item, a whole drag and drop, and
+// placing items with and without the picture cache. Run offscreen from the
+// repository's root (for Pic):
 //   QT_QPA_PLATFORM=offscreen build-release/bench/editor/editor_bench
 #include "DocumentAccess.h"
 #include "controls/DialogService.h"
@@ -12,6 +13,7 @@
 #include "level/HexDigit.h"
 #include "level/ItemKind.h"
 #include "level/LevelDocument.h"
+#include "level/PanelGrid.h"
 #include "level/PiecesClipboard.h"
 #include "level/Selection.h"
 #include "level/SelectionWords.h"
@@ -24,6 +26,10 @@
 #include <QWindow>
 
 #include <benchmark/benchmark.h>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <memory>
 
@@ -165,6 +171,33 @@ void BM_DragMove(benchmark::State& state) {
 }
 BENCHMARK(BM_DragMove)->Unit(benchmark::kMicrosecond);
 
+// A whole drag of an item on a full screen, handled and repainted: the press,
+// one move by a cell (right, then back left), and the release, whose drop is
+// a step of the document that the window follows.
+void BM_DragAndDropItem(benchmark::State& state) {
+    auto form = ShownEditor();
+    form->LoadScreen(FullScreen(0, 0, 3));
+    form->ClearItem(100); // room for the dragged spider
+    const int slot = form->AddItem(ikSpider, 10, 5, 2);
+    Settle();
+    QWindow* window = form->windowHandle();
+    int dx = -kCellSize;
+    for (auto _ : state) {
+        dx = -dx;
+        const QRect at = form->SlotControls[static_cast<std::size_t>(slot)]->geometry();
+        const QPoint from = form->Panel1->mapTo(form.get(), at.center());
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
+        QTest::mouseMove(window, from + QPoint(dx, 0));
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, from + QPoint(dx, 0));
+        Settle();
+    }
+    // Each drop is one cell from the one before: right after an odd count.
+    const TItemSlot& spider = form->ItemSlots[slot];
+    if (spider.Kind != ikSpider || spider.Col != (dx > 0 ? 11 : 10) || spider.Row != 5)
+        qFatal("the dragged spider is not where its last drop put it");
+}
+BENCHMARK(BM_DragAndDropItem)->Unit(benchmark::kMicrosecond);
+
 // Placing 70 items: pictures decoded once and reused, against decoded at every item.
 void BM_PlaceItems(benchmark::State& state) {
     auto form = ShownEditor();
@@ -197,11 +230,34 @@ void BM_UndoRedoOnFullScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_UndoRedoOnFullScreen)->Unit(benchmark::kMillisecond);
 
+// The bytes of the heap in use (glibc's count for the main thread), to set
+// the history's own count of its memory against what it really takes; 0
+// where the library does not say.
+std::size_t HeapInUse() {
+#if defined(__GLIBC__)
+    return mallinfo2().uordblks;
+#else
+    return 0;
+#endif
+}
+
+void SetMemoryCounters(benchmark::State& state, std::size_t bytes, std::size_t heapBefore,
+                       std::size_t heapAfter) {
+    constexpr double kMB = 1024.0 * 1024.0;
+    state.counters["MB"] = static_cast<double>(bytes) / kMB;
+    // What the heap held more at the end: the history, and the level's own state.
+    state.counters["heap MB"] =
+        heapAfter >= heapBefore ? static_cast<double>(heapAfter - heapBefore) / kMB : 0.0;
+}
+
 // The memory that 1,000 steps on full screens hold (counter "MB"): every
 // step moves a wall or an item, and every tenth changes screen with a link.
 void BM_UndoMemoryOfFullScreens(benchmark::State& state) {
     std::size_t bytes = 0;
+    std::size_t heapBefore = 0;
+    std::size_t heapAfter = 0;
     for (auto _ : state) {
+        heapBefore = HeapInUse();
         LevelDocument document;
         document.SetColourDefaults();
         ScreenStrings level;
@@ -218,26 +274,31 @@ void BM_UndoMemoryOfFullScreens(benchmark::State& state) {
             document.DropItem(slot, (step * 40) % 1240, (step * 7) % 600);
         }
         bytes = document.History().Bytes();
+        heapAfter = HeapInUse();
         benchmark::DoNotOptimize(bytes);
     }
-    state.counters["MB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
+    SetMemoryCounters(state, bytes, heapBefore, heapAfter);
 }
 BENCHMARK(BM_UndoMemoryOfFullScreens)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The memory of 1,000 steps that each move one item (counter "MB"; at most 0.5).
 void BM_UndoMemoryOfOneItemMoves(benchmark::State& state) {
     std::size_t bytes = 0;
+    std::size_t heapBefore = 0;
+    std::size_t heapAfter = 0;
     for (auto _ : state) {
         LevelDocument document;
         document.SetColourDefaults();
         document.PlaceFromPalette(ikSpider);
         const std::size_t before = document.History().Bytes();
+        heapBefore = HeapInUse();
         for (int step = 0; step < UndoHistory::kMaxSteps; ++step)
             document.DropItem(1, 40 * (step % 30), 40 * (step % 15));
         bytes = document.History().Bytes() - before;
+        heapAfter = HeapInUse();
         benchmark::DoNotOptimize(bytes);
     }
-    state.counters["MB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
+    SetMemoryCounters(state, bytes, heapBefore, heapAfter);
 }
 BENCHMARK(BM_UndoMemoryOfOneItemMoves)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -245,7 +306,10 @@ BENCHMARK(BM_UndoMemoryOfOneItemMoves)->Unit(benchmark::kMillisecond)->Iteration
 // last (counter "MB"; the history holds at most 32).
 void BM_UndoMemoryOfLoads(benchmark::State& state) {
     std::size_t bytes = 0;
+    std::size_t heapBefore = 0;
+    std::size_t heapAfter = 0;
     for (auto _ : state) {
+        heapBefore = HeapInUse();
         LevelDocument document;
         document.SetColourDefaults();
         for (int load = 0; load < 1000; ++load) {
@@ -255,9 +319,10 @@ void BM_UndoMemoryOfLoads(benchmark::State& state) {
             document.OpenLevel(level, "File read.", {});
         }
         bytes = document.History().Bytes();
+        heapAfter = HeapInUse();
         benchmark::DoNotOptimize(bytes);
     }
-    state.counters["MB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
+    SetMemoryCounters(state, bytes, heapBefore, heapAfter);
 }
 BENCHMARK(BM_UndoMemoryOfLoads)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -1,21 +1,26 @@
 // engine_bench: the screen codec, the level file, the export, the
-// auto-return pass and the group rules on full screens (100 walls and items
-// each), with baselines measured in the same run: copying a string of the
-// same length, copying the level's 20 strings, copying a screen's 100 slots.
+// auto-return pass, the group rules and the level check on full screens (100
+// walls and items each) and the level document's transactions on an empty and
+// a full level, with baselines measured in the same run: copying a string of
+// the same length, copying the level's 20 strings, copying a screen's 100 slots.
 // After the usual table it prints every figure as a ratio to its baseline.
 // docs/performance.md ("Engine") has the commands and figures.
 
 #include "level/AutoReturn.h"
 #include "level/GroupRules.h"
 #include "level/ItemKind.h"
+#include "level/LevelDocument.h"
 #include "level/Mirror.h"
 #include "level/NeighbourPreviews.h"
+#include "level/PanelGrid.h"
 #include "level/PiecesClipboard.h"
 #include "level/ScreenEncoder.h"
 #include "level/ScreenOperations.h"
 #include "level/ScreenStateLoader.h"
 #include "level/Selection.h"
 #include "level/SelectionWords.h"
+#include "levelcheck/DocumentCheck.h"
+#include "levelcheck/LevelChecker.h"
 #include "levelfile/AsmExport.h"
 #include "levelfile/FileAccess.h"
 #include "levelfile/LevelFile.h"
@@ -400,6 +405,214 @@ void MirrorSelectionOfFullScreen(benchmark::State& state) {
 }
 BENCHMARK(MirrorSelectionOfFullScreen);
 
+// The level check of the level being edited (DocumentCheck) after one item
+// of screen 1 moved one cell: that screen encoded and checked again, then the
+// level-wide rules over the 20 screens' summaries. Each full screen has doors
+// without keys, keys without doors and a string the export cuts, screen 1 no
+// player start: the check finds 61 problems each time. The move alone is measured beside it; the
+// re-check is the difference.
+struct EditedFullLevel {
+    LevelDocument Document;
+    DocumentCheck Check{Document};
+    int Slot = 0; // an item of screen 1
+
+    EditedFullLevel() {
+        Document.SetColourDefaults();
+        Document.OpenLevel(LinkedLevel(), "Load", {});
+        for (int slot = 1; slot <= ItemSlotTable::kSlotCount && Slot == 0; ++slot)
+            if (Document.Slots()[slot].Kind != ikWall && Document.Slots()[slot].Kind != 0)
+                Slot = slot;
+        if (Slot == 0 || Check.Findings().size() != 61)
+            BadFixture("the full level does not have its 61 findings");
+    }
+    // One cell right, then back.
+    void Move(int k) {
+        const TItemSlot& item = Document.Slots()[Slot];
+        Document.DropItem(Slot, (item.Col - 1 + (k % 2 == 0 ? 1 : -1)) * 40, (item.Row - 1) * 40);
+    }
+};
+
+void MoveOneItemOfAFullLevel(benchmark::State& state) {
+    EditedFullLevel level;
+    int k = 0;
+    for (auto _ : state)
+        level.Move(k++);
+}
+BENCHMARK(MoveOneItemOfAFullLevel);
+
+void MoveOneItemAndCheckTheLevel(benchmark::State& state) {
+    EditedFullLevel level;
+    const int checked = level.Check.ScreensChecked();
+    int k = 0;
+    for (auto _ : state) {
+        level.Move(k++);
+        benchmark::DoNotOptimize(level.Check.Findings().data());
+    }
+    if (level.Check.ScreensChecked() - checked != k)
+        state.SkipWithError("more than the moved screen was checked again");
+}
+BENCHMARK(MoveOneItemAndCheckTheLevel);
+
+// The engine's part alone: one screen's new string taken, the findings collected.
+void CheckOneChangedScreenOfAFullLevel(benchmark::State& state) {
+    LevelChecker checker;
+    checker.TakeAll(LinkedLevel());
+    checker.Findings();
+    ScreenState moved = FullScreen(1);
+    moved.Neighbours = {0, 2, 0, 0};
+    moved.Slots[40].Col += 1;
+    const std::string variants[] = {EncodeScreen(moved), LinkedLevel()[1]};
+    int k = 0;
+    for (auto _ : state) {
+        checker.Take(1, variants[k++ % 2]);
+        benchmark::DoNotOptimize(checker.Findings().data());
+    }
+}
+BENCHMARK(CheckOneChangedScreenOfAFullLevel);
+
+// A level file of 20 full screens checked whole, as `pimo-level check` does.
+void CheckLevelFileOf20FullScreens(benchmark::State& state) {
+    const LevelFileContent level = ParseLevelFile(LevelBytes());
+    for (auto _ : state) {
+        std::vector<LevelFinding> findings = CheckLevel(level);
+        benchmark::DoNotOptimize(findings.data());
+    }
+}
+BENCHMARK(CheckLevelFileOf20FullScreens);
+
+// The level document's transactions: one item moved, the move undone, and an
+// item refused, on an empty level and on the level of 20 full screens. Each
+// costs what the change costs: the full level's figures are set against the
+// empty level's.
+
+enum class DocumentLevel { Empty, OneFullScreen, Full };
+
+// A document with an item to move (MovedSlot) and a victim, so that a second
+// victim is refused. Empty: a new level, the spider and the victim placed
+// from the palette. Full: the linked level of 20 full screens opened, screen
+// 1 (100 walls and items) being edited, its last item replaced by a victim.
+// OneFullScreen: the same screen 1, the other 19 screens empty.
+struct DocumentFixture {
+    LevelDocument Document;
+    int MovedSlot = 0;
+
+    explicit DocumentFixture(DocumentLevel level) {
+        Document.SetColourDefaults();
+        if (level == DocumentLevel::Empty) {
+            Document.PlaceFromPalette(ikSpider);
+            Document.PlaceFromPalette(ikVictim);
+            MovedSlot = 1;
+        } else {
+            ScreenStrings screens = LinkedLevel();
+            if (level == DocumentLevel::OneFullScreen)
+                for (int k = 2; k <= ScreenStrings::kScreenCount; ++k)
+                    screens[k] = "0000";
+            Document.OpenLevel(screens, "File read.", {});
+            Document.ClearItem(ItemSlotTable::kSlotCount);
+            Document.PlaceFromPalette(ikVictim);
+            MovedSlot = kWallRowCount * 10 + 1; // the first item after the 30 walls
+        }
+        const ItemSlotTable& slots = Document.Slots();
+        const int taken = level == DocumentLevel::Empty ? 2 : ItemSlotTable::kSlotCount;
+        if (slots.OccupiedCount() != taken || !slots.HasKind(ikVictim))
+            BadFixture("the document's screen is not as the benchmark needs it");
+        const int moved = slots[MovedSlot].Kind;
+        if (moved == 0 || moved == ikWall || moved == ikVictim)
+            BadFixture("the slot to move holds no item");
+    }
+
+    // Drops the item one cell left or right of where the previous drop put it.
+    void Move(int step) { Document.DropItem(MovedSlot, 400 + kCellSize * (step % 2), 200); }
+};
+
+const char* LevelLabel(DocumentLevel level) {
+    switch (level) {
+    case DocumentLevel::Empty:
+        return "empty level";
+    case DocumentLevel::OneFullScreen:
+        return "screen 1 full, 19 empty";
+    case DocumentLevel::Full:
+        break;
+    }
+    return "20 full screens";
+}
+
+// One item dropped one cell away: a step of the history (which, full, drops
+// its oldest step at each new one).
+void DocumentMoveOneItem(benchmark::State& state, DocumentLevel level) {
+    DocumentFixture fixture(level);
+    int step = 0;
+    for (auto _ : state) {
+        fixture.Move(++step);
+        benchmark::ClobberMemory();
+    }
+    if (fixture.Document.Slots()[fixture.MovedSlot].Row == 0)
+        BadFixture("the moved item left the level");
+    state.SetLabel(LevelLabel(level));
+}
+BENCHMARK_CAPTURE(DocumentMoveOneItem, empty, DocumentLevel::Empty);
+BENCHMARK_CAPTURE(DocumentMoveOneItem, full, DocumentLevel::Full);
+
+// The undo of one such move: a history of 1,000 moves undone one by one,
+// redone (untimed) when none is left.
+void DocumentUndoOneMove(benchmark::State& state, DocumentLevel level) {
+    DocumentFixture fixture(level);
+    for (int step = 1; step <= UndoHistory::kMaxSteps; ++step)
+        fixture.Move(step);
+    LevelDocument& document = fixture.Document;
+    for (auto _ : state) {
+        if (!document.CanUndo()) {
+            state.PauseTiming();
+            while (document.CanRedo())
+                document.Redo();
+            state.ResumeTiming();
+        }
+        LevelChange undone = document.Undo();
+        benchmark::DoNotOptimize(&undone);
+    }
+    state.SetLabel(LevelLabel(level));
+}
+BENCHMARK_CAPTURE(DocumentUndoOneMove, empty, DocumentLevel::Empty);
+BENCHMARK_CAPTURE(DocumentUndoOneMove, full, DocumentLevel::Full);
+
+// A second victim refused: nothing changes, nothing is recorded. The rule
+// looks for a victim among the screen's slots, so a full screen costs more
+// than an empty one whatever the rest of the level holds (OneFullScreen).
+void DocumentRefusedItem(benchmark::State& state, DocumentLevel level) {
+    DocumentFixture fixture(level);
+    const int steps = fixture.Document.History().UndoCount();
+    for (auto _ : state) {
+        LevelChange refused = fixture.Document.AddItem(ikVictim, 10, 5, 2);
+        benchmark::DoNotOptimize(&refused);
+    }
+    if (fixture.Document.History().UndoCount() != steps)
+        BadFixture("the refused victim made a step");
+    state.SetLabel(LevelLabel(level));
+}
+BENCHMARK_CAPTURE(DocumentRefusedItem, empty, DocumentLevel::Empty);
+BENCHMARK_CAPTURE(DocumentRefusedItem, onefull, DocumentLevel::OneFullScreen);
+BENCHMARK_CAPTURE(DocumentRefusedItem, full, DocumentLevel::Full);
+
+// The undo of the one move made since the level was saved, and its redo:
+// the undo brings the level back to the saved one.
+void DocumentUndoRedoToSaved(benchmark::State& state, DocumentLevel level) {
+    DocumentFixture fixture(level);
+    LevelDocument& document = fixture.Document;
+    document.MarkSaved();
+    fixture.Move(1);
+    for (auto _ : state) {
+        LevelChange undone = document.Undo();
+        benchmark::DoNotOptimize(&undone);
+        LevelChange redone = document.Redo();
+        benchmark::DoNotOptimize(&redone);
+    }
+    if (!document.IsModified())
+        BadFixture("the redo did not make the level modified again");
+    state.SetLabel(LevelLabel(level));
+}
+BENCHMARK_CAPTURE(DocumentUndoRedoToSaved, empty, DocumentLevel::Empty);
+BENCHMARK_CAPTURE(DocumentUndoRedoToSaved, full, DocumentLevel::Full);
+
 // The benchmarks in the order of the ratio table, each with the baseline it
 // is set against (none for the baselines themselves).
 struct TableRow {
@@ -422,6 +635,10 @@ constexpr TableRow kTable[] = {
     {"AutoReturnPassWrites19Links", "Baseline_CopyLevelStrings"},
     {"SwapFirstAndLastScreen", "Baseline_CopyLevelStrings"},
     {"MoveFirstScreenToTheEnd", "Baseline_CopyLevelStrings"},
+    {"MoveOneItemOfAFullLevel", "Baseline_CopyLevelStrings"},
+    {"MoveOneItemAndCheckTheLevel", "Baseline_CopyLevelStrings"},
+    {"CheckOneChangedScreenOfAFullLevel", "Baseline_CopyLevelStrings"},
+    {"CheckLevelFileOf20FullScreens", "Baseline_CopyLevelStrings"},
     {"SaveLevelFileOf20FullScreens", nullptr, true},
     {"WriteRecoveryFileOf20FullScreens", "SaveLevelFileOf20FullScreens", true},
     {"Baseline_CopySlotTable", nullptr},
@@ -431,6 +648,17 @@ constexpr TableRow kTable[] = {
     {"MirrorFullScreenLeftRight", "Baseline_CopySlotTable"},
     {"MirrorFullScreenUpDown", "Baseline_CopySlotTable"},
     {"MirrorSelectionOfFullScreen", "Baseline_CopySlotTable"},
+
+    {"DocumentMoveOneItem/empty", "Baseline_CopyLevelStrings"},
+    {"DocumentMoveOneItem/full", "DocumentMoveOneItem/empty"},
+    {"DocumentUndoOneMove/empty", "Baseline_CopyLevelStrings"},
+    {"DocumentUndoOneMove/full", "DocumentUndoOneMove/empty"},
+    {"DocumentRefusedItem/empty", "Baseline_CopyLevelStrings"},
+    {"DocumentRefusedItem/full", "DocumentRefusedItem/empty"},
+    {"DocumentRefusedItem/onefull", "DocumentRefusedItem/empty"},
+    {"DocumentRefusedItem/full", "DocumentRefusedItem/onefull"},
+    {"DocumentUndoRedoToSaved/empty", "Baseline_CopyLevelStrings"},
+    {"DocumentUndoRedoToSaved/full", "DocumentUndoRedoToSaved/empty"},
 };
 
 // The console table, then each benchmark's CPU time as a multiple of its
@@ -471,6 +699,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
             }
             std::fprintf(out, "%-32s %12.1f  %-28s %8.2f  (%s)\n", row.Name, time, row.Baseline,
                          time / Time(row.Baseline, row.Wall), kind);
+        }
+        // The level check's own share of a move: the difference of the two.
+        if (Has("MoveOneItemAndCheckTheLevel") && Has("MoveOneItemOfAFullLevel") &&
+            Has("Baseline_CopyLevelStrings")) {
+            const double recheck =
+                Time("MoveOneItemAndCheckTheLevel", false) - Time("MoveOneItemOfAFullLevel", false);
+            std::fprintf(out, "%-32s %12.1f  %-28s %8.2f  (CPU, the difference)\n",
+                         "RecheckAfterOneItemMove", recheck, "Baseline_CopyLevelStrings",
+                         recheck / Time("Baseline_CopyLevelStrings", false));
         }
     }
 

@@ -1,4 +1,5 @@
 #include "DiskWatch.h"
+#include "FileNameText.h"
 
 #include "levelfile/FileAccess.h"
 
@@ -8,7 +9,7 @@ namespace pimo::ui {
 
 namespace {
 QString NativeName(const QString& typedName) {
-    return QString::fromStdString(NativePath(typedName.toStdString()));
+    return FileNameText(NativePath(FileNameBytes(typedName)));
 }
 } // namespace
 
@@ -34,7 +35,7 @@ void DiskWatch::Forget() {
 DiskState DiskWatch::Check() const {
     if (name_.isEmpty())
         return DiskState::Same;
-    return CompareWithDisk(record_, name_.toStdString()).State;
+    return CompareWithDisk(record_, FileNameBytes(name_)).State;
 }
 
 void DiskWatch::WatchPaths() {
@@ -51,13 +52,18 @@ void DiskWatch::WatchPaths() {
 }
 
 void DiskWatch::Look() {
+    Compare();
+    emit Looked();
+}
+
+void DiskWatch::Compare() {
     if (name_.isEmpty())
         return;
     // A replace by rename drops the file from the watch: watch the name again.
     const QFileInfo file(NativeName(name_));
     if (file.exists() && !watcher_.files().contains(file.absoluteFilePath()))
         watcher_.addPath(file.absoluteFilePath());
-    const DiskCheck check = CompareWithDisk(record_, name_.toStdString());
+    const DiskCheck check = CompareWithDisk(record_, FileNameBytes(name_));
     if (check.State != DiskState::Changed)
         return;
     if (reported_.Exists && reported_.Size == check.Now.Size && reported_.Hash == check.Now.Hash)

@@ -22,15 +22,20 @@ class DiskWatch : public QObject {
     void Forget();
 
     QString Name() const { return name_; } // empty when nothing is recorded
+    FileRecord Recorded() const { return record_; }
     // The file on disk now against the record (Same when nothing is recorded).
     DiskState Check() const;
 
   signals:
     // Another program wrote other bytes to the file: once per change.
     void ChangedOnDisk(const QString& typedName);
+    // The file system reported a change of the file or its folder, and the
+    // watch has compared the file with its record (whether it told or not).
+    void Looked();
 
   private:
     void Look();
+    void Compare();
     void WatchPaths();
 
     QFileSystemWatcher watcher_;

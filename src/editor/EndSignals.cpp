@@ -1,5 +1,7 @@
 #include "EndSignals.h"
 
+#include "levelfile/FileAccess.h"
+
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -29,6 +31,9 @@ constexpr std::initializer_list<int> kEndSignals{SIGTERM, SIGHUP, SIGINT};
 } // namespace
 
 EndSignals::EndSignals(QObject* parent) : QObject(parent) {
+    // SIGXFSZ would end the editor at a write past the file size limit, the
+    // change lost: ignored, the write fails and is reported instead.
+    ReportFileSizeLimitAsWriteError();
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets_) != 0)
         return; // without the pair the signals keep their default action
     ::fcntl(sockets_[0], F_SETFL, ::fcntl(sockets_[0], F_GETFL) | O_NONBLOCK);

@@ -11,7 +11,9 @@ namespace pimo::ui {
 // keep the user's work before it ends. The handler only writes the signal's
 // number to a socket pair, which is all a handler may safely do; the event
 // loop reads it. A signal the editor was started with ignored (nohup) stays
-// ignored. One watcher per process: a second one takes the signals over.
+// ignored. SIGXFSZ (a write past `ulimit -f`) is ignored, so that write fails
+// with "File too large" and is reported. One watcher per process: a second
+// one takes the signals over.
 class EndSignals : public QObject {
     Q_OBJECT
   public:

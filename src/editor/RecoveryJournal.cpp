@@ -8,7 +8,11 @@
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,41 +60,71 @@ void RecoveryJournal::Flush() {
     Write();
 }
 
+void RecoveryJournal::Failed(const QString& reason) {
+    lastError_ = folder_.isEmpty()
+                     ? tr("Recovery file cannot be written: %1.").arg(reason)
+                     : tr("Recovery file cannot be written: %1: %2.").arg(folder_, reason);
+    due_ = true; // tried again at the next change
+    if (told_)
+        return;
+    told_ = true;
+    emit CannotWrite(lastError_);
+}
+
 bool RecoveryJournal::Claim() {
     if (lock_ != nullptr)
         return true;
     if (folder_.isEmpty()) {
-        lastError_ = tr("No folder for recovery files: neither XDG_STATE_HOME nor HOME is set.");
+        Failed(tr("no folder for it, since neither XDG_STATE_HOME nor HOME is set"));
         return false;
     }
-    // The folder and the state folder above it, for the user only.
-    if (!QDir().mkpath(folder_)) {
-        lastError_ = tr("Cannot create the folder %1 for recovery files.").arg(folder_);
+    const QByteArray native = QFile::encodeName(folder_);
+    std::error_code error;
+    std::filesystem::create_directories(native.toStdString(), error);
+    struct stat info {};
+    if (::stat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        const int why = ::stat(native.constData(), &info) == 0 ? ENOTDIR : error.value();
+        Failed(QString::fromLocal8Bit(std::strerror(why != 0 ? why : errno)));
         return false;
     }
-    ::chmod(QFile::encodeName(folder_).constData(), 0700);
+    // The folder, for the user only; one that others may write to could
+    // have the journal replaced under the editor.
+    ::chmod(native.constData(), 0700);
+    if (const std::string untrusted = UntrustedFolder(native.toStdString()); !untrusted.empty()) {
+        Failed(QString::fromStdString(untrusted));
+        return false;
+    }
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString base = QStringLiteral("%1/editor-%2-%3")
                                  .arg(folder_)
                                  .arg(QCoreApplication::applicationPid())
                                  .arg(QDateTime::currentMSecsSinceEpoch() + attempt);
+        if (QFile::exists(base + QStringLiteral(".recovery")))
+            continue;
         auto lock = std::make_unique<QLockFile>(base + QStringLiteral(".recovery.lock"));
         lock->setStaleLockTime(0);
-        if (QFile::exists(base + QStringLiteral(".recovery")) || !lock->tryLock(0))
-            continue;
-        lock_ = std::move(lock);
-        path_ = base + QStringLiteral(".recovery");
-        return true;
+        errno = 0;
+        if (lock->tryLock(0)) {
+            lock_ = std::move(lock);
+            path_ = base + QStringLiteral(".recovery");
+            return true;
+        }
+        const int why = errno;
+        if (lock->error() == QLockFile::LockFailedError)
+            continue; // that name is taken: the next one
+        Failed(lock->error() == QLockFile::PermissionError
+                   ? QString::fromLocal8Bit(std::strerror(EACCES))
+               : why != 0 ? QString::fromLocal8Bit(std::strerror(why))
+                          : tr("its lock file cannot be made"));
+        return false;
     }
-    lastError_ = tr("Cannot lock a recovery file in %1.").arg(folder_);
+    Failed(tr("no free name for it"));
     return false;
 }
 
 void RecoveryJournal::Write() {
-    if (!Claim()) {
-        due_ = true;
+    if (!Claim())
         return;
-    }
     RecoveryRecord record = snapshot_();
     record.Time = QDateTime::currentSecsSinceEpoch();
     if (BeforeWrite)
@@ -98,10 +132,10 @@ void RecoveryJournal::Write() {
     try {
         WritePrivateFile(QFile::encodeName(path_).toStdString(), RecoveryFileBytes(record));
         lastError_.clear();
+        told_ = false;
         ++writes_;
     } catch (const FileError& e) {
-        lastError_ = QString::fromStdString(e.what());
-        due_ = true; // tried again at the next change
+        Failed(QString::fromStdString(e.Reason().empty() ? e.what() : e.Reason()));
     }
 }
 
@@ -120,14 +154,22 @@ std::vector<RecoveryJournal::Orphan> RecoveryJournal::FindOrphans(const QString&
     std::vector<Orphan> orphans;
     if (folder.isEmpty())
         return orphans;
-    for (FoundRecovery& found : FindRecoveryFiles(QFile::encodeName(folder).toStdString())) {
-        auto lock = std::make_shared<QLockFile>(QFile::decodeName(found.Path.c_str()) +
-                                                QStringLiteral(".lock"));
+    const std::string native = QFile::encodeName(folder).toStdString();
+    // Each file whose editor no longer runs: its lock is free (or gone).
+    // A lock taken for no recovery file goes when this map does.
+    std::map<std::string, std::shared_ptr<QLockFile>> locks;
+    for (const std::string& path : RecoveryPathsInFolder(native)) {
+        auto lock =
+            std::make_shared<QLockFile>(QFile::decodeName(path.c_str()) + QStringLiteral(".lock"));
         lock->setStaleLockTime(0);
         if (!lock->tryLock(0))
             continue; // its editor still runs
-        orphans.push_back({std::move(found), std::move(lock)});
+        SettleInterruptedRecoveryWrite(path);
+        locks.emplace(path, std::move(lock));
     }
+    for (FoundRecovery& found : FindRecoveryFiles(native))
+        if (const auto lock = locks.find(found.Path); lock != locks.end())
+            orphans.push_back({std::move(found), lock->second});
     return orphans;
 }
 

@@ -33,13 +33,15 @@ class RecoveryJournal : public QObject {
     // unsaved changes a write is due within a second; without, the file goes.
     void Changed(bool unsaved);
     // Writes at once when a write is due. Never throws: a failure is kept in
-    // LastError and tried again at the next change.
+    // LastError, told once by CannotWrite, and tried again at the next change.
     void Flush();
     // A normal end: the recovery file and its lock go.
     void Remove();
 
     QString Folder() const { return folder_; }
     QString Path() const { return path_; } // empty until the first write
+    // Empty after a write that worked; else one line, "Recovery file cannot be
+    // written: FOLDER: REASON."
     QString LastError() const { return lastError_; }
     int Writes() const { return writes_; } // how many writes were made
 
@@ -53,12 +55,21 @@ class RecoveryJournal : public QObject {
         FoundRecovery Found;
         std::shared_ptr<QLockFile> Lock;
     };
+    // Before they are found, the writes that a killed editor did not finish
+    // are settled (a complete one becomes its recovery file) and the locks of
+    // editors that ended without a recovery file are removed.
     static std::vector<Orphan> FindOrphans(const QString& folder);
     static QString DefaultFolder();
+
+  signals:
+    // The journal cannot be written (LastError): sent at the first failure
+    // after a write that worked, not again while the failures go on.
+    void CannotWrite(const QString& message);
 
   private:
     bool Claim();
     void Write();
+    void Failed(const QString& reason);
 
     QString folder_;
     Snapshot snapshot_;
@@ -67,6 +78,7 @@ class RecoveryJournal : public QObject {
     std::unique_ptr<QLockFile> lock_;
     bool due_ = false;
     QString lastError_;
+    bool told_ = false; // the current failure was told
     int writes_ = 0;
 };
 

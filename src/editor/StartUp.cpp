@@ -1,5 +1,6 @@
 #include "StartUp.h"
 
+#include "FileNameText.h"
 #include "uMain.h"
 
 #include "controls/DialogService.h"
@@ -66,7 +67,7 @@ void PrintStartedState(TPimoEditor& window) {
     std::cout << "pictures: "
               << (folder.isEmpty() ? std::string("none")
                                    : ShownFileName(S(QFileInfo(folder).absoluteFilePath())))
-              << "\nfield: " << ShownFileName(S(window.FileNameEdit1->Text()))
+              << "\nfield: " << ShownFileName(FileNameBytes(window.FileNameEdit1->Text()))
               << "\nstatus: " << ShownFileName(S(window.StatusBar1->PanelText(1)))
               << "\nscreen 1: " << ShownFileName(window.EncodeScreen())
               << "\nitems with their picture: " << pictures
@@ -161,7 +162,7 @@ std::optional<int> HandleCommandLine(int argc, char** argv, EditorCommandLine& l
     };
     switch (line.What) {
     case EditorCommandLine::Action::Help:
-        std::cout << EditorUsage();
+        std::cout << EditorUsage() << '\n' << PictureFolderRule();
         return written();
     case EditorCommandLine::Action::Version:
         std::cout << "pimo-editor " << PIMO_VERSION << '\n';
@@ -193,28 +194,33 @@ void StartEditor(TPimoEditor& window, const EditorCommandLine& line) {
         SetDialogs(&answering);
     const PictureFolderChoice pictures = FindPictures();
     window.SetPictureFolder(Q(pictures.Folder));
-    QTimer::singleShot(0, &window, [&window, pictures, level = Q(line.Level), exitAfterLoad] {
-        if (pictures.Folder.empty()) {
-            const QString message = Q(NoPictureFolderMessage(pictures));
-            if (exitAfterLoad)
-                std::cerr << S(message) << '\n';
-            else
-                Dialogs().ShowMessage(message);
-        }
-        // A level brought back from a recovery file comes before the one named.
-        bool restored = false;
-        if (window.Journal != nullptr)
-            RunGuarded([&] { restored = window.OfferRecoveredLevels(); });
-        if (!level.isEmpty() && !restored)
-            RunGuarded([&] { window.LoadLevelFromCommandLine(level); });
-        if (exitAfterLoad) {
-            PrintStartedState(window);
-            // The level was loaded when it is a file and no error box came up.
-            const bool loaded = level.isEmpty() || (ProbeFile(S(level)).Kind == FileKind::Regular &&
-                                                    answering.Errors() == 0);
-            QCoreApplication::exit(loaded ? 0 : 1);
-        }
-    });
+    QTimer::singleShot(
+        0, &window, [&window, pictures, level = FileNameText(line.Level), exitAfterLoad] {
+            if (pictures.Folder.empty()) {
+                const QString message = Q(NoPictureFolderMessage(pictures));
+                if (exitAfterLoad)
+                    std::cerr << S(message) << '\n';
+                else
+                    Dialogs().ShowMessage(message);
+            }
+            // A level brought back from a recovery file comes before the one named.
+            bool restored = false;
+            if (window.Journal != nullptr)
+                RunGuarded([&] { restored = window.OfferRecoveredLevels(); });
+            bool taken = true; // not refused as no level file at all
+            if (!level.isEmpty() && !restored)
+                RunGuarded([&] { taken = window.LoadLevelFromCommandLine(level); });
+            if (exitAfterLoad) {
+                PrintStartedState(window);
+                // The level was loaded when it is a file, was not refused, and
+                // no error box came up.
+                const bool loaded =
+                    level.isEmpty() ||
+                    (taken && ProbeFile(FileNameBytes(level)).Kind == FileKind::Regular &&
+                     answering.Errors() == 0);
+                QCoreApplication::exit(loaded ? 0 : 1);
+            }
+        });
 }
 
 } // namespace pimo::ui

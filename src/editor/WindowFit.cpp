@@ -3,6 +3,7 @@
 #include "uMain.h"
 
 #include <QEvent>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -192,6 +193,48 @@ void PlaceLevelMap(const TPimoEditor& form, QWidget& map) {
     // Its own frame may differ from the editor's: once it is known, the map
     // is fitted into the place.
     new KeepFrameIn(map, placed, true);
+}
+
+} // namespace pimo::ui
+
+namespace pimo::ui {
+
+void PlaceProblems(const TPimoEditor& form, QWidget& problems) {
+    const QWidget* top = form.window();
+    QScreen* screen = top->screen();
+    if (screen == nullptr)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QRect frame = top->frameGeometry();
+    const QSize frameExtra = frame.size() - top->geometry().size();
+    const QSize wanted = problems.size() + frameExtra;
+    const QSize minimum = problems.minimumSize() + frameExtra;
+    std::optional<QRect> placed;
+    // Beside the editor's window.
+    for (const QRect& room : RoomAround(frame, available))
+        if (room.width() >= minimum.width() && room.height() >= minimum.height()) {
+            placed = FitIntoRoom(wanted, minimum, room, frame);
+            break;
+        }
+    // The editor's strip below the panel, as much of it as is seen.
+    if (!placed) {
+        const QRect strip(
+            QPoint(0, form.TabScreen->geometry().bottom() + 1),
+            QPoint(form.GroupBox3->geometry().left() - 9, form.StatusBar1->geometry().top() - 1));
+        const QRect seen = strip.intersected(form.visibleRegion().boundingRect());
+        const QRect room =
+            QRect(form.mapToGlobal(seen.topLeft()), seen.size()).intersected(available);
+        if (room.width() >= minimum.width() && room.height() >= minimum.height())
+            placed = QRect(room.topLeft(), wanted.boundedTo(room.size()));
+    }
+    if (!placed) {
+        const QRect seenPanel = form.Panel1->visibleRegion().boundingRect();
+        const QRect panel(form.Panel1->mapToGlobal(seenPanel.topLeft()), seenPanel.size());
+        placed = PlaceBeside(wanted, minimum, available, frame, panel);
+    }
+    problems.resize(placed->size() - frameExtra);
+    problems.move(placed->topLeft());
+    new KeepFrameIn(problems, *placed, true);
 }
 
 } // namespace pimo::ui

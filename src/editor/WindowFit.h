@@ -42,4 +42,10 @@ std::unique_ptr<TScrollFrame> ShowOnScreen(TPimoEditor& form);
 // shown.
 void PlaceLevelMap(const TPimoEditor& form, QWidget& map);
 
+// Places the problems window before it is shown: beside the editor's window
+// where the free area has room, else over the editor's own free strip below
+// the screen panel (left of the colour box), where it covers no control;
+// only where neither holds it, beside the panel as the level map goes.
+void PlaceProblems(const TPimoEditor& form, QWidget& problems);
+
 } // namespace pimo::ui

@@ -9,12 +9,14 @@
 #include "map/DocumentMapSource.h"
 #include "map/LevelMapView.h"
 
+#include "ProblemsWindow.h"
 #include "WindowFit.h"
 
 #include "controls/HandlerGuard.h"
 
 #include "level/ItemKind.h"
 #include "level/PanelGrid.h"
+#include "levelcheck/DocumentCheck.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -43,9 +45,10 @@ TPimoEditor::~TPimoEditor() {
         SetBeforeDialog(nullptr);
     journalSubscription_.Reset();
     windowSubscription_.Reset();
-    // The map listens to the document: it goes before the document does.
+    // The map and the problems listen to the document: they go before it does.
     delete levelMap_;
     delete mapSource_;
+    delete problems_;
 }
 
 // ---- Applying a change ------------------------------------------------------
@@ -54,7 +57,7 @@ void TPimoEditor::Apply(const LevelChange& Change) {
     if (Change.File) {
         // An undo or a redo of New or Load: the field names the level's file again.
         if (Change.Kind == ChangeKind::Undo || Change.Kind == ChangeKind::Redo)
-            FileNameEdit1->SetText(Q(Change.File->Name));
+            FileNameEdit1->SetText(FileNameText(Change.File->Name));
         WatchFile(*Change.File);
     }
     if (ShowsAnotherScreen(Change)) {
@@ -248,7 +251,8 @@ void TPimoEditor::cbNeigbourMouseDown(TComboBox* Sender, TMouseButton Button) {
 void TPimoEditor::ShowLevelMap() {
     if (levelMap_ == nullptr) {
         mapSource_ = new DocumentMapSource(
-            document_, [this](int screen) { RunGuarded([&] { GoToScreen(screen); }); }, this);
+            document_, *documentCheck_,
+            [this](int screen) { RunGuarded([&] { GoToScreen(screen); }); }, this);
         mapSource_->SetScreenCommands(
             {[this](int screen, const QPoint& at) { ShowScreenMenu(screen, at); },
              [this](int a, int b) { RunGuarded([&] { SwapScreens(a, b); }); },
@@ -257,6 +261,8 @@ void TPimoEditor::ShowLevelMap() {
         // The editor stays active: its keys go on working on the level.
         levelMap_->setAttribute(Qt::WA_ShowWithoutActivating);
         GiveKeysTo(levelMap_);
+        connect(levelMap_, &LevelMapView::ProblemsWanted, this,
+                [this] { RunGuarded([this] { ShowProblems(); }); });
     }
     if (!levelMap_->isVisible())
         PlaceLevelMap(*this, *levelMap_);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileNameText.h"
 #include "PanelPlacing.h"
 #include "PanelSelection.h"
 #include "PictureCache.h"
@@ -29,6 +30,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,9 +48,15 @@ class QMenu;
 class QPushButton;
 class QShortcut;
 
+namespace pimo {
+class DocumentCheck;
+struct LevelFinding;
+} // namespace pimo
+
 namespace pimo::ui {
 class LevelMapView;
 class DocumentMapSource;
+class ProblemsWindow;
 class DiskWatch;
 class EndSignals;
 class RecoveryJournal;
@@ -123,13 +131,6 @@ class TPimoEditor : public QWidget {
     void LoadScreen(const std::string& Text);
     void SetStatus(const QString& Message);
 
-    // Shows what one operation of the document changed: the tab and number
-    // of the current screen, the status line, the controls of the changed
-    // slots (or all of them for a screen rebuilt), the selectors, the water
-    // bar, the previews, the player palette, the load's messages and the file
-    // the level belongs to. Runs from the window's subscription to the
-    // document, after the document's other listeners.
-    void Apply(const LevelChange& Change);
     // Goes to another screen, as the keys, the right clicks, the map and a
     // click on its tab do: stores the screen left, runs the auto-return pass
     // when its box is ticked, and shows the screen entered.
@@ -145,6 +146,18 @@ class TPimoEditor : public QWidget {
     // Shows the "Level map" window (Ctrl+M, the button "Map").
     void ShowLevelMap();
     LevelMapView* LevelMap() const { return levelMap_; }
+    // ---- Problems (uMainProblems.cpp) --------------------------------------
+    // The findings of the level check of the level as Save would write it,
+    // up to date with every change.
+    const std::vector<LevelFinding>& Problems();
+    // Shows the "Problems" window (Ctrl+Shift+P, the map's count of findings).
+    void ShowProblems();
+    ProblemsWindow* ProblemsList() const { return problems_; }
+    // Goes to the screen of a finding and selects the walls and items it
+    // names; a link's finding puts the focus on that link's selector.
+    void GoToProblem(const LevelFinding& Finding);
+    // The next or previous finding after the last one gone to (F8, Shift+F8).
+    void GoToNextProblem(bool Forward);
     void ImageItemClick(TControl* Sender);
     void ColorBox1GetColors(TColorBox* Sender);
     void ColorBoxChange();
@@ -245,8 +258,9 @@ class TPimoEditor : public QWidget {
     QString PictureFolder() const { return pictureFolder_; }
 
     // The level named on the command line: into the file-name field and
-    // loaded without the question.
-    void LoadLevelFromCommandLine(const QString& FileName);
+    // loaded without the question. False when it was refused as no level
+    // file at all (nothing changed).
+    bool LoadLevelFromCommandLine(const QString& FileName);
 
     // ---- Nothing lost (uMainRecovery.cpp) ----------------------------------
     // Keeps unsaved work in a recovery file of this editor's own in `Folder`
@@ -280,7 +294,17 @@ class TPimoEditor : public QWidget {
     // window follows what they do as it follows its own calls.
     friend struct DocumentAccess;
     LevelDocument document_;
+    // The level check, made first: it follows the document before any view
+    // of it does.
+    std::unique_ptr<DocumentCheck> documentCheck_;
     Subscription windowSubscription_;
+    // Shows what one operation of the document changed: the tab and number
+    // of the current screen, the status line, the controls of the changed
+    // slots (or all of them for a screen rebuilt), the selectors, the water
+    // bar, the previews, the player palette, the load's messages and the file
+    // the level belongs to. Runs from the window's subscription to the
+    // document, after the document's other listeners.
+    void Apply(const LevelChange& Change);
 
     // The watch follows the file the level belongs to.
     void WatchFile(const DocumentFile& File);
@@ -325,6 +349,7 @@ class TPimoEditor : public QWidget {
     void BuildUndoKeys();
     void BuildKeys();
     void BuildScreenCommands();
+    void BuildProblemKeys();
     // The focus leaves the file-name field at a press elsewhere in the window.
     void BuildFocus();
     // The window's keys, also given to its other windows (the level map).
@@ -384,6 +409,8 @@ class TPimoEditor : public QWidget {
     QString pictureFolder_ = QStringLiteral("Pic");
     DocumentMapSource* mapSource_ = nullptr;
     LevelMapView* levelMap_ = nullptr;
+    ProblemsWindow* problems_ = nullptr;
+    std::unique_ptr<LevelFinding> lastProblem_; // the finding F8 and Shift+F8 go on from
 };
 
 } // namespace pimo::ui

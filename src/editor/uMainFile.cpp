@@ -44,7 +44,7 @@ void TPimoEditor::BitBtnNewClick() {
                              QStringLiteral("Are you sure to drop current Level and start fresh?"),
                              mtConfirmation) != mrYes)
         return;
-    document_.NewLevel(S(FileNameEdit1->Text()));
+    document_.NewLevel(FileNameBytes(FileNameEdit1->Text()));
 }
 
 void TPimoEditor::BitBtnSaveClick() {
@@ -59,15 +59,19 @@ void TPimoEditor::BitBtnSaveClick() {
         return;
     }
     FileRecord written;
-    ReportingFailure(*this, [&] { written = WriteLevelFile(S(name), Screens); });
-    document_.MarkSaved(DocumentFile{S(name), written});
+    ReportingFailure(*this, [&] { written = WriteLevelFile(FileNameBytes(name), Screens); });
+    document_.MarkSaved(DocumentFile{FileNameBytes(name), written});
+    QString saved = QStringLiteral("File ") + ShownName(name) + QStringLiteral(" saved.");
+    for (const std::string& copy : KeptCompleteCopies(FileNameBytes(name)))
+        saved += QLatin1Char(' ') + tr("A complete copy from an interrupted write was kept as %1.")
+                                        .arg(ShownName(FileNameText(copy)));
     RememberFile(name);
-    SetStatus(QStringLiteral("File ") + ShownName(name) + QStringLiteral(" saved."));
+    SetStatus(saved);
 }
 
 QString TPimoEditor::LoadProblem(const QString& name) const {
     const QString shown = ShownName(name);
-    const FileProbe probe = ProbeFile(S(name));
+    const FileProbe probe = ProbeFile(FileNameBytes(name));
     switch (probe.Kind) {
     case FileKind::Regular:
         return {};
@@ -96,11 +100,11 @@ void TPimoEditor::BitBtnLoadClick() {
 }
 
 QString TPimoEditor::NotLevelFileProblem(const QString& name) const {
-    if (ProbeFile(S(name)).Kind != FileKind::Regular)
+    if (ProbeFile(FileNameBytes(name)).Kind != FileKind::Regular)
         return {}; // Load names the problem itself
     std::string bytes;
     try {
-        bytes = ReadWholeFile(S(name));
+        bytes = ReadWholeFile(FileNameBytes(name));
     } catch (const FileError&) {
         return {}; // so does Load
     }
@@ -125,13 +129,14 @@ QString TPimoEditor::NotLevelFileProblem(const QString& name) const {
     }
 }
 
-void TPimoEditor::LoadLevelFromCommandLine(const QString& FileName) {
+bool TPimoEditor::LoadLevelFromCommandLine(const QString& FileName) {
     if (const QString problem = NotLevelFileProblem(FileName); !problem.isEmpty()) {
         Dialogs().ShowMessage(problem);
-        return;
+        return false;
     }
     FileNameEdit1->SetText(FileName);
     LoadLevelFile(FileName);
+    return true;
 }
 
 void TPimoEditor::dragEnterEvent(QDragEnterEvent* event) {
@@ -170,7 +175,7 @@ void TPimoEditor::LoadLevelFile(const QString& name) {
     // The whole file is read before the level is dropped: a read error leaves
     // the level being edited as it was.
     LevelFileContent content;
-    ReportingFailure(*this, [&] { content = ReadLevelFile(S(name)); });
+    ReportingFailure(*this, [&] { content = ReadLevelFile(FileNameBytes(name)); });
 
     QString status = QStringLiteral("File ") + ShownName(name) + QStringLiteral(" read.");
     if (content.TooManyLines)
@@ -180,7 +185,7 @@ void TPimoEditor::LoadLevelFile(const QString& name) {
                      .arg(ShownName(name))
                      .arg(content.CtrlZLine);
     document_.OpenLevel(content.Screens, "File " + S(ShownName(name)) + " read.", {S(status)},
-                        DocumentFile{S(name), content.Record});
+                        DocumentFile{FileNameBytes(name), content.Record});
     RememberFile(name);
     if (content.TooManyLines) {
         const QString error = tr("File %1 has more than 20 lines: line %2 and the lines after it "
@@ -194,10 +199,10 @@ void TPimoEditor::LoadLevelFile(const QString& name) {
 
 void TPimoEditor::BitBtnAsmClick() {
     const QString fieldText = FileNameEdit1->Text();
-    const QString fileName = Q(AsmFileName(S(fieldText)));
+    const QString fileName = FileNameText(AsmFileName(FileNameBytes(fieldText)));
     document_.StoreCurrentScreen();
     AsmExport exported;
-    ReportingFailure(*this, [&] { exported = WriteAsmExport(Screens, S(fieldText)); });
+    ReportingFailure(*this, [&] { exported = WriteAsmExport(Screens, FileNameBytes(fieldText)); });
     const QString status = Q(AsmExportStatus(S(ShownName(fileName)), exported));
     SetStatus(status);
     if (!exported.CutScreens.empty() || !exported.Apostrophes.empty())

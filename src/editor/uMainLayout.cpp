@@ -8,6 +8,7 @@
 
 #include "level/ItemKind.h"
 #include "level/WallColours.h"
+#include "levelcheck/DocumentCheck.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -142,7 +143,8 @@ class BuiltInPictures {
 
 } // namespace
 
-TPimoEditor::TPimoEditor(QWidget* parent) : QWidget(parent) {
+TPimoEditor::TPimoEditor(QWidget* parent)
+    : QWidget(parent), documentCheck_(std::make_unique<DocumentCheck>(document_)) {
     setAcceptDrops(true);
     BuildLayout();
     // The level at start belongs to the file the field names, never read.
@@ -221,6 +223,7 @@ void TPimoEditor::BuildLayout() {
     for (const PaletteEntry& entry : kPalette)
         PaletteImages[entry.Kind]->SetPicture(pictures.Take(entry.Picture));
     BuildScreenCommands();
+    BuildProblemKeys();
     BuildFocus();
 }
 

@@ -18,9 +18,27 @@
 #include <QFile>
 #include <QLineEdit>
 
+#include <csignal>
+#include <iostream>
+
 namespace pimo::ui {
 
-namespace {} // namespace
+namespace {
+
+const char* SignalName(int signal) {
+    switch (signal) {
+    case SIGTERM:
+        return "SIGTERM";
+    case SIGHUP:
+        return "SIGHUP";
+    case SIGINT:
+        return "SIGINT";
+    default:
+        return "a signal";
+    }
+}
+
+} // namespace
 
 void TPimoEditor::StartRecovery(const QString& folder) {
     if (Journal != nullptr)
@@ -31,7 +49,12 @@ void TPimoEditor::StartRecovery(const QString& folder) {
             RecoveryRecord record;
             record.Screens = document_.LevelStrings();
             record.CurrentScreen = document_.CurrentScreen();
-            record.FileName = S(FileNameEdit1->Text());
+            record.FileName = FileNameBytes(FileNameEdit1->Text());
+            // The file the level belongs to, as the editor last read or wrote it.
+            if (const DocumentFile& file = document_.File(); file.Record.Exists) {
+                record.LevelFile = file.Name;
+                record.LevelFileRecord = file.Record;
+            }
             return record;
         },
         this);
@@ -43,6 +66,8 @@ void TPimoEditor::StartRecovery(const QString& folder) {
         if (document_.IsModified())
             Journal->Changed(true);
     });
+    // A journal that cannot be written is said once: the user knows there is none.
+    connect(Journal, &RecoveryJournal::CannotWrite, this, &TPimoEditor::SetStatus);
     // A box may stay open while the program is ended: what it asks about is kept first.
     SetBeforeDialog([this] { Journal->Flush(); });
     endSignals_ = new EndSignals(this);
@@ -61,6 +86,10 @@ void TPimoEditor::EndBySignal(int signal) {
         if (document_.IsModified()) {
             Journal->Changed(true);
             Journal->Flush();
+            if (!Journal->LastError().isEmpty())
+                std::cerr << "pimo-editor: ended by " << SignalName(signal)
+                          << ": the unsaved changes could not be kept. "
+                          << ShownFileName(S(Journal->LastError())) << std::endl;
         } else {
             Journal->Remove();
         }
@@ -72,14 +101,24 @@ bool TPimoEditor::OfferRecoveredLevels() {
     if (Journal == nullptr)
         return false;
     auto orphans = RecoveryJournal::FindOrphans(Journal->Folder());
-    QStringList damaged;
+    QStringList notOffered;
     bool restored = false;
     for (auto& orphan : orphans) {
         const QString path = QFile::decodeName(orphan.Found.Path.c_str());
+        if (!orphan.Found.Untrusted.empty()) {
+            // Another user could have written it: never offered, moved aside.
+            const std::string aside = SetAsideRecoveryFile(orphan.Found.Path, ".untrusted");
+            const QString why = Q(orphan.Found.Untrusted);
+            notOffered << (aside.empty()
+                               ? tr("Recovery file %1 is not offered: %2.").arg(path, why)
+                               : tr("Recovery file %1 is not offered: %2; set aside as %3.")
+                                     .arg(path, why, QFile::decodeName(aside.c_str())));
+            continue;
+        }
         if (!orphan.Found.Damage.empty()) {
             const std::string aside = SetAsideRecoveryFile(orphan.Found.Path);
-            damaged << tr("Recovery file %1 is damaged (%2) and was set aside as %3.")
-                           .arg(path, Q(orphan.Found.Damage), QFile::decodeName(aside.c_str()));
+            notOffered << tr("Recovery file %1 is damaged (%2) and was set aside as %3.")
+                              .arg(path, Q(orphan.Found.Damage), QFile::decodeName(aside.c_str()));
             continue;
         }
         if (restored)
@@ -87,11 +126,18 @@ bool TPimoEditor::OfferRecoveredLevels() {
         const RecoveryRecord& record = orphan.Found.Record;
         const QString time =
             QDateTime::fromSecsSinceEpoch(record.Time).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+        // A name too long for the screen is cut in the middle; the details hold it whole.
+        const QString name = ShownName(FileNameText(record.FileName));
+        const QString shortName = ElidedInTheMiddle(name, kLongestNameInAQuestion);
         const QString question = QStringLiteral("PIMO Editor ended without saving changes to ") +
-                                 ShownName(Q(record.FileName)) + QStringLiteral(" (") + time +
+                                 shortName + QStringLiteral(" (") + time +
                                  QStringLiteral("). Restore them?");
-        const int answer = Dialogs().Choose(WindowCaption(), question,
-                                            {tr("Restore"), tr("Discard"), tr("Later")}, 0, 2);
+        const QStringList buttons{tr("Restore"), tr("Discard"), tr("Later")};
+        const int answer =
+            shortName == name ? Dialogs().Choose(WindowCaption(), question, buttons, 0, 2)
+                              : Dialogs().ChooseWithDetails(WindowCaption(), question,
+                                                            tr("The whole file name: %1").arg(name),
+                                                            buttons, 0, 2);
         if (answer == 1) {
             QFile::remove(path);
         } else if (answer == 0) {
@@ -104,8 +150,8 @@ bool TPimoEditor::OfferRecoveredLevels() {
             restored = true;
         }
     }
-    if (!damaged.isEmpty())
-        SetStatus(damaged.join(QLatin1Char(' ')));
+    if (!notOffered.isEmpty())
+        SetStatus(notOffered.join(QLatin1Char(' ')));
     return restored;
 }
 
@@ -114,10 +160,21 @@ void TPimoEditor::RestoreLevel(const RecoveryRecord& record) {
     for (int screen = 1; screen <= ScreenStrings::kScreenCount; ++screen)
         replacement.Strings.emplace_back(screen, record.Screens[screen]);
     replacement.Current = record.CurrentScreen;
-    FileNameEdit1->SetText(Q(record.FileName));
+    FileNameEdit1->SetText(FileNameText(record.FileName));
     document_.Replace(replacement, "Unsaved changes restored.");
-    document_.BelongTo(DocumentFile{record.FileName, {}});
-    SetStatus(tr("Unsaved changes to %1 restored.").arg(ShownName(Q(record.FileName))));
+    // The file as the editor last read or wrote it before it ended: a Save
+    // asks before it replaces what another program wrote there since. A
+    // journal that did not keep it asks whenever the file exists.
+    if (record.LevelFileKnown && !record.LevelFile.empty()) {
+        document_.BelongTo(DocumentFile{record.LevelFile, record.LevelFileRecord});
+    } else if (record.LevelFileKnown) {
+        if (Watch != nullptr)
+            Watch->Forget();
+        document_.BelongTo(DocumentFile{record.FileName, {}});
+    } else {
+        document_.BelongTo(DocumentFile{record.FileName, UnknownFileRecord()});
+    }
+    SetStatus(tr("Unsaved changes to %1 restored.").arg(ShownName(FileNameText(record.FileName))));
 }
 
 void TPimoEditor::WatchFile(const DocumentFile& file) {
@@ -131,7 +188,7 @@ void TPimoEditor::WatchFile(const DocumentFile& file) {
             SetStatus(ShownName(changed) + QStringLiteral(" was changed by another program."));
         });
     }
-    Watch->Record(Q(file.Name), file.Record);
+    Watch->Record(FileNameText(file.Name), file.Record);
 }
 
 bool TPimoEditor::MaySaveOver(const QString& name) {
@@ -142,7 +199,7 @@ bool TPimoEditor::MaySaveOver(const QString& name) {
         if (Dialogs().Choose(WindowCaption(), question, {tr("Overwrite"), tr("Cancel")}, 1, 1) != 0)
             return false;
     }
-    if (const int hidden = LinesAfterCtrlZInFile(S(name)); hidden > 0) {
+    if (const int hidden = LinesAfterCtrlZInFile(FileNameBytes(name)); hidden > 0) {
         const QString question =
             shown + QStringLiteral(" holds ") + QString::number(hidden) +
             QStringLiteral(" lines after a Ctrl-Z that the editor did not read. Saving replaces "

@@ -105,8 +105,9 @@ LevelChange LevelDocument::ClearScreen(int screen) {
 }
 
 LevelChange LevelDocument::PasteScreen(int screen, std::string_view text, bool takeLinks) {
-    return TransformScreen(screen, PasteTransform(std::string(text), takeLinks),
-                           PastedMessage(screen, takeLinks));
+    return TransformScreen(
+        screen, PasteTransform(std::string(text), takeLinks),
+        PastedMessage(screen, takeLinks, takeLinks ? LinksNotTaken(text) : std::vector<int>{}));
 }
 
 LevelChange LevelDocument::RenumberScreens(const Renumbering& renumbering,

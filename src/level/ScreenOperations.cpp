@@ -5,8 +5,10 @@
 #include "LinkAnalysis.h"
 #include "ScreenEncoder.h"
 #include "ScreenStateLoader.h"
+#include "Selector.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 
 namespace pimo {
@@ -179,24 +181,88 @@ int NearestSide(int x, int y, int width, int height) {
 
 // ---- Paste -------------------------------------------------------------------
 
+namespace {
+
+// The first character of the text that is not printable ASCII (" " to "~"):
+// its column (counting characters, as the text was shown) and its name
+// ("U+00E9", or "byte 0xE9" where the bytes are no UTF-8). Column 0: none.
+struct ForeignCharacter {
+    int Column = 0;
+    std::string Name;
+};
+
+ForeignCharacter FirstForeignCharacter(std::string_view text) {
+    int column = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const auto c = static_cast<unsigned char>(text[at]);
+        if ((c & 0xC0) != 0x80)
+            ++column; // a continuation byte belongs to the character before it
+        if (c >= 0x20 && c < 0x7F)
+            continue;
+        char name[16];
+        std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
+        if (c >= 0x80) {
+            // A whole, shortest UTF-8 sequence names its code point; anything else its byte.
+            const int length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
+            unsigned point = length == 4 ? c & 0x07u : length == 3 ? c & 0x0Fu : c & 0x1Fu;
+            bool whole = length > 0 && at + static_cast<std::size_t>(length) <= text.size();
+            for (int k = 1; whole && k < length; ++k) {
+                const auto next =
+                    static_cast<unsigned char>(text[at + static_cast<std::size_t>(k)]);
+                whole = (next & 0xC0) == 0x80;
+                point = (point << 6) | (next & 0x3Fu);
+            }
+            whole = whole && c <= 0xF4 && !(length == 3 && point < 0x800) &&
+                    !(length == 4 && (point < 0x10000 || point > 0x10FFFF)) &&
+                    !(point >= 0xD800 && point <= 0xDFFF);
+            if (whole)
+                std::snprintf(name, sizeof name, "U+%04X", point);
+            else
+                std::snprintf(name, sizeof name, "byte 0x%02X", static_cast<unsigned>(c));
+        }
+        return {column, name};
+    }
+    return {};
+}
+
+} // namespace
+
 PastedScreen ReadPastedScreen(std::string_view clipboard) {
     std::string_view text = clipboard;
     if (text.size() >= 2 && text.substr(text.size() - 2) == "\r\n")
         text.remove_suffix(2);
     else if (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
         text.remove_suffix(1);
+    // The refusals in order: the first that holds is the one said.
     PastedScreen pasted;
     if (text.empty())
         pasted.Refusal = "Not pasted: the clipboard holds no screen definition string.";
     else if (text.size() > kMaxPastedBytes)
         pasted.Refusal = "Not pasted: the clipboard text is longer than 4,096 bytes.";
+    else if (text.find('\0') != std::string_view::npos)
+        pasted.Refusal = "Not pasted: the clipboard text holds a NUL byte.";
     else if (text.find_first_of("\r\n") != std::string_view::npos)
         pasted.Refusal = "Not pasted: the clipboard text is more than one line.";
     else if (text.find('\x1a') != std::string_view::npos)
         pasted.Refusal = "Not pasted: the clipboard text holds a Ctrl-Z.";
+    else if (const ForeignCharacter foreign = FirstForeignCharacter(text); foreign.Column > 0)
+        pasted.Refusal = "Not pasted: the clipboard text holds " + foreign.Name + " at column " +
+                         std::to_string(foreign.Column) +
+                         "; a screen definition string is printable ASCII.";
     else
         pasted.Text = text;
     return pasted;
+}
+
+std::vector<int> LinksNotTaken(std::string_view text) {
+    std::vector<int> positions;
+    if (text.size() < kNeighbourCount)
+        return positions; // read as "0000", every link taken
+    for (int position = 1; position <= kNeighbourCount; ++position) {
+        if (!SelectorTakes(HexValue(text, position), kNeighbourEntries))
+            positions.push_back(position);
+    }
+    return positions;
 }
 
 std::vector<std::string> PasteIntoScreen(ScreenState& screen, std::string_view text,
@@ -249,9 +315,23 @@ std::string NoEmptyScreenMessage() {
     return "Not duplicated: no screen is empty (\"0000\").";
 }
 
-std::string PastedMessage(int screen, bool withLinks) {
-    return "Screen " + std::to_string(screen) + " pasted from the clipboard" +
-           (withLinks ? ", links included." : ", links kept.");
+std::string PastedMessage(int screen, bool withLinks, const std::vector<int>& linksKept) {
+    const std::string pasted = "Screen " + std::to_string(screen) + " pasted from the clipboard";
+    if (!withLinks)
+        return pasted + ", links kept.";
+    if (linksKept.empty())
+        return pasted + ", links included.";
+    if (linksKept.size() == kNeighbourCount)
+        return pasted + ", links kept: the pasted link digits are not valid.";
+    std::string sides;
+    for (std::size_t k = 0; k < linksKept.size(); ++k) {
+        if (k > 0)
+            sides += k + 1 == linksKept.size() ? " and " : ", ";
+        sides += DirectionName(linksKept[k]);
+    }
+    return pasted + ", links included but " + sides +
+           " kept: " + (linksKept.size() == 1 ? "its pasted digit is" : "their pasted digits are") +
+           " not valid.";
 }
 
 std::string LinkedMessage(int a, int b, int side) {

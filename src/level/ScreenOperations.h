@@ -94,9 +94,16 @@ struct PastedScreen {
     std::string Refusal; // empty when the text is one screen string; else why not
 };
 
-// One line of at most 4,096 bytes, holding no CR, LF or Ctrl-Z; one line end
-// (CR LF, LF or CR) at its end is ignored. Refuses an empty text.
+// One line of at most 4,096 bytes of printable ASCII (" " to "~"), the
+// characters of a screen definition string; one line end (CR LF, LF or CR) at
+// its end is ignored. Refuses, in this order: an empty text, a longer one, a
+// NUL byte, a CR or LF inside, a Ctrl-Z, any other character (named with its
+// column).
 PastedScreen ReadPastedScreen(std::string_view clipboard);
+
+// The link positions (1..4: Up, Right, Down, Left) whose digit in a pasted
+// string the loader does not take: the screen keeps its own link there.
+std::vector<int> LinksNotTaken(std::string_view text);
 
 // Loads a pasted string into the screen being edited as the loader loads it:
 // its walls, items, colours and water replace the screen's own. The screen
@@ -128,7 +135,8 @@ std::string ClearedMessage(int screen);            // "Screen 3 cleared."
 std::string DuplicatedMessage(int from, int copy); // "Screen 3 duplicated into screen 8."
 std::string NothingToDuplicateMessage(int screen); // screen is "0000"
 std::string NoEmptyScreenMessage();
-std::string PastedMessage(int screen, bool withLinks);
+// With links, says which of them the screen kept (LinksNotTaken).
+std::string PastedMessage(int screen, bool withLinks, const std::vector<int>& linksKept = {});
 // "Screen 3 links Right to screen 7, screen 7 Left to screen 3."
 std::string LinkedMessage(int a, int b, int side);
 

@@ -13,6 +13,7 @@
 #include "levelfile/FileAccess.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <utility>
 
@@ -34,31 +35,60 @@ std::string Shown(unsigned char c) {
 
 using pimo::Shown; // the string form, declared in the header
 
-// The run list the encoder writes for the walls (column, span) of one row.
+// The run list the encoder writes for the walls (column, span) of one row:
+// their cells marked as the encoder marks them, cells past column 32 folded
+// into column 32.
 std::string StoredRunList(const std::vector<std::pair<int, int>>& walls) {
-    ScreenState screen;
-    for (const auto& [column, span] : walls)
-        screen.Slots.Add(ikWall, column, kWallRowCellRows[0], span);
-    const std::string text = EncodeScreen(screen);
-    // "0000" + colour letter of row 1, then its runs up to row 2's letter.
-    const std::size_t next = text.find('a' + kDefaultColours[1], 5);
-    return text.substr(5, next - 5);
+    std::array<bool, 32> cells{};
+    for (const auto& [column, span] : walls) {
+        if (column < 1)
+            continue;
+        for (int col = column; col < column + span; ++col) {
+            if (col >= 32) {
+                cells[31] = true;
+                break;
+            }
+            cells[static_cast<std::size_t>(col - 1)] = true;
+        }
+    }
+    return EncodeRunList(cells);
 }
 
 // The screen the checker loads into; a base, so it exists before the loader
 // that fills it.
-struct CheckedScreen {
+struct LoadedScreen {
     ScreenState Screen;
 };
+
+// The kinds the level-wide rules name by place: the player start, the doors
+// and the keys.
+constexpr bool IsSummarisedKind(int kind) {
+    return kind == ikPlayer || kind == ikDoorM || kind == ikKeyM || kind == ikDoorG ||
+           kind == ikKeyG || kind == ikDoorR || kind == ikKeyR;
+}
 
 // Rides along the loader's own walk of a screen string (ScreenLoader.cpp) as
 // its target: the loader tells where each colour letter, run and item entry
 // lies and adds the walls and items to this target's slot table, so check
 // reads every string exactly as the editor does. Where the editor would read
 // past the end of the string, check reports that and looks no further.
-class Checker : private CheckedScreen, public ScreenStateLoader {
+class Checker : private LoadedScreen, public ScreenStateLoader {
   public:
     explicit Checker(std::string_view text) : ScreenStateLoader(Screen), text_(text) {}
+
+    // The findings, and the summary of what the editor loads.
+    CheckedScreen RunAndSummarise() {
+        CheckedScreen checked;
+        checked.Findings = Run();
+        ScreenSummary& summary = checked.Summary;
+        if (Length() >= 4)
+            for (int position = 1; position <= 4; ++position)
+                summary.Links[static_cast<std::size_t>(position - 1)] = DigitValue(At(position));
+        summary.HoldsPieces = Screen.Water || placedAny_;
+        summary.Kinds = kinds_;
+        summary.Items = std::move(items_);
+        return checked;
+    }
 
     std::vector<ScreenFinding> Run() {
         if (text_ == kEmptyScreen)
@@ -121,7 +151,11 @@ class Checker : private CheckedScreen, public ScreenStateLoader {
             Error(position, FindingKind::ColourLetter,
                   "colour letter " + Shown(letter) + " of wall row " + number +
                       " is outside \"a\"..\"o\"; the editor keeps the colour it had");
+        // A fresh row; the list of walls keeps its room.
+        std::vector<std::pair<int, int>> walls = std::move(row_.Walls);
+        walls.clear();
         row_ = RowState{};
+        row_.Walls = std::move(walls);
         row_.Start = position + 1;
     }
 
@@ -172,20 +206,25 @@ class Checker : private CheckedScreen, public ScreenStateLoader {
     void RowEnds(int wallRow, int position) override {
         if (stopped_ || row_.Flagged)
             return;
-        const std::string written(text_.substr(static_cast<std::size_t>(row_.Start - 1),
-                                               static_cast<std::size_t>(position - row_.Start)));
+        const std::string_view written =
+            text_.substr(static_cast<std::size_t>(row_.Start - 1),
+                         static_cast<std::size_t>(position - row_.Start));
         const std::string stored = StoredRunList(row_.Walls);
+        if (stored == written)
+            return;
         // Runs that cover 31 cells and end in a gap are what the encoder
         // writes for a lone wall cell at column 32; that cell is lost on
         // loading and the last gap comes back one longer.
-        std::string lostLastCell = written;
-        if (row_.Column == 32 && row_.EndsInGap)
+        if (row_.Column == 32 && row_.EndsInGap && !written.empty()) {
+            std::string lostLastCell(written);
             lostLastCell.back() =
                 HexDigit(DigitValue(static_cast<unsigned char>(written.back())) + 1);
-        if (stored != written && stored != lostLastCell)
-            Error(row_.Start, FindingKind::RowNotKept,
-                  "wall row " + std::to_string(wallRow + 1) + " runs " + Shown(written) +
-                      " are stored as " + Shown(stored));
+            if (stored == lostLastCell)
+                return;
+        }
+        Error(row_.Start, FindingKind::RowNotKept,
+              "wall row " + std::to_string(wallRow + 1) + " runs " + Shown(written) +
+                  " are stored as " + Shown(stored));
     }
 
     void ItemEntry(int position) override {
@@ -195,7 +234,7 @@ class Checker : private CheckedScreen, public ScreenStateLoader {
         entryKind_ = 0;
         const int left = Length() - position + 1;
         const unsigned char letter = At(position);
-        const std::string entry(text_.substr(static_cast<std::size_t>(position - 1), 3));
+        const std::string_view entry = text_.substr(static_cast<std::size_t>(position - 1), 3);
         if (left < 3)
             Error(position, FindingKind::IncompleteEntry,
                   "incomplete item entry " + Shown(entry) + ": an entry has 3 characters");
@@ -225,12 +264,19 @@ class Checker : private CheckedScreen, public ScreenStateLoader {
             Error(position, FindingKind::ItemLetter,
                   "item letter " + Shown(letter) + " names no item kind (\"a\"..\"u\")");
         for (int digit = position + 1; digit <= std::min(position + 2, Length()); ++digit)
-            CheckSpelling(digit, HexValue(text_, digit));
+            CheckSpelling(digit, DigitValue(At(digit)));
         entryKind_ = kind;
     }
 
     AddResult AddItem(int kind, int col, int row, int span) override {
         const AddResult added = ScreenStateLoader::AddItem(kind, col, row, span);
+        if (added) {
+            placedAny_ = true;
+            if (kind < 32)
+                kinds_ |= 1u << kind;
+            if (IsSummarisedKind(kind) && entryKind_ != 0)
+                items_.push_back({{kind, col, row}, entryPosition_});
+        }
         if (stopped_)
             return added;
         if (added.Refusal == AddRefusal::NoFreeSlot) {
@@ -283,8 +329,11 @@ class Checker : private CheckedScreen, public ScreenStateLoader {
     }
 
     // ":" to "@" read as values that the editor writes with other digits.
+    // `value` is the digit's own value (DigitValue).
     bool CheckSpelling(int position, int value) {
         const unsigned char c = At(position);
+        if (c < ':' || c > '@') // every other character is the digit of its own value
+            return false;
         const auto written = static_cast<unsigned char>(HexDigit(value));
         if (written == c)
             return false;
@@ -302,10 +351,10 @@ class Checker : private CheckedScreen, public ScreenStateLoader {
     }
 
     void Error(int column, FindingKind kind, std::string message) {
-        findings_.push_back({column, Severity::Error, kind, std::move(message)});
+        findings_.push_back(MakeFinding(column, Severity::Error, kind, std::move(message)));
     }
     void Warn(int column, FindingKind kind, std::string message) {
-        findings_.push_back({column, Severity::Warning, kind, std::move(message)});
+        findings_.push_back(MakeFinding(column, Severity::Warning, kind, std::move(message)));
     }
 
     int Length() const { return static_cast<int>(text_.size()); }
@@ -323,34 +372,10 @@ class Checker : private CheckedScreen, public ScreenStateLoader {
     bool waterMoved_ = false;
     int notPlaced_ = 0;
     int firstNotPlaced_ = 0;
+    std::uint32_t kinds_ = 0;
+    bool placedAny_ = false;
+    std::vector<SummaryItem> items_;
 };
-
-// A 1 MiB line of rubbish holds hundreds of thousands of findings; a reader
-// needs the first few of each screen and how many more there are.
-std::vector<LevelFinding> CapPerScreen(std::vector<LevelFinding> findings) {
-    std::vector<LevelFinding> kept;
-    std::size_t k = 0;
-    while (k < findings.size()) {
-        std::size_t end = k;
-        while (end < findings.size() && findings[end].Line == findings[k].Line)
-            ++end;
-        const std::size_t shown = std::min(end - k, kMaxFindingsPerScreen);
-        for (std::size_t n = k; n < k + shown; ++n)
-            kept.push_back(std::move(findings[n]));
-        if (k + shown < end) {
-            bool errors = false;
-            for (std::size_t n = k + shown; n < end; ++n)
-                errors = errors || findings[n].Finding.Level == Severity::Error;
-            kept.push_back(
-                {findings[k].Line,
-                 {findings[k + shown].Finding.Column, errors ? Severity::Error : Severity::Warning,
-                  FindingKind::MoreFindings,
-                  "and " + std::to_string(end - k - shown) + " more on this screen"}});
-        }
-        k = end;
-    }
-    return kept;
-}
 
 } // namespace
 
@@ -373,51 +398,61 @@ std::vector<ScreenFinding> CheckScreen(std::string_view text) {
     return Checker(text).Run();
 }
 
-std::vector<LevelFinding> CheckLevel(const LevelFileContent& level) {
-    std::vector<ScreenFinding> own;
-    return CheckLevel(level, [&](int line) -> const std::vector<ScreenFinding>& {
-        own = CheckScreen(level.Screens[line]);
-        return own;
-    });
+CheckedScreen CheckAndSummarise(std::string_view text) {
+    return Checker(text).RunAndSummarise();
 }
 
-std::vector<LevelFinding> CheckLevel(const LevelFileContent& level,
-                                     const OwnFindings& ownFindings) {
-    std::vector<LevelFinding> findings;
-    for (int line = 1; line <= level.LinesStored; ++line)
-        for (const ScreenFinding& finding : ownFindings(line))
-            findings.push_back({line, finding});
+CheckRule RuleOf(FindingKind kind) {
+    switch (kind) {
+    case FindingKind::LongString:
+        return CheckRule::ExportCut;
+    case FindingKind::AsmApostrophe:
+        return CheckRule::Apostrophe;
+    case FindingKind::OneWayLink:
+        return CheckRule::OneWayLink;
+    case FindingKind::PlayerStart:
+        return CheckRule::PlayerStart;
+    case FindingKind::DoorWithoutKey:
+        return CheckRule::DoorWithoutKey;
+    case FindingKind::KeyWithoutDoor:
+        return CheckRule::KeyWithoutDoor;
+    case FindingKind::UnreachableScreen:
+        return CheckRule::UnreachableScreen;
+    case FindingKind::LinkToEmpty:
+        return CheckRule::LinkToEmpty;
+    default:
+        return CheckRule::LoadChanges;
+    }
+}
 
-    for (const OneWayLink& link : FindOneWayLinks(level.Screens, level.LinesStored))
-        findings.push_back(
-            {link.Screen,
-             {link.Position, Severity::Warning, FindingKind::OneWayLink, OneWayLinkMessage(link)}});
+ScreenFinding MakeFinding(int column, Severity level, FindingKind kind, std::string message) {
+    ScreenFinding finding;
+    finding.Column = column;
+    finding.Level = level;
+    finding.Kind = kind;
+    finding.Message = std::move(message);
+    finding.Rule = RuleOf(kind);
+    return finding;
+}
 
-    if (const LevelFinding hidden = CtrlZFinding(level); hidden.Line > 0)
-        findings.push_back(hidden);
-
-    if (level.TooManyLines)
-        findings.push_back(ExtraLinesFinding(level));
-
-    std::stable_sort(
-        findings.begin(), findings.end(), [](const LevelFinding& a, const LevelFinding& b) {
-            return a.Line != b.Line ? a.Line < b.Line : a.Finding.Column < b.Finding.Column;
-        });
-    return CapPerScreen(std::move(findings));
+int LevelFinding::Screen() const {
+    const bool aboutFile =
+        Finding.Kind == FindingKind::TooManyLines || Finding.Kind == FindingKind::DataAfterCtrlZ;
+    return aboutFile || Line > ScreenStrings::kScreenCount ? 0 : Line;
 }
 
 LevelFinding CtrlZFinding(const LevelFileContent& level) {
     if (level.CtrlZLine == 0)
         return {};
     return {level.CtrlZLine,
-            {level.CtrlZColumn, Severity::Warning, FindingKind::DataAfterCtrlZ,
-             "the lines after the Ctrl-Z at line " + std::to_string(level.CtrlZLine) +
-                 " are not read"}};
+            MakeFinding(level.CtrlZColumn, Severity::Warning, FindingKind::DataAfterCtrlZ,
+                        "the lines after the Ctrl-Z at line " + std::to_string(level.CtrlZLine) +
+                            " are not read")};
 }
 
 LevelFinding ExtraLinesFinding(const LevelFileContent& level) {
     return {level.FirstExtraLine,
-            {1, Severity::Error, FindingKind::TooManyLines, ExtraLinesMessage(level)}};
+            MakeFinding(1, Severity::Error, FindingKind::TooManyLines, ExtraLinesMessage(level))};
 }
 
 std::string FormatFinding(std::string_view fileName, const LevelFinding& finding) {

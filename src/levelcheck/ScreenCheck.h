@@ -1,15 +1,15 @@
 #pragma once
 
+#include "CheckRules.h"
+#include "ScreenSummary.h"
+
 #include "levelfile/LevelFile.h"
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace pimo {
-
-enum class Severity { Warning, Error };
 
 // What a finding is about; the tests and scripts can tell findings apart by it.
 enum class FindingKind {
@@ -38,7 +38,16 @@ enum class FindingKind {
     OneWayLink,      // warning: a neighbour link without its reverse link
     DataAfterCtrlZ,  // warning: lines after a Ctrl-Z, which ends the data
     MoreFindings,    // "and N more on this screen": the rest of a screen's findings
+    // The level-wide rules, over the screens' summaries:
+    PlayerStart,       // none on screen 1, one on another screen, more than one
+    DoorWithoutKey,    // doors of a colour whose key is nowhere in the level
+    KeyWithoutDoor,    // keys of a colour whose door is nowhere in the level
+    UnreachableScreen, // warning: no chain of links from screen 1 reaches the screen
+    LinkToEmpty,       // a link to an empty screen (warning) or to no screen (error)
 };
+
+// The rule a kind of finding belongs to (MoreFindings: load-changes).
+CheckRule RuleOf(FindingKind kind);
 
 // Findings shown per screen; the rest are counted in one MoreFindings finding.
 inline constexpr std::size_t kMaxFindingsPerScreen = 20;
@@ -48,11 +57,29 @@ struct ScreenFinding {
     Severity Level = Severity::Error;
     FindingKind Kind = FindingKind::RowNotKept;
     std::string Message;
+    // The rule it is reported under: that of its kind (MoreFindings: that of
+    // the first finding it counts).
+    CheckRule Rule = CheckRule::LoadChanges;
+    // The walls and items it names, and the neighbour link (1..4: Up, Right,
+    // Down, Left) it is about, 0 for none.
+    std::vector<FindingPiece> Pieces;
+    int Link = 0;
+
+    bool operator==(const ScreenFinding&) const = default;
 };
+
+// A finding of a kind, under its kind's rule.
+ScreenFinding MakeFinding(int column, Severity level, FindingKind kind, std::string message);
 
 struct LevelFinding {
     int Line = 0; // the screen's line, 1-based
     ScreenFinding Finding;
+
+    // The screen it is about: its line, but 0 for what concerns the file
+    // itself (a 21st line, lines after a Ctrl-Z).
+    int Screen() const;
+
+    bool operator==(const LevelFinding&) const = default;
 };
 
 // The findings of one screen string, in order of column. Walks the string by
@@ -61,17 +88,13 @@ struct LevelFinding {
 // a warning.
 std::vector<ScreenFinding> CheckScreen(std::string_view text);
 
-// The findings of a level file: every line, a 21st line, data hidden after a
-// Ctrl-Z, and neighbour links whose reverse link is missing. In order of line,
-// then column; at most kMaxFindingsPerScreen per line, then one that counts
-// the rest (an error when any of them is).
-std::vector<LevelFinding> CheckLevel(const LevelFileContent& level);
-
-// The same, with the findings of each line's own string (CheckScreen) taken
-// from `ownFindings`: for a caller that keeps them for the strings that did
-// not change since its last check.
-using OwnFindings = std::function<const std::vector<ScreenFinding>&(int line)>;
-std::vector<LevelFinding> CheckLevel(const LevelFileContent& level, const OwnFindings& ownFindings);
+// A screen's own findings and the summary the level-wide rules read, from
+// one walk of its string.
+struct CheckedScreen {
+    std::vector<ScreenFinding> Findings;
+    ScreenSummary Summary;
+};
+CheckedScreen CheckAndSummarise(std::string_view text);
 
 // The error of a file with more than 20 lines, at its line 21.
 LevelFinding ExtraLinesFinding(const LevelFileContent& level);

@@ -3,6 +3,7 @@
 #include "FileError.h"
 #include "PendingTemporaryFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -23,7 +25,8 @@ namespace {
 [[noreturn]] void Fail(std::string_view verb, std::string_view typedName,
                        const std::string& reason) {
     throw FileError("Cannot " + std::string(verb) + " file \"" + ShownFileName(typedName) +
-                    "\": " + reason);
+                        "\": " + reason,
+                    reason);
 }
 
 [[noreturn]] void Fail(std::string_view verb, std::string_view typedName, int error) {
@@ -152,8 +155,15 @@ int SyncFolder(const std::string& path) {
     return 0;
 }
 
-[[noreturn]] void FailToCreate(std::string_view typedName, int error) {
-    const std::string folder = TypedFolderOf(typedName);
+// A new file `path` (the typed name, or where a dangling link leads) could
+// not be made: a missing folder is named as such.
+[[noreturn]] void FailToCreate(std::string_view typedName, const std::string& path, int error) {
+    std::string folder = TypedFolderOf(typedName);
+    if (path != NativePath(typedName)) {
+        folder = FolderOf(path);
+        if (folder.rfind("./", 0) == 0 && folder.size() > 2)
+            folder.erase(0, 2);
+    }
     struct stat info {};
     if (error == ENOENT && !folder.empty() && ::stat(NativePath(folder).c_str(), &info) != 0 &&
         errno == ENOENT)
@@ -161,6 +171,12 @@ int SyncFolder(const std::string& path) {
              "Folder " + ShownFileName(folder) +
                  " does not exist: create it or pick another file name.");
     Fail("write", typedName, error);
+}
+
+// The prefix of the complete copies that writes in place of `path` keep
+// until the file holds the new bytes.
+std::string CompleteCopyPrefix(std::string_view path) {
+    return std::string(path) + ".complete-";
 }
 
 // A temporary file beside `path`: "NAME.tmp-XXXXXX", or for a name with no
@@ -241,14 +257,20 @@ void CopyExtendedAttributes(const std::string& path, int fd) {
 }
 
 // Writes the bytes over the file at `path` in place: same inode, so its links,
-// owner, mode and attributes stay. Returns 0 or the errno of the failure; a
-// failure before the first byte leaves the file untouched (`touched` false).
+// owner, mode and attributes stay. The file is emptied first, then filled: a
+// write cut short leaves a prefix of the new bytes (a short file, which a
+// reader can tell), never new bytes followed by the old tail (which may still
+// read as a plausible level). Returns 0 or the errno of the failure; a failure
+// before the file is emptied leaves it untouched (`touched` false).
 int WriteOver(const std::string& path, std::string_view bytes, FileRecord& record, bool& touched) {
     touched = false;
     FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
     if (fd.Get() < 0)
         return errno;
+    if (::ftruncate(fd.Get(), 0) != 0)
+        return errno;
     touched = true;
+    RunInPlaceWriteHook();
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t written =
@@ -260,7 +282,7 @@ int WriteOver(const std::string& path, std::string_view bytes, FileRecord& recor
         }
         done += static_cast<std::size_t>(written);
     }
-    if (::ftruncate(fd.Get(), static_cast<off_t>(bytes.size())) != 0 || ::fsync(fd.Get()) != 0)
+    if (::fsync(fd.Get()) != 0)
         return errno;
     struct stat info {};
     if (::fstat(fd.Get(), &info) == 0)
@@ -305,7 +327,7 @@ FileRecord ReplaceAtomically(std::string_view typedName, const std::string& path
                 Fail("write", typedName, failed);
             return record;
         }
-        FailToCreate(typedName, error);
+        FailToCreate(typedName, existing != nullptr ? NativePath(typedName) : path, error);
     }
     SetPendingTemporaryFile(temp.c_str());
     // The lock tells a later write that this temporary file still has its writer.
@@ -343,6 +365,15 @@ FileRecord ReplaceAtomically(std::string_view typedName, const std::string& path
     record = RecordOfStat(written, HashBytes(bytes));
 
     if (inPlace) {
+        // Until the file holds the new bytes, they stay beside it under a name
+        // that says they are complete: a write in place cut short by a kill or
+        // a crash leaves them there, and the next write names them.
+        std::string copy = CompleteCopyPrefix(path) + temp.substr(temp.size() - 6);
+        if (::rename(temp.c_str(), copy.c_str()) == 0) {
+            temp = std::move(copy);
+            SetPendingTemporaryFile(temp.c_str());
+            SyncFolder(path);
+        }
         RunBeforeReplaceHook();
         bool touched = false;
         if (const int error = WriteOverHoldingSignals(path, bytes, record, touched); error != 0) {
@@ -473,9 +504,10 @@ void CheckWritableName(std::string_view typedName) {
     if (errno != ENOENT)
         Fail("write", typedName, errno);
     // A new file: its folder must exist and be a folder.
-    const std::string folder = FolderOf(DanglingLinkTarget(path));
+    const std::string created = DanglingLinkTarget(path);
+    const std::string folder = FolderOf(created);
     if (::stat(folder.c_str(), &info) != 0)
-        FailToCreate(typedName, errno);
+        FailToCreate(typedName, created, errno);
     if (!S_ISDIR(info.st_mode))
         Fail("write", typedName, ENOTDIR);
 }
@@ -502,7 +534,7 @@ void WritePrivateFile(const std::string& path, std::string_view bytes) {
     std::string temp;
     FileDescriptor fd(MakeTemporaryBeside(path, temp)); // mode 0600
     if (fd.Get() < 0)
-        FailToCreate(path, errno);
+        FailToCreate(path, path, errno);
     ::flock(fd.Get(), LOCK_EX);
     int error = 0;
     if (::fchmod(fd.Get(), 0600) != 0 || !WriteAll(fd.Get(), bytes) || ::fsync(fd.Get()) != 0)
@@ -518,6 +550,64 @@ void WritePrivateFile(const std::string& path, std::string_view bytes) {
     }
     if (const int syncError = SyncFolder(path); syncError != 0)
         Fail("write", path, syncError);
+}
+
+std::vector<std::string> KeptCompleteCopies(std::string_view typedName) {
+    const std::string path = ResolvedWritePath(typedName);
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return {};
+    const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
+    const std::string prefix = CompleteCopyPrefix(path.substr(slash + 1));
+    std::vector<std::string> copies;
+    FileDescriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folderFd.Get() < 0)
+        return copies;
+    DIR* listing = ::fdopendir(::dup(folderFd.Get()));
+    if (listing == nullptr)
+        return copies;
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(listing))
+        if (IsTemporaryFileName(entry->d_name, prefix))
+            names.emplace_back(entry->d_name);
+    ::closedir(listing);
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        FileDescriptor fd(::openat(folderFd.Get(), name.c_str(),
+                                   O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        struct stat info {};
+        if (fd.Get() < 0 || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        // A copy whose writer still runs holds its lock.
+        if (::flock(fd.Get(), LOCK_SH | LOCK_NB) == 0)
+            copies.push_back(folder == "/" ? "/" + name : folder + "/" + name);
+    }
+    return copies;
+}
+
+void ReportFileSizeLimitAsWriteError() {
+    ::signal(SIGXFSZ, SIG_IGN);
+}
+
+std::string ResolvedWritePath(std::string_view typedName) {
+    const std::string path = DanglingLinkTarget(NativePath(typedName));
+    const auto real = [](const std::string& name) {
+        std::string resolved;
+        if (char* got = ::realpath(name.c_str(), nullptr)) {
+            resolved = got;
+            std::free(got);
+        }
+        return resolved;
+    };
+    if (std::string whole = real(path); !whole.empty())
+        return whole;
+    const std::size_t slash = path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (const std::string folder = real(FolderOf(path)); !folder.empty() && !name.empty())
+        return folder == "/" ? "/" + name : folder + "/" + name;
+    // A folder that does not exist (yet): the absolute name without "." and "..".
+    std::error_code error;
+    return std::filesystem::absolute(path, error).lexically_normal().string();
 }
 
 std::string TemporaryFilePrefix(std::string_view path) {

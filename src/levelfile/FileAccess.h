@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pimo {
 
@@ -65,8 +66,12 @@ void CheckWritableName(std::string_view typedName);
 // process may not give the owner or group), and for a file with more than one
 // hard link, the complete new bytes are first written and synced to the
 // temporary file, then written over the file in place, so the file stays the
-// same file and every name sees the new bytes; should that write fail, the
-// temporary file keeps the new bytes and the message names it. A file without
+// same file and every name sees the new bytes: the file is emptied, then
+// filled, so a write cut short leaves a prefix of the new bytes, never new
+// bytes followed by old ones. Until the file is filled, the complete new
+// bytes stay beside it as "NAME.complete-XXXXXX"; should the write fail, that
+// copy is kept and the message names it, and a kill or a crash leaves it for
+// KeptCompleteCopies to find. A file without
 // a write permission for the process (by its mode bits, even for root, as a
 // text editor reads them) is refused with "NAME is read-only.". Temporary
 // files of an earlier write of the same file that was killed are removed.
@@ -84,6 +89,24 @@ void WritePrivateFile(const std::string& path, std::string_view bytes);
 // the owner's, the group's or the others' write bit, whichever class the
 // process belongs to; for root, no write bit at all.
 bool IsReadOnlyByMode(unsigned mode, unsigned owner, unsigned group);
+
+// The path a write of the name reaches, made absolute: links followed (a
+// dangling one to the file the write would create) and the folder's real
+// path, so two names of one file give one path.
+std::string ResolvedWritePath(std::string_view typedName);
+
+// The complete copies that writes in place of this file (see
+// WriteFileAtomically) kept because they were cut short: killed, or ended by
+// a crash, between emptying the file and filling it again. Their writers no
+// longer run; each path names a file holding the bytes that write meant to
+// leave. Never removed by a later write: the caller tells the user.
+std::vector<std::string> KeptCompleteCopies(std::string_view typedName);
+
+// A write past the file size limit (ulimit -f) ends the process by SIGXFSZ
+// unless the signal is ignored; then the write fails with EFBIG ("File too
+// large") and is reported as any other failed write, its temporary file
+// removed. Each program calls this once at its start.
+void ReportFileSizeLimitAsWriteError();
 
 // The prefix every temporary file of a write of `path` starts with.
 std::string TemporaryFilePrefix(std::string_view path);

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace pimo {
 
@@ -10,6 +11,15 @@ namespace pimo {
 class FileError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
+    FileError(const std::string& message, std::string reason)
+        : std::runtime_error(message), reason_(std::move(reason)) {}
+
+    // The reason alone ("File too large"), for a message that names the file
+    // its own way; empty when the message has no separate reason.
+    const std::string& Reason() const { return reason_; }
+
+  private:
+    std::string reason_;
 };
 
 } // namespace pimo

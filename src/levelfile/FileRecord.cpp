@@ -4,6 +4,7 @@
 #include "FileError.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <sys/stat.h>
 
 namespace pimo {
@@ -15,6 +16,13 @@ std::uint64_t HashBytes(std::string_view bytes) {
         hash *= 1099511628211ull;
     }
     return hash;
+}
+
+FileRecord UnknownFileRecord() {
+    FileRecord record;
+    record.Exists = true;
+    record.Size = UINT64_MAX; // no file is this large, so none has these bytes
+    return record;
 }
 
 FileRecord RecordOfStat(const struct stat& info, std::uint64_t hash) {

@@ -9,6 +9,10 @@ struct stat;
 
 namespace pimo {
 
+// A record that matches no file: any file that exists under the name counts
+// as changed, for a name whose file was never recorded.
+FileRecord UnknownFileRecord();
+
 // The record of a file from its status and the hash of its bytes.
 FileRecord RecordOfStat(const struct stat& info, std::uint64_t hash);
 

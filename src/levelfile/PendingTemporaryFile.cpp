@@ -10,6 +10,7 @@ namespace {
 char pendingPath[4096];
 volatile std::sig_atomic_t pending = 0;
 void (*beforeReplace)() = nullptr;
+void (*inPlaceWrite)() = nullptr;
 } // namespace
 
 void SetPendingTemporaryFile(const char* path) noexcept {
@@ -39,6 +40,15 @@ void SetBeforeReplaceHook(void (*hook)()) noexcept {
 void RunBeforeReplaceHook() {
     if (beforeReplace != nullptr)
         beforeReplace();
+}
+
+void SetInPlaceWriteHook(void (*hook)()) noexcept {
+    inPlaceWrite = hook;
+}
+
+void RunInPlaceWriteHook() {
+    if (inPlaceWrite != nullptr)
+        inPlaceWrite();
 }
 
 } // namespace pimo

@@ -17,4 +17,10 @@ void RemovePendingTemporaryFile() noexcept;
 void SetBeforeReplaceHook(void (*hook)()) noexcept;
 void RunBeforeReplaceHook();
 
+// Lets a test stop a write in place (a file with several hard links, or one
+// whose owner the process cannot give a new file) halfway: the hook runs once
+// the file has been emptied, before its new bytes go in. Null: none.
+void SetInPlaceWriteHook(void (*hook)()) noexcept;
+void RunInPlaceWriteHook();
+
 } // namespace pimo

@@ -60,6 +60,13 @@ PictureFolderChoice ChoosePictureFolder(const PictureFolderPlaces& places,
     return choice;
 }
 
+std::string PictureFolderRule() {
+    return "Item pictures come from the folder \"Pic\" in the current folder when there is\n"
+           "one, else from share/pimo-editor/Pic beside the program's bin folder (an\n"
+           "installation), else, for a program still in its build folder, from the source\n"
+           "tree's Pic.\n";
+}
+
 std::string NoPictureFolderMessage(const PictureFolderChoice& choice) {
     std::string places;
     for (const std::string& place : choice.LookedIn)

@@ -28,6 +28,10 @@ struct PictureFolderChoice {
 PictureFolderChoice ChoosePictureFolder(const PictureFolderPlaces& places,
                                         const std::function<bool(const std::string&)>& isFolder);
 
+// The rule of ChoosePictureFolder in words, as both programs' --help give it
+// (lines of at most 79 characters, the last one ended by a line break).
+std::string PictureFolderRule();
+
 // The start-up message when no folder was found.
 std::string NoPictureFolderMessage(const PictureFolderChoice& choice);
 

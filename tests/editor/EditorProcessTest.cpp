@@ -2,9 +2,13 @@
 // load-and-exit mode an installation check uses, its output going nowhere,
 // and a platform that does not exist.
 
+#include "EditorTestSupport.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+using pimo::test::WriteFile;
 
 namespace {
 
@@ -40,12 +44,6 @@ EditorRun RunEditor(const QStringList& args, const QString& folder,
     return run;
 }
 
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 } // namespace
 
 class EditorProcessTest : public QObject {
@@ -58,26 +56,42 @@ class EditorProcessTest : public QObject {
         QTest::addColumn<QByteArray>("level");
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("field");
+        const QString named = QStringLiteral("level.lvl");
         QTest::newRow("a level") << QByteArray("0200cWk0Wd0Wl54\r\n0001c0Wk0Wd0W\r\n") << 0
-                                 << QString();
+                                 << QString() << named;
         QTest::newRow("21 lines") << QByteArray("0000c0Wk0Wd0W\r\n").repeated(21) << 1
                                   << QStringLiteral("pimo-editor: error box: File level.lvl has "
-                                                    "more than 20 lines");
-        QTest::newRow("over 1 MiB")
-            << QByteArray((1 << 20) + 1, '0') << 1 << QStringLiteral("pimo-editor: error box: ");
+                                                    "more than 20 lines")
+                                  << named;
+        QTest::newRow("over 1 MiB") << QByteArray((1 << 20) + 1, '0') << 1
+                                    << QStringLiteral("pimo-editor: error box: ") << named;
+        // Refused as no level file at all: nothing was loaded, the field keeps its text.
+        const QString untouched = QStringLiteral("DSK\\RIRIZE-L01");
+        QTest::newRow("a picture") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << 1
+                                   << QStringLiteral("pimo-editor: message box: File level.lvl is "
+                                                     "not a level file: it is a PNG picture.")
+                                   << untouched;
+        QTest::newRow("a NUL byte") << QByteArray("0000c0Wk0Wd0W\r\n00\0\r\n", 20) << 1
+                                    << QStringLiteral("pimo-editor: message box: File level.lvl "
+                                                      "is not a level file: line 2 holds a NUL "
+                                                      "byte. Nothing was loaded.")
+                                    << untouched;
     }
     void loadAndExitAnswersEveryBox() {
         QFETCH(QByteArray, level);
         QFETCH(int, code);
         QFETCH(QString, box);
+        QFETCH(QString, field);
         QTemporaryDir folder;
-        WriteFile(folder.filePath(QStringLiteral("level.lvl")), level);
+        QVERIFY(WriteFile(folder.filePath(QStringLiteral("level.lvl")), level));
         const EditorRun run = RunEditor({QStringLiteral("level.lvl")}, folder.path(),
                                         {QStringLiteral("PIMO_EDITOR_EXIT_AFTER_LOAD=1"),
                                          QStringLiteral("XDG_RUNTIME_DIR=") + folder.path()});
         QVERIFY2(run.Finished, qPrintable(run.Err));
         QCOMPARE(run.Code, code);
-        QVERIFY2(run.Out.contains(QStringLiteral("field: level.lvl\n")), qPrintable(run.Out));
+        QVERIFY2(run.Out.contains(QStringLiteral("field: ") + field + QLatin1Char('\n')),
+                 qPrintable(run.Out));
         if (box.isEmpty())
             QVERIFY2(!run.Err.contains(QStringLiteral(" box: ")), qPrintable(run.Err));
         else
@@ -98,7 +112,7 @@ class EditorProcessTest : public QObject {
     void loadAndExitEscapesControlBytes() {
         QTemporaryDir folder;
         const QString name = QStringLiteral("a\x01.lvl");
-        WriteFile(folder.filePath(name), "0000c0Wk0Wd0W\r\n");
+        QVERIFY(WriteFile(folder.filePath(name), "0000c0Wk0Wd0W\r\n"));
         const EditorRun run =
             RunEditor({name}, folder.path(), {QStringLiteral("PIMO_EDITOR_EXIT_AFTER_LOAD=1")});
         QVERIFY(run.Finished);

@@ -20,7 +20,9 @@
 #include <QFile>
 #include <QFrame>
 #include <QImage>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QSettings>
 #include <QStringList>
 #include <QTabBar>
@@ -34,6 +36,7 @@
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -209,6 +212,17 @@ class ScriptedDialogs : public ui::DialogService {
         const int chosen = static_cast<int>(buttons.indexOf(Choices.takeFirst()));
         return chosen >= 0 ? chosen : escapeButton;
     }
+    // The details of such questions, in turn (empty for a question without).
+    QStringList Details;
+    int ChooseWithDetails(const QString& caption, const QString& message, const QString& details,
+                          const QStringList& buttons, int defaultButton,
+                          int escapeButton) override {
+        const qsizetype before = Questions.size();
+        const int chosen = Choose(caption, message, buttons, defaultButton, escapeButton);
+        if (Questions.size() > before)
+            Details << details;
+        return chosen;
+    }
 };
 
 // A temporary working folder holding a link to the repository's "Pic" folder;
@@ -248,6 +262,83 @@ inline void PutScreens(ui::TPimoEditor& f, std::vector<std::pair<int, std::strin
     else if (current)
         replacement.EditedFrom = f.EncodeScreen();
     ui::DocumentAccess::Of(f).Replace(replacement, "Screens set up.");
+}
+
+// What the window shows of the level, control by control: each slot's
+// control (its kind, place and wall colour), the selectors, the water bar, the
+// neighbour previews, the tab and the screen number. Left out: the selection's
+// frames, the status line, and a wall's height (a released wall is lower).
+struct WindowPicture {
+    struct Piece {
+        bool Wall = false;
+        QRect Place; // a wall's height left out
+        QColor Brush;
+        bool operator==(const Piece&) const = default;
+    };
+    std::vector<std::pair<int, Piece>> Pieces; // by slot
+    std::vector<int> Selectors;                // neighbours Up, Right, Down, Left; colours 1..3
+    bool Water = false;
+    std::vector<std::pair<QRect, QColor>> Previews; // in panel order
+    int Tab = 0;
+    QString Screen;
+    bool PlayerPalette = false;
+    bool operator==(const WindowPicture&) const = default;
+};
+
+inline WindowPicture PictureOf(const ui::TPimoEditor& f) {
+    WindowPicture picture;
+    for (int slot = 1; slot <= ItemSlotTable::kSlotCount; ++slot) {
+        const ui::TControl* control = f.SlotControls[static_cast<std::size_t>(slot)];
+        if (control == nullptr)
+            continue;
+        WindowPicture::Piece piece;
+        piece.Place = control->geometry();
+        if (const auto* wall = qobject_cast<const ui::TShape*>(control)) {
+            piece.Wall = true;
+            piece.Place.setHeight(0);
+            piece.Brush = wall->BrushColor();
+        }
+        picture.Pieces.emplace_back(slot, piece);
+    }
+    picture.Selectors = {f.cbNeigbourUp->ItemIndex(),   f.cbNeigbourRight->ItemIndex(),
+                         f.cbNeigbourDown->ItemIndex(), f.cbNeigbourLeft->ItemIndex(),
+                         f.ColorBox1->ItemIndex(),      f.ColorBox2->ItemIndex(),
+                         f.ColorBox3->ItemIndex()};
+    picture.Water = f.ImageWaterBar->Visible();
+    for (const ui::TShape* preview : f.PreviewShapes)
+        if (preview != nullptr)
+            picture.Previews.emplace_back(preview->geometry(), preview->BrushColor());
+    std::sort(picture.Previews.begin(), picture.Previews.end(), [](const auto& a, const auto& b) {
+        return std::pair(a.first.top(), a.first.left()) < std::pair(b.first.top(), b.first.left());
+    });
+    picture.Tab = f.TabScreen->TabIndex();
+    picture.Screen = f.EdCurr->text();
+    picture.PlayerPalette = f.ImagePlayer->isEnabled();
+    return picture;
+}
+
+// Where two pictures of the window differ, in words; empty when they do not.
+inline QString PictureDifference(const WindowPicture& a, const WindowPicture& b) {
+    QStringList found;
+    if (a.Pieces != b.Pieces) {
+        std::map<int, WindowPicture::Piece> left(a.Pieces.begin(), a.Pieces.end());
+        std::map<int, WindowPicture::Piece> right(b.Pieces.begin(), b.Pieces.end());
+        for (int slot = 1; slot <= ItemSlotTable::kSlotCount; ++slot)
+            if (left.count(slot) != right.count(slot) ||
+                (left.count(slot) == 1 && !(left[slot] == right[slot])))
+                found << QStringLiteral("slot %1").arg(slot);
+    }
+    if (a.Selectors != b.Selectors)
+        found << QStringLiteral("selectors");
+    if (a.Water != b.Water)
+        found << QStringLiteral("water bar");
+    if (a.Previews != b.Previews)
+        found << QStringLiteral("previews");
+    if (a.Tab != b.Tab || a.Screen != b.Screen)
+        found << QStringLiteral("tab");
+    if (a.PlayerPalette != b.PlayerPalette)
+        found << QStringLiteral("player palette");
+    return found.join(QStringLiteral(", "));
 }
 
 // A settings folder of this test program's own, so no test reads or writes
@@ -408,6 +499,12 @@ class EditorUnderTest {
 
     Qt::MouseButtons held_;
 };
+
+// Clicks Load and answers its question ("Load file") with `answer`.
+inline void ClickLoad(EditorUnderTest& e, ui::TModalResult answer = ui::mrYes) {
+    e.Dialogs.Answers.push_back(answer);
+    e.Click(e.Form->BitBtnLoad);
+}
 
 // Records the status line right after a control's end-drag and mouse-up
 // handlers, so the messages of one release can be read in their order.

@@ -1,12 +1,17 @@
-// The window's ASM-Export of a level and `pimo-level asm` of the file that
-// Save wrote for it give the same bytes, and one level's export is also written
-// out by hand.
+// The window and pimo-level give the same bytes: the window's ASM-Export of a
+// level and `pimo-level asm` of the file that Save wrote for it (one level's
+// export is also written out by hand), and the file the window saves after a
+// command and the file pimo-level writes for the same command.
 #include "EditorTestSupport.h"
 
 #include "level/ItemKind.h"
+#include "level/ScreenStrings.h"
 
+#include <QCheckBox>
 #include <QProcess>
 #include <QPushButton>
+
+#include <functional>
 
 using namespace pimo;
 using namespace pimo::test;
@@ -15,6 +20,50 @@ namespace {
 
 QString OnDisk(const QString& typedName) {
     return QString(typedName).replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
+// Runs pimo-level in the folder; empty when it ended with status 0, else why not.
+QString RunTool(const QString& folder, const QStringList& args) {
+    QProcess tool;
+    tool.setWorkingDirectory(folder);
+    tool.start(QStringLiteral(PIMO_LEVEL_TOOL), args);
+    if (!tool.waitForFinished(60000))
+        return tool.errorString();
+    if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+        return QString::fromLocal8Bit(tool.readAllStandardError());
+    return {};
+}
+
+// What the window does for a command of pimo-level, on the level it loaded.
+using WindowCommand = std::function<void(EditorUnderTest&)>;
+
+// `normalize`: every screen that is not "0000" entered and left, screen 1
+// last, with the auto-return box as the option says.
+WindowCommand EnterEveryScreen(bool autoReturn) {
+    return [autoReturn](EditorUnderTest& e) {
+        ui::TPimoEditor& f = *e.Form;
+        if (f.cbAutoReturn->isChecked() != autoReturn)
+            e.Click(f.cbAutoReturn);
+        QCOMPARE(f.cbAutoReturn->isChecked(), autoReturn);
+        for (int screen = 2; screen <= ScreenStrings::kScreenCount; ++screen)
+            if (f.Screens[screen] != kEmptyScreen)
+                e.ClickTab(screen);
+        e.ClickTab(1);
+    };
+}
+
+// `swap A B` and `move A B`: the screen menu's command on screen A, answered B.
+WindowCommand SwapWith(int a, int b) {
+    return [a, b](EditorUnderTest& e) {
+        e.Dialogs.ScreenNumbers = {b};
+        e.Form->SwapScreenWith(a);
+    };
+}
+WindowCommand MoveTo(int a, int b) {
+    return [a, b](EditorUnderTest& e) {
+        e.Dialogs.ScreenNumbers = {b};
+        e.Form->MoveScreenTo(a);
+    };
 }
 
 } // namespace
@@ -74,8 +123,7 @@ class ExportMatchesToolTest : public QObject {
             editor.ClickPalette(ikBat);
         } else {
             QVERIFY(WriteFile(folder.Path(OnDisk(field)), startFile));
-            editor.Dialogs.Answers.push_back(ui::mrYes);
-            editor.Click(f.BitBtnLoad);
+            ClickLoad(editor);
             editor.ClickPalette(ikSpider);
         }
         editor.Click(f.BitBtnSave);
@@ -86,15 +134,70 @@ class ExportMatchesToolTest : public QObject {
         if (!expected.isNull())
             QCOMPARE(exported, expected);
 
-        QProcess tool;
-        tool.setWorkingDirectory(folder.Path());
-        tool.start(QStringLiteral(PIMO_LEVEL_TOOL),
-                   {QStringLiteral("asm"), OnDisk(field), QStringLiteral("--name"), field,
-                    QStringLiteral("-o"), QStringLiteral("tool.asm")});
-        QVERIFY2(tool.waitForFinished(60000), qPrintable(tool.errorString()));
-        QVERIFY2(tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0,
-                 tool.readAllStandardError().constData());
+        const QString failed =
+            RunTool(folder.Path(), {QStringLiteral("asm"), OnDisk(field), QStringLiteral("--name"),
+                                    field, QStringLiteral("-o"), QStringLiteral("tool.asm")});
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
         QCOMPARE(ReadFile(folder.Path(QStringLiteral("tool.asm"))), exported);
+    }
+
+    // A command of pimo-level on a level file, and the window's own command
+    // on the same file loaded, then saved: the same bytes. The level files
+    // are those of the tool's tests. Save writes the screen on view encoded
+    // afresh, so swap and move take files already in the form Save writes.
+    void savedLevelMatchesTheTool_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QStringList>("command"); // the tool's command and its arguments
+        QTest::addColumn<WindowCommand>("window");
+        const auto row = [](const char* fixture, const QStringList& command,
+                            const WindowCommand& window) {
+            QTest::addRow("%s %s", fixture, qPrintable(command.join(QLatin1Char(' '))))
+                << QString::fromLatin1(fixture) << command << window;
+        };
+        const QString normalize = QStringLiteral("normalize");
+        const QString autoReturn = QStringLiteral("--auto-return");
+        row("messy.lvl", {normalize}, EnterEveryScreen(false));
+        row("messy.lvl", {normalize, autoReturn}, EnterEveryScreen(true));
+        row("links.lvl", {normalize, autoReturn}, EnterEveryScreen(true));
+        row("check-links.lvl", {normalize}, EnterEveryScreen(false));
+        row("decode.lvl", {normalize, autoReturn}, EnterEveryScreen(true));
+        const QString swap = QStringLiteral("swap");
+        const QString move = QStringLiteral("move");
+        row("two-screens.lvl", {swap, QStringLiteral("1"), QStringLiteral("2")}, SwapWith(1, 2));
+        row("messy.normalized.lvl", {swap, QStringLiteral("2"), QStringLiteral("8")},
+            SwapWith(2, 8));
+        row("messy.normalized.lvl", {move, QStringLiteral("7"), QStringLiteral("1")}, MoveTo(7, 1));
+        row("messy.normalized.lvl", {move, QStringLiteral("1"), QStringLiteral("20")},
+            MoveTo(1, 20));
+        // A new screen command of both (mirror, when it comes) adds its rows
+        // here: a fixture, the tool's arguments, and the window's command as a
+        // WindowCommand beside SwapWith and MoveTo.
+    }
+    void savedLevelMatchesTheTool() {
+        QFETCH(QString, fixture);
+        QFETCH(QStringList, command);
+        QFETCH(WindowCommand, window);
+        WorkFolder folder;
+        QVERIFY(QFile::copy(QStringLiteral(PIMO_SOURCE_DIR "/tests/data/tool/") + fixture,
+                            folder.Path(QStringLiteral("LEVEL"))));
+        QStringList args{command.first(), QStringLiteral("LEVEL")};
+        args << command.mid(1) << QStringLiteral("-o") << QStringLiteral("tool.lvl");
+        const QString failed = RunTool(folder.Path(), args);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+
+        EditorUnderTest editor;
+        ui::TPimoEditor& f = *editor.Form;
+        f.FileNameEdit1->SetText(QStringLiteral("LEVEL"));
+        ClickLoad(editor);
+        QCOMPARE(editor.Dialogs.Errors, QStringList());
+        window(editor);
+        if (QTest::currentTestFailed())
+            return;
+        f.FileNameEdit1->SetText(QStringLiteral("window.lvl"));
+        editor.Click(f.BitBtnSave);
+        QCOMPARE(editor.Status(), QStringLiteral("File window.lvl saved."));
+        QCOMPARE(ReadFile(folder.Path(QStringLiteral("window.lvl"))),
+                 ReadFile(folder.Path(QStringLiteral("tool.lvl"))));
     }
 };
 

@@ -82,10 +82,6 @@ void ClickExport(EditorUnderTest& e) {
 void ClickShow(EditorUnderTest& e) {
     e.Click(e.Form->BitBtnShow);
 }
-void ClickLoad(EditorUnderTest& e, ui::TModalResult answer = ui::mrYes) {
-    e.Dialogs.Answers.push_back(answer);
-    e.Click(e.Form->BitBtnLoad);
-}
 
 // Takes a spider from the palette (it lands at column 15, row 7) and drags it to the cell.
 void PlaceSpiderAt(EditorUnderTest& e, int col, int row) {

@@ -168,6 +168,9 @@ class FocusAndMapKeysTest : public QObject {
         QTRY_COMPARE(f.CurrentScreen, 3);
         QVERIFY(Key(QStringLiteral("ctrl+z")));
         QTRY_VERIFY(editor.Status().startsWith(QStringLiteral("Undone: ")));
+        // The next problem of the level (screen 1 has no player start).
+        QVERIFY(Key(QStringLiteral("F8")));
+        QTRY_VERIFY(editor.Status().startsWith(QStringLiteral("Screen 1: ")));
         f.FileNameEdit1->SetText(QStringLiteral("from-map.lvl"));
         QVERIFY(Key(QStringLiteral("ctrl+s")));
         QTRY_COMPARE(editor.Status(), QStringLiteral("File from-map.lvl saved."));

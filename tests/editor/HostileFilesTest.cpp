@@ -4,21 +4,31 @@
 // a refused item a thousand times.
 #include "EditorTestSupport.h"
 
+#include "RecoveryJournal.h"
+#include "StartUp.h"
 #include "level/ItemKind.h"
 #include "level/Messages.h"
+#include "levelfile/LevelFile.h"
+#include "levelfile/RecoveryFile.h"
 
 #include "SpecialFiles.h"
 
 #include <QFileInfo>
 #include <QPushButton>
+#include <QTemporaryDir>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 using namespace pimo;
 using namespace pimo::test;
@@ -26,11 +36,6 @@ using namespace pimo::test;
 namespace {
 
 const QByteArray kEmptyEncoded = "0000c0Wk0Wd0W";
-
-void ClickLoad(EditorUnderTest& e) {
-    e.Dialogs.Answers.push_back(ui::mrYes);
-    e.Click(e.Form->BitBtnLoad);
-}
 
 // The level and view that a refused Load must leave as they were.
 struct Kept {
@@ -253,6 +258,63 @@ class HostileFilesTest : public QObject {
                  qPrintable(editor.Dialogs.Errors[0]));
         QVERIFY(!editor.Status().contains(QLatin1Char('\n')));
         QVERIFY(!QFileInfo::exists(folder.Path(QStringLiteral("A\nB.asm"))));
+    }
+
+    // A complete copy that an interrupted write in place of the level left
+    // beside it is named after each Save, and kept for the user.
+    void saveNamesACompleteCopyOfAnInterruptedWrite() {
+        WorkFolder folder;
+        QVERIFY(WriteFile(folder.Path(QStringLiteral("LEVEL.complete-Ab12Cd")), "0100\r\n"));
+        EditorUnderTest editor;
+        editor.Form->FileNameEdit1->SetText(QStringLiteral("LEVEL"));
+        editor.Click(editor.Form->BitBtnSave);
+        const QString copy =
+            QFileInfo(folder.Path()).canonicalFilePath() + QStringLiteral("/LEVEL.complete-Ab12Cd");
+        QCOMPARE(editor.Status(), QStringLiteral("File LEVEL saved. A complete copy from an "
+                                                 "interrupted write was kept as ") +
+                                      copy + QLatin1Char('.'));
+        QCOMPARE(ReadFile(copy), QByteArray("0100\r\n"));
+    }
+
+    // A name whose bytes are no UTF-8 ("café" in Latin-1), as a shell passes
+    // it on the command line: read, shown with the byte escaped, saved back
+    // into the same file (no second file beside it) and journaled byte for byte.
+    void aNameThatIsNoUtf8KeepsItsBytes() {
+        WorkFolder folder;
+        const std::string name = "caf\xe9.lvl";
+        const std::string dir = folder.Path().toStdString();
+        {
+            std::ofstream out(dir + "/" + name, std::ios::binary);
+            out << "0200c0Wk0Wd0W\r\n";
+        }
+        const QTemporaryDir state;
+        EditorUnderTest editor;
+        ui::TPimoEditor& f = *editor.Form;
+        f.StartRecovery(state.path());
+        EditorCommandLine line;
+        line.Level = name;
+        ui::StartEditor(f, line);
+        QTRY_COMPARE(editor.Status(), QStringLiteral("File caf\\xE9.lvl read."));
+        QCOMPARE(f.Document().LevelString(1), std::string("0200c0Wk0Wd0W"));
+
+        editor.ClickPalette(ikSpider);
+        f.Journal->Flush();
+        QCOMPARE(ParseRecoveryFile(ReadFile(f.Journal->Path()).toStdString()).FileName, name);
+        editor.Click(f.BitBtnSave);
+        QCOMPARE(editor.Status(), QStringLiteral("File caf\\xE9.lvl saved."));
+        std::vector<std::string> names;
+        if (DIR* listing = ::opendir(dir.c_str())) {
+            while (const dirent* entry = ::readdir(listing))
+                if (entry->d_name[0] != '.')
+                    names.emplace_back(entry->d_name);
+            ::closedir(listing);
+        }
+        std::sort(names.begin(), names.end());
+        QCOMPARE(names, (std::vector<std::string>{"Pic", name}));
+        std::ifstream in(dir + "/" + name, std::ios::binary);
+        const std::string saved{std::istreambuf_iterator<char>(in), {}};
+        QCOMPARE(saved, LevelFileBytes(f.Document().LevelStrings()));
+        ::unlink((dir + "/" + name).c_str()); // a name QTemporaryDir cannot remove
     }
 };
 

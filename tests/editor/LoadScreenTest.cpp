@@ -261,8 +261,10 @@ class LoadScreenTest : public QObject {
         text += "s00";
         f.LoadScreen(text);
         QCOMPARE(f.ItemSlots.OccupiedCount(), 100);
-        QCOMPARE(editor.Dialogs.Messages,
-                 QStringList{QString::fromStdString(EntriesNotPlacedMessage(2))});
+        QCOMPARE(
+            editor.Dialogs.Messages,
+            QStringList{QStringLiteral(
+                "2 walls and items were not placed: a screen holds at most 100 walls and items.")});
         // The water marker after them is still read.
         QVERIFY(f.ImageWaterBar->Visible());
         QCOMPARE(PanelControlsBeyondTheDesign(f), 100);

@@ -106,7 +106,7 @@ class OpenListsTest : public QObject {
         QVERIFY(combo != nullptr);
         QAbstractItemView* view = editor.OpenList(combo);
         QVERIFY(view != nullptr);
-        QTest::qWait(50);
+        QVERIFY(QTest::qWaitForWindowExposed(view->window()));
 
         for (int row = 0; row < combo->count(); ++row)
             QCOMPARE(view->visualRect(view->model()->index(row, 0)).height(), height);
@@ -134,7 +134,7 @@ class OpenListsTest : public QObject {
         QCOMPARE(box->currentText(), QStringLiteral("13 Dark Green"));
         QAbstractItemView* view = editor.OpenList(box);
         QVERIFY(view != nullptr);
-        QTest::qWait(50);
+        QVERIFY(QTest::qWaitForWindowExposed(view->window()));
         const QImage list = GrabOf(view);
         for (int row = 0; row < box->count(); ++row) {
             const QRect entry = view->visualRect(box->model()->index(row, 0));

@@ -55,7 +55,7 @@ class RecoveryJournalTest : public QObject {
         journal.Changed(true);
         QCOMPARE(journal.Writes(), 0); // not at once: the changes ride along
         QTRY_COMPARE(journal.Writes(), 1);
-        QTest::qWait(100);
+        journal.Flush(); // both changes rode along: no second write is due
         QCOMPARE(journal.Writes(), 1);
         QCOMPARE(ReadBack(journal.Path()).FileName, std::string("SECOND"));
         QCOMPARE(Mode(journal.Path()), 0600u);

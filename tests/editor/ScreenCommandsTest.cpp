@@ -5,8 +5,6 @@
 #include "map/LevelMapView.h"
 
 #include "level/ItemKind.h"
-#include "level/Messages.h"
-#include "level/ScreenOperations.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -63,9 +61,9 @@ class ScreenCommandsTest : public QObject {
             std::string Status;
         } cases[] = {
             {"walls, items and water; own links kept", QStringLiteral("0500a0Wo044Oh0We4As00\r\n"),
-             false, "0300a0Wo044Oh0We4As00", PastedMessage(1, false)},
+             false, "0300a0Wo044Oh0We4As00", "Screen 1 pasted from the clipboard, links kept."},
             {"with Alt the links too", QStringLiteral("0500a0Wo0Wh0W"), true, "0500a0Wo0Wh0W",
-             PastedMessage(1, true)},
+             "Screen 1 pasted from the clipboard, links included."},
             {"two lines", QStringLiteral("0500a0Wo0Wh0W\r\n0000"), false, "",
              "Not pasted: the clipboard text is more than one line."},
             {"longer than 4,096 bytes", longest + QStringLiteral("0"), false, "",
@@ -74,6 +72,18 @@ class ScreenCommandsTest : public QObject {
              "Not pasted: the clipboard text holds a Ctrl-Z."},
             {"nothing", QString(), false, "",
              "Not pasted: the clipboard holds no screen definition string."},
+            {"with Alt, link digits not valid keep the screen's own",
+             QStringLiteral("L5zLa0Wo0Wh0W"), true, "0500a0Wo0Wh0W",
+             "Screen 1 pasted from the clipboard, links included but Up, Down and Left kept: "
+             "their pasted digits are not valid."},
+            {"a NUL", QString::fromUtf8("0500a0W\0o0Wh0W", 14), false, "",
+             "Not pasted: the clipboard text holds a NUL byte."},
+            {"a letter beyond ASCII", QStringLiteral("0500a0Wo0Wh0W\u00e9"), false, "",
+             "Not pasted: the clipboard text holds U+00E9 at column 14; a screen definition "
+             "string is printable ASCII."},
+            {"bytes that were no UTF-8", QStringLiteral("0500a0Wo0Wh0W\ufffd"), false, "",
+             "Not pasted: the clipboard text holds U+FFFD at column 14; a screen definition "
+             "string is printable ASCII."},
         };
         for (const auto& c : cases) {
             const QByteArray name = c.Name;
@@ -109,8 +119,9 @@ class ScreenCommandsTest : public QObject {
         ui::TPimoEditor& f = *editor.Form;
         QGuiApplication::clipboard()->setText(QStringLiteral("0000c0Wk0Wd0Wb11b22b33"));
         editor.Keys(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
-        QCOMPARE(editor.Dialogs.Messages, QStringList{QString::fromStdString(
-                                              RepeatedRefusalMessage(kItemAlreadyOnScreen, 2))});
+        QCOMPARE(
+            editor.Dialogs.Messages,
+            QStringList{QStringLiteral("Item already on screen. (2 entries were not placed.)")});
         QCOMPARE(f.ItemSlots.OccupiedCount(), 1);
     }
 

@@ -4,6 +4,7 @@
 // ones show the window as designed. ctest runs each group of functions on
 // its own screen.
 #include "EditorTestSupport.h"
+#include "ProblemsWindow.h"
 #include "WindowFit.h"
 #include "Xdotool.h"
 #include "controls/TApplication.h"
@@ -14,6 +15,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFontInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -504,6 +506,32 @@ class ScreenFitTest : public QObject {
         QVERIFY(editor.Top()->isActiveWindow());
         QVERIFY(!f.LevelMap()->isActiveWindow());
         editor.SaveShot(QStringLiteral("map-beside.png"));
+    }
+
+    // The problems window (Ctrl+Shift+P) covers neither the panel nor, where
+    // the screen leaves room beside the editor or below its panel, the palette.
+    void problemsOpenOverNoControl() {
+        WorkFolder folder;
+        OpenedEditor editor;
+        ui::TPimoEditor& f = *editor.Form;
+        QTRY_VERIFY_WITH_TIMEOUT(editor.Top()->isActiveWindow(), 10000);
+        f.ShowProblems();
+        QVERIFY(f.ProblemsList() != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(f.ProblemsList()));
+        const QRect seen = f.Panel1->visibleRegion().boundingRect();
+        const QRect panel(f.Panel1->mapToGlobal(seen.topLeft()), seen.size());
+        const QRect palette(f.GroupBox2->mapToGlobal(QPoint(0, 0)), f.GroupBox2->size());
+        QTRY_VERIFY(!f.ProblemsList()->frameGeometry().intersects(panel));
+        const QRect problems = f.ProblemsList()->frameGeometry();
+        QVERIFY(Screen()->availableGeometry().contains(problems));
+        if (editor.Frame == nullptr)
+            QVERIFY2(!problems.intersects(palette),
+                     qPrintable(QStringLiteral("problems %1,%2 %3x%4 over the palette")
+                                    .arg(problems.x())
+                                    .arg(problems.y())
+                                    .arg(problems.width())
+                                    .arg(problems.height())));
+        editor.SaveShot(QStringLiteral("problems.png"));
     }
 
     // A desktop that asks for a larger font DPI (QT_FONT_DPI here, as the

@@ -164,7 +164,8 @@ class SelectionTest : public QObject {
         const std::string before = f.EncodeScreen();
         editor.Keys(QKeySequence(Qt::Key_Up));
         QCOMPARE(f.EncodeScreen(), before); // the wall is in the first wall row
-        QCOMPARE(editor.Status(), QString::fromStdString(NudgeRefusedMessage()));
+        QCOMPARE(editor.Status(),
+                 QStringLiteral("Not moved: the selection is at the panel's edge."));
 
         editor.Keys(QKeySequence(Qt::Key_Escape));
         QVERIFY(f.Selected().Empty());

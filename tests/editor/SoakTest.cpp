@@ -2,6 +2,7 @@
 // each one that no edit is lost or corrupted. Reproduce a failure with the
 // seed it prints: PIMO_SOAK_SEED=<seed> PIMO_SOAK_ACTIONS=<n> SoakTest
 #include "EditorTestSupport.h"
+#include "ShownLevel.h"
 
 #include "level/ItemKind.h"
 #include "level/LevelDocument.h"
@@ -51,18 +52,8 @@ ScreenFacts FactsOf(const std::string& text) {
     return facts;
 }
 
-// What the window shows of the document: the screen being edited exactly
-// (slot numbers, spans, wall shades, selections, water), the current screen
-// and the level as Save would write it.
-struct Shown {
-    EditedScreen Edited;
-    int Current = 1;
-    ScreenStrings Level;
-    bool operator==(const Shown&) const = default;
-};
-
 Shown ShownOf(const ui::TPimoEditor& f) {
-    return {f.Document().Edited(), f.CurrentScreen, f.Document().LevelStrings()};
+    return pimo::test::ShownOf(f.Document());
 }
 
 // A step the soak made: what was shown before and after it.
@@ -124,6 +115,12 @@ class SoakTest : public QObject {
 
         // The steps made, as seen while making them: the undo and redo checks
         // compare with these, not with anything the history says of itself.
+        // A second window, given the document's state after every step and
+        // showing it afresh: every step's change record must have shown all
+        // that changed.
+        ui::TPimoEditor fresh;
+        fresh.FormActivate();
+
         done_.clear();
         undone_.clear();
         QString last;
@@ -289,6 +286,14 @@ class SoakTest : public QObject {
             CheckInvariants(f, step, last);
             if (QTest::currentTestFailed())
                 return;
+            ui::DocumentAccess::Of(fresh) = f.Document();
+            ui::DocumentAccess::ShowAfresh(fresh);
+            const QString differs = PictureDifference(PictureOf(f), PictureOf(fresh));
+            QVERIFY2(differs.isEmpty(),
+                     qPrintable(QStringLiteral("step %1 (%2): the window differs "
+                                               "from one made afresh: %3")
+                                    .arg(step)
+                                    .arg(last, differs)));
         }
         int used = 0;
         for (int k = 1; k <= ScreenStrings::kScreenCount; ++k)

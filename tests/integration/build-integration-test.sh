@@ -84,6 +84,14 @@ screen 1: Right 2 -> 4"
     git commit -qam "second"
     git show --ext-diff HEAD >show.txt
     grep -qx "screen 1: Right 2 -> 4" show.txt || fail "git show --ext-diff: $(cat show.txt)"
+    # A swap is one line, as the text shows it.
+    pimo-level swap levels/L01.lvl 1 2 -o levels/L01.lvl
+    git diff >diff.txt || fail "git diff failed"
+    expected="pimo-level diff a/levels/L01.lvl b/levels/L01.lvl
+screens 1 and 2 swapped"
+    [ "$(cat diff.txt)" = "$expected" ] || fail "git diff of a swap showed: $(cat diff.txt)"
+    grep -qxF "    screens 1 and 2 swapped" "$doc" || fail "the text shows no swap"
+    git checkout -q levels/L01.lvl
     # A new level file: compared with /dev/null.
     cp "$fixtures/good.lvl" levels/L02.lvl
     git add levels/L02.lvl
@@ -117,7 +125,8 @@ pre-commit)
     if git commit -qm "three broken" 2>hook.log; then fail "broken levels were committed"; fi
     grep -q "levels/old ones/L02.lvl:1:2: error:" hook.log || fail "hook output: $(cat hook.log)"
     grep -q "levels/L03.lvl:1:2: error:" hook.log || fail "hook output: $(cat hook.log)"
-    grep -qx "3 files, 3 errors, 0 warnings" hook.log || fail "hook output: $(cat hook.log)"
+    # Each broken level: its damaged link digit, that link to no screen, no player start.
+    grep -qx "3 files, 9 errors, 0 warnings" hook.log || fail "hook output: $(cat hook.log)"
     ;;
 *)
     fail "unknown mode"

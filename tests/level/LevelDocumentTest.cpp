@@ -1,14 +1,21 @@
 #include "level/LevelDocument.h"
 #include "level/ItemKind.h"
+#include "level/ScreenCommands.h"
 #include "level/WallColours.h"
+
+#include "ShownLevel.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <optional>
 #include <random>
+#include <set>
+#include <stdexcept>
 
 using namespace pimo;
+using pimo::test::Shown;
+using pimo::test::ShownOf;
 
 namespace {
 
@@ -286,6 +293,92 @@ TEST_F(LevelDocumentTest, ModifiedFollowsTheLevelNotTheMoves) {
     EXPECT_FALSE(doc.IsModified());
 }
 
+// Whether Save would write another level than the one saved depends on the
+// whole level: a change undone by hand differs from nothing, a change on a
+// screen no longer on view does.
+TEST_F(LevelDocumentTest, DiffersFromSavedComparesEveryScreen) {
+    const auto placeAndDragOff = [](LevelDocument& d) {
+        const int spider = d.PlaceFromPalette(ikSpider).Slots.front();
+        d.DropItem(spider, 100, 700); // below the last row: deleted
+    };
+    const struct Case {
+        const char* Name;
+        std::function<void(LevelDocument&)> Edit;
+        bool Differs;
+    } cases[] = {
+        {"screens visited only",
+         [](LevelDocument& d) {
+             d.GoToScreen(3, true);
+             d.GoToScreen(1, true);
+         },
+         false},
+        {"a spider placed, then dragged off the panel", placeAndDragOff, false},
+        {"a colour picked, then picked back",
+         [](LevelDocument& d) {
+             d.SetColours({2, 7, 3});
+             d.SetColours({2, 10, 3});
+         },
+         false},
+        {"a neighbour below picked, then set back to none",
+         [](LevelDocument& d) {
+             d.SetNeighbour(3, 4); // stored at once
+             d.SetNeighbour(3, 0);
+         },
+         false},
+        {"a spider on screen 3, screen 1 on view",
+         [](LevelDocument& d) {
+             d.GoToScreen(3, true);
+             d.PlaceFromPalette(ikSpider);
+             d.GoToScreen(1, true);
+         },
+         true},
+        {"a change on screen 3 undone by hand, screen 1 on view",
+         [&](LevelDocument& d) {
+             d.GoToScreen(3, true);
+             placeAndDragOff(d);
+             d.GoToScreen(1, true);
+         },
+         false},
+        {"a change on screen 3 undone by hand, then screen 2 changed, screen 1 on view",
+         [&](LevelDocument& d) {
+             d.GoToScreen(3, true);
+             placeAndDragOff(d);
+             d.GoToScreen(2, true);
+             d.SetColours({2, 7, 3});
+             d.GoToScreen(1, true);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        LevelDocument d;
+        d.SetColourDefaults();
+        c.Edit(d);
+        EXPECT_EQ(d.DiffersFromSaved(), c.Differs);
+        EXPECT_TRUE(d.IsModified() || !c.Differs);
+    }
+}
+
+// A level read in another form than Save writes (a lone wall cell at column
+// 32, a short string) is the same level once its screens were entered and left.
+TEST_F(LevelDocumentTest, ALevelReadInAnotherFormDiffersOnlyOnceChanged) {
+    ScreenStrings file;
+    file[1] = "0200c0Vk0Wd0Wa11";
+    file[2] = "0001";
+    doc.OpenLevel(file, "File L read.", {});
+    doc.ToggleWater();
+    doc.GoToScreen(2, false);
+    doc.GoToScreen(1, false);
+    doc.ToggleWater();
+    ASSERT_TRUE(doc.IsModified());
+    ASSERT_NE(doc.LevelStrings(), file);
+    EXPECT_FALSE(doc.DiffersFromSaved());
+    doc.GoToScreen(2, false);
+    doc.ToggleWater();
+    doc.GoToScreen(1, false);
+    EXPECT_TRUE(doc.DiffersFromSaved());
+}
+
 TEST_F(LevelDocumentTest, EveryOperationAnnouncesTheChangeItReturns) {
     std::vector<LevelChange> heard;
     Subscription subscription =
@@ -316,6 +409,41 @@ TEST_F(LevelDocumentTest, EveryOperationAnnouncesTheChangeItReturns) {
     subscription.Reset();
     doc.ToggleWater();
     EXPECT_EQ(heard.size(), count);
+}
+
+// A listener follows a change; it may not make one while it is told of
+// another, and the document goes on working once it has been refused.
+TEST_F(LevelDocumentTest, AListenerThatCallsAnOperationIsRefused) {
+    int refused = 0;
+    Subscription subscription = doc.Subscribe([&](const LevelChange&) {
+        EXPECT_THROW(doc.ToggleWater(), std::logic_error);
+        EXPECT_THROW(doc.Undo(), std::logic_error);
+        ++refused;
+    });
+    doc.PlaceFromPalette(ikBat);
+    EXPECT_EQ(refused, 1);
+    EXPECT_FALSE(doc.Screen().Water);
+    EXPECT_EQ(doc.History().UndoCount(), 1);
+    subscription.Reset();
+    EXPECT_EQ(doc.ToggleWater().StepText, "Water bar shown.");
+    EXPECT_EQ(doc.Undo().StepText, "Water bar shown.");
+}
+
+// A refusal touches nothing: no step, no gap, nothing announced but its notice.
+TEST_F(LevelDocumentTest, ARefusalRecordsNothing) {
+    doc.PlaceFromPalette(ikVictim);
+    const ScreenStrings level = doc.LevelStrings();
+    std::vector<LevelChange> heard;
+    Subscription subscription =
+        doc.Subscribe([&](const LevelChange& change) { heard.push_back(change); });
+    const LevelChange refused = doc.PlaceFromPalette(ikVictim);
+    EXPECT_FALSE(refused.LevelChanged());
+    EXPECT_FALSE(refused.HistoryChanged);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].Notices, std::vector<std::string>{"Item already on screen."});
+    EXPECT_EQ(doc.LevelStrings(), level);
+    EXPECT_EQ(doc.Undo().StepText, "Item 1 placed.");
+    EXPECT_FALSE(doc.CanUndo());
 }
 
 TEST_F(LevelDocumentTest, ARefusedPlacingIsANoticeAndNoStep) {
@@ -409,32 +537,6 @@ TEST_F(LevelDocumentTest, MovingOneItemCostsLittleAndTheHistoryIsBoundedInBytes)
     }
     EXPECT_LE(doc.History().Bytes(), UndoHistory::kMaxBytes);
     EXPECT_GT(doc.History().FoldedSteps(), 0);
-}
-
-// What the window shows of the document: the screen being edited exactly
-// (slot numbers, spans, shades, selections, water) and the level.
-struct Shown {
-    EditedScreen Edited;
-    int Current = 1;
-    ScreenStrings Level;
-    bool operator==(const Shown&) const = default;
-};
-
-Shown ShownOf(const LevelDocument& doc) {
-    return {doc.Edited(), doc.CurrentScreen(), doc.LevelStrings()};
-}
-
-std::string Describe(const Shown& shown) {
-    std::string text = "current " + std::to_string(shown.Current) + ", slots";
-    for (int slot = 1; slot <= ItemSlotTable::kSlotCount; ++slot) {
-        const TItemSlot& s = shown.Edited.State.Slots[slot];
-        if (s.Kind != 0)
-            text += " " + std::to_string(slot) + ":" + std::to_string(s.Kind) + "@" +
-                    std::to_string(s.Col) + "," + std::to_string(s.Row) + "x" +
-                    std::to_string(s.Span) + "/" +
-                    std::to_string(shown.Edited.WallShades[static_cast<std::size_t>(slot - 1)]);
-    }
-    return text;
 }
 
 // Random editing, moving between screens, undoing and redoing: after every
@@ -616,6 +718,50 @@ TEST_F(LevelDocumentTest, EachScreenOperationIsOneStepUndoneByteForByte) {
         d.Redo();
         EXPECT_EQ(d.LevelStrings(), after);
     }
+}
+
+// Each screen command of the table does the same to a stored screen in the
+// document as to a level file's strings in pimo-level.
+TEST_F(LevelDocumentTest, EachScreenCommandDoesInTheDocumentWhatItDoesToALevelFile) {
+    for (const ScreenCommand& row : ScreenCommands()) {
+        if (row.Run == nullptr || row.RunOnLevel == nullptr)
+            continue;
+        for (const bool flag : {false, true}) {
+            if (flag && row.Flag.empty())
+                continue;
+            for (const auto& [screen, other] :
+                 {std::pair{3, 5}, std::pair{5, 1}, std::pair{2, 4}}) {
+                SCOPED_TRACE(std::string(row.Name) + " " + std::to_string(screen) +
+                             (flag ? " " + std::string(row.Flag) : std::string()));
+                LevelDocument d;
+                d.SetColourDefaults();
+                OpenScreensLevel(d);
+                ScreenStrings file = d.LevelStrings();
+                const ScreenStrings before = file;
+                const LevelCommandResult onFile = row.RunOnLevel(file, screen, other, flag);
+                const LevelChange change = row.Run(d, screen, other, flag);
+                // A step exactly when the level changed (a mirror of an empty
+                // screen is no refusal, and no step).
+                EXPECT_EQ(onFile.Refusal.empty() && file != before, change.HistoryChanged);
+                EXPECT_EQ(d.LevelStrings(), file);
+            }
+        }
+    }
+}
+
+TEST(ScreenCommandTable, NamesAreUniqueAndEachToolCommandRunsInTheDocument) {
+    std::set<std::string_view> names;
+    for (const ScreenCommand& row : ScreenCommands()) {
+        EXPECT_TRUE(names.insert(row.Name).second) << row.Name;
+        EXPECT_FALSE(row.MenuText.empty()) << row.Name;
+        EXPECT_EQ(row.RunOnLevel != nullptr, !row.Help.empty()) << row.Name;
+        if (row.RunOnLevel != nullptr) {
+            EXPECT_NE(row.Run, nullptr) << row.Name;
+        }
+        EXPECT_EQ(row.SecondScreen, !row.AskText.empty()) << row.Name;
+        EXPECT_EQ(FindScreenCommand(row.Name), &row);
+    }
+    EXPECT_EQ(FindScreenCommand("no such command"), nullptr);
 }
 
 TEST_F(LevelDocumentTest, ARefusedDuplicateSaysWhyAndIsNoStep) {

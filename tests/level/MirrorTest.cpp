@@ -5,6 +5,7 @@
 #include "level/ScreenCommands.h"
 #include "level/ScreenEncoder.h"
 #include "level/ScreenStateLoader.h"
+#include "levelcheck/LevelChecker.h"
 #include "levelcheck/ScreenCheck.h"
 #include "levelfile/LevelFile.h"
 

@@ -244,7 +244,9 @@ TEST(LoadScreen, RepeatedRefusalsAreReportedOnceWithTheirCount) {
         {dry + "b11b22b33", {"Item already on screen. (2 entries were not placed.)"}},
         {dry + repeated("b11", 1000), {"Item already on screen. (999 entries were not placed.)"}},
         {dry + "b11g22b33g44h55h66", {"Item already on screen. (3 entries were not placed.)"}},
-        {dry + "b11b22" + repeated("e11", 103), {kItemAlreadyOnScreen, EntriesNotPlacedMessage(4)}},
+        {dry + "b11b22" + repeated("e11", 103),
+         {kItemAlreadyOnScreen,
+          "4 walls and items were not placed: a screen holds at most 100 walls and items."}},
     };
     for (const Case& c : cases) {
         ScreenState screen;
@@ -259,7 +261,10 @@ TEST(LoadScreen, EntriesBeyondTheHundredSlotsAreReportedOnce) {
     ScreenState screen;
     const auto messages = Load(screen, text);
     EXPECT_EQ(screen.Slots.OccupiedCount(), 100);
-    EXPECT_EQ(messages, std::vector<std::string>{EntriesNotPlacedMessage(3)});
+    EXPECT_EQ(
+        messages,
+        std::vector<std::string>{
+            "3 walls and items were not placed: a screen holds at most 100 walls and items."});
 }
 
 TEST(LoadScreen, NegativeGapRunsTerminate) {

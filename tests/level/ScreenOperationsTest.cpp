@@ -400,8 +400,7 @@ TEST(ReadPastedScreen, TakesOneLineAndSaysWhyNot) {
         {"a trailing CR LF", "30C1c0Wk044Od0We4A\r\n", "30C1c0Wk044Od0We4A", ""},
         {"a trailing LF", "0300\n", "0300", ""},
         {"a trailing CR", "0300\r", "0300", ""},
-        {"spaces and bytes above 127 belong to it", " 0000c0Wk0Wd0W\xe9 ", " 0000c0Wk0Wd0W\xe9 ",
-         ""},
+        {"spaces belong to it", " 0000c0Wk0Wd0W~ ", " 0000c0Wk0Wd0W~ ", ""},
         {"4,096 bytes", longest, longest, ""},
         {"4,096 bytes and a line end", longest + "\r\n", longest, ""},
         {"4,097 bytes", longest + "0", "", "longer than 4,096 bytes"},
@@ -412,6 +411,22 @@ TEST(ReadPastedScreen, TakesOneLineAndSaysWhyNot) {
         {"a CR inside", "03\r00", "", "more than one line"},
         {"a LF inside", "03\n00", "", "more than one line"},
         {"a Ctrl-Z", "0300\x1a", "", "Ctrl-Z"},
+        {"a NUL", std::string("0300\0c0W", 8), "", "holds a NUL byte"},
+        {"a NUL before a second line", std::string("03\0\r\n00", 7), "", "holds a NUL byte"},
+        {"a NUL at the end", std::string("0300\0", 5), "", "holds a NUL byte"},
+        {"a byte above 127 (Latin-1)", "0000c0Wk0Wd0W\xe9", "",
+         "holds byte 0xE9 at column 14; a screen definition string is printable ASCII."},
+        {"a letter of UTF-8", "0000c0W\xc3\xa9k0W", "", "holds U+00E9 at column 8;"},
+        {"columns count characters", "\xe2\x82\xac\t", "", "holds U+20AC at column 1;"},
+        {"the replacement character",
+         "00\xef\xbf\xbd"
+         "00",
+         "", "holds U+FFFD at column 3;"},
+        {"an overlong sequence", "00\xc0\xaf", "", "holds byte 0xC0 at column 3;"},
+        {"a surrogate", "00\xed\xa0\x80", "", "holds byte 0xED at column 3;"},
+        {"a cut sequence", "00\xe2\x82", "", "holds byte 0xE2 at column 3;"},
+        {"a tab", "03\t00", "", "holds U+0009 at column 3;"},
+        {"a DEL", "0300\x7f", "", "holds U+007F at column 5;"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -423,6 +438,52 @@ TEST(ReadPastedScreen, TakesOneLineAndSaysWhyNot) {
             EXPECT_EQ(pasted.Refusal.rfind("Not pasted: ", 0), 0u) << pasted.Refusal;
             EXPECT_NE(pasted.Refusal.find(c.Refusal), std::string::npos) << pasted.Refusal;
         }
+    }
+}
+
+// A link digit the loader does not take leaves the screen its own link; the
+// status says which, so "links included" is never said of a link kept.
+TEST(PastedMessage, SaysWhichLinksThePasteKept) {
+    const struct {
+        const char* Name;
+        std::string Text;
+        std::vector<int> Kept;
+        std::string Status;
+    } cases[] = {
+        {"all four taken",
+         "0500a0Wo0Wh0W",
+         {},
+         "Screen 3 pasted from the clipboard, links included."},
+        {"\"/\" clears the link: taken", "/500a0Wo0Wh0W", {}, ""},
+        {"a string too short for links is read as \"0000\"", "05", {}, ""},
+        {"21 is no screen",
+         "L500a0Wo0Wh0W",
+         {1},
+         "Screen 3 pasted from the clipboard, links included but Up kept: its pasted digit is "
+         "not valid."},
+        {"two",
+         "05zLa0Wo0Wh0W",
+         {3, 4},
+         "Screen 3 pasted from the clipboard, links included but Down and Left kept: their "
+         "pasted digits are not valid."},
+        {"three",
+         "z5~ a0Wo0Wh0W",
+         {1, 3, 4},
+         "Screen 3 pasted from the clipboard, links included but Up, Down and Left kept: their "
+         "pasted digits are not valid."},
+        {"none taken",
+         "zzzza0Wo0Wh0W",
+         {1, 2, 3, 4},
+         "Screen 3 pasted from the clipboard, links kept: the pasted link digits are not valid."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(LinksNotTaken(c.Text), c.Kept);
+        if (!c.Status.empty()) {
+            EXPECT_EQ(PastedMessage(3, true, c.Kept), c.Status);
+        }
+        EXPECT_EQ(PastedMessage(3, false, c.Kept),
+                  "Screen 3 pasted from the clipboard, links kept.");
     }
 }
 
@@ -438,7 +499,7 @@ TEST(PasteIntoScreen, ReplacesWhatTheScreenHoldsAndKeepsItsLinksUnlessAsked) {
             PasteIntoScreen(pasted, "0500a0Wo0Wh0We4Ab11b22b33", takeLinks);
         // Two victims refused, reported once.
         EXPECT_EQ(messages,
-                  std::vector<std::string>{RepeatedRefusalMessage(kItemAlreadyOnScreen, 2)});
+                  std::vector<std::string>{"Item already on screen. (2 entries were not placed.)"});
         EXPECT_EQ(pasted.Neighbours,
                   (takeLinks ? std::array<int, 4>{0, 5, 0, 0} : screen.Neighbours));
         EXPECT_EQ(pasted.Colours, (std::array<int, 3>{0, 14, 7}));

@@ -205,6 +205,8 @@ TEST(Nudge, OneCellOrOneWallRowAndRefusedAtTheEdges) {
         {"wall in the first row going up", {5, 3, 4, ikWall}, D::Up, std::nullopt},
         {"wall in the third row going down", {5, 13, 4, ikWall}, D::Down, std::nullopt},
         {"wall reaching column 32 going right", {29, 8, 4, ikWall}, D::Right, std::nullopt},
+        {"wall at column 1 going left", {1, 8, 4, ikWall}, D::Left, std::nullopt},
+        {"wall to column 1", {2, 8, 4, ikWall}, D::Left, TItemSlot{1, 8, 4, ikWall}},
         {"wall one cell right", {28, 8, 4, ikWall}, D::Right, TItemSlot{29, 8, 4, ikWall}},
         {"fresh wall lands in its row", {15, 7, 2, ikWall}, D::Left, TItemSlot{14, 8, 2, ikWall}},
         {"fresh wall up", {15, 7, 2, ikWall}, D::Up, TItemSlot{15, 3, 2, ikWall}},
@@ -501,7 +503,8 @@ TEST(GroupOperations, ARefusedNudgeChangesNothingAndIsNoStep) {
     const LevelChange refused = doc.NudgeGroup(Of({2, 3}), NudgeDirection::Down);
     EXPECT_EQ(doc.Edited(), before);
     EXPECT_EQ(doc.History().UndoCount(), steps);
-    EXPECT_EQ(refused.Status, std::vector<std::string>{NudgeRefusedMessage()});
+    EXPECT_EQ(refused.Status,
+              std::vector<std::string>{"Not moved: the selection is at the panel's edge."});
     EXPECT_TRUE(refused.Slots.empty());
 }
 

@@ -4,11 +4,14 @@
 
 #include "levelfile/RecoveryFile.h"
 #include "levelfile/FileAccess.h"
+#include "levelfile/FileRecord.h"
 
 #include "ScratchFolder.h"
+#include "SyncTrace.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -19,6 +22,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The bytes with their "record" line replaced and the hash made anew, so
+// only that line is wrong.
+std::string WithHash(const std::string& bytes, const std::string& recordLine) {
+    std::string body = bytes.substr(0, bytes.rfind("hash "));
+    const std::size_t at = body.find("\nrecord ") + 1;
+    body.replace(at, body.find('\n', at) + 1 - at, recordLine);
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(HashBytes(body)));
+    return body + "hash " + hash + "\n";
+}
+
 RecoveryRecord AwkwardRecord() {
     RecoveryRecord record;
     record.Time = 1797000000;
@@ -28,6 +42,8 @@ RecoveryRecord AwkwardRecord() {
     record.Screens[2] = "";
     record.Screens[3] = std::string("\x1A\x7F\xFF%%\t hash 0123", 17);
     record.Screens[20] = std::string(300, 'W');
+    record.LevelFile = std::string("caf\xe9 %25\n.lvl");
+    record.LevelFileRecord = {true, 123, -5, 77, 2049, 0xFFFFFFFFFFFFFFFFull};
     return record;
 }
 
@@ -37,6 +53,23 @@ TEST(RecoveryFile, GivesBackEveryByteOfWhatWasWritten) {
         EXPECT_EQ(ParseRecoveryFile(bytes), record);
         EXPECT_EQ(bytes.find('\r'), std::string::npos) << "one line per key";
     }
+}
+
+// A recovery file of the earlier format (no file record) is still read; the
+// record then says the file it was about is not known.
+TEST(RecoveryFile, AFileOfTheEarlierFormatIsStillRead) {
+    std::string body = "PIMO Editor recovery file 1\ntime 1797000000\nscreen 2\nname DSK\\A%0A\n";
+    for (int screen = 1; screen <= 20; ++screen)
+        body += screen == 2 ? "string 0100c0Wk0Wd0W\n" : "string 0000\n";
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(HashBytes(body)));
+    const RecoveryRecord record = ParseRecoveryFile(body + "hash " + hash + "\n");
+    EXPECT_EQ(record.Time, 1797000000);
+    EXPECT_EQ(record.CurrentScreen, 2);
+    EXPECT_EQ(record.FileName, "DSK\\A\n");
+    EXPECT_EQ(record.Screens[2], "0100c0Wk0Wd0W");
+    EXPECT_FALSE(record.LevelFileKnown);
+    EXPECT_TRUE(ParseRecoveryFile(RecoveryFileBytes(AwkwardRecord())).LevelFileKnown);
 }
 
 TEST(RecoveryFile, ADamagedFileIsFoundOutWithOneLine) {
@@ -52,6 +85,9 @@ TEST(RecoveryFile, ADamagedFileIsFoundOutWithOneLine) {
         {"one byte changed", changed},
         {"the hash line lost", good.substr(0, good.rfind("hash "))},
         {"no last line end", good.substr(0, good.size() - 1)},
+        {"a file record cut", WithHash(RecoveryFileBytes(AwkwardRecord()), "record 1 123 -5\n")},
+        {"a file record that is no number",
+         WithHash(RecoveryFileBytes(AwkwardRecord()), "record 1 123 -5 77 2049 x\n")},
     };
     for (const auto& c : cases) {
         try {
@@ -79,6 +115,28 @@ TEST(RecoveryFile, IsWrittenForItsOwnerOnly) {
     EXPECT_EQ(info.st_mode & 07777, 0600u);
     EXPECT_EQ(ParseRecoveryFile(test::ScratchFolder::Read(path)), AwkwardRecord());
     EXPECT_EQ(std::distance(fs::directory_iterator(pattern), {}), 1);
+}
+
+// A kill or a crash leaves the journal whole or the one before it: the new
+// journal is synced before it takes its name, and its folder after. Seen
+// through strace, where it is installed and may trace.
+TEST(RecoveryFile, TheJournalIsSyncedBeforeItTakesItsName) {
+    if (const std::string why = test::WhySyncsCannotBeTraced(); !why.empty())
+        GTEST_SKIP() << why;
+    const test::ScratchFolder scratch("pimo-recovery");
+    const std::string trace = scratch.Path("trace");
+    fs::create_directory(scratch.Root() / "state");
+    const std::string folder = fs::canonical(scratch.Root() / "state").string();
+    for (const char* journal : {"the first journal", "a journal replaced"}) {
+        SCOPED_TRACE(journal);
+        ASSERT_TRUE(test::TraceSyncsAndRenames(folder, trace,
+                                               {PIMO_WRITE_RECOVERY_FILE_EXE, "editor-1.recovery"}))
+            << test::ScratchFolder::Read(trace);
+        EXPECT_EQ(
+            ParseRecoveryFile(test::ScratchFolder::Read(folder + "/editor-1.recovery")).FileName,
+            "DSK\\RIRIZE-L01");
+        EXPECT_EQ(test::ReplaceSyncFault(trace, folder), "");
+    }
 }
 
 TEST(RecoveryFile, FolderFollowsTheStateHomeOfTheUser) {

@@ -161,6 +161,47 @@ TEST_F(ReplacedFileTest, TheNextWriteRemovesWhatAKilledWriteLeft) {
                                                  "LEVEL.tmp-short", "OTHER.tmp-abcdef"}));
 }
 
+// A file with two names is written in place. Killed halfway, it holds a
+// prefix of the new bytes (a short file, which a reader can tell), never the
+// new bytes followed by the old tail; the complete new bytes stay beside it,
+// and the next write of the file names them instead of removing them.
+TEST_F(ReplacedFileTest, AWriteInPlaceKilledHalfwayLeavesAShortFileAndACompleteCopy) {
+    GTEST_FLAG_SET(death_test_style, "fast"); // the child writes into this test's folder
+    const std::string old = "0000c0Wk0Wd0W\r\n0102c0Wk0Wd0W\r\n0300c0Wk0Wd0W\r\n";
+    const std::string next = "0000c0Wk0Wd0Wa11\r\n";
+    const std::string level = Path("LEVEL");
+    Write(level, old);
+    ASSERT_EQ(::link(level.c_str(), Path("SECOND").c_str()), 0);
+    EXPECT_EXIT(
+        {
+            SetInPlaceWriteHook([] { std::raise(SIGKILL); });
+            WriteFileAtomically(level, next);
+        },
+        ::testing::KilledBySignal(SIGKILL), "");
+    const std::string left = Read(level);
+    EXPECT_LT(left.size(), next.size());
+    EXPECT_EQ(left, next.substr(0, left.size())) << "not a prefix of the new bytes";
+    const std::vector<std::string> names = Names();
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(names[0], "LEVEL");
+    EXPECT_EQ(names[1].rfind("LEVEL.complete-", 0), 0u) << names[1];
+    EXPECT_EQ(names[2], "SECOND");
+    const std::string copy = (fs::canonical(dir_) / names[1]).string();
+    EXPECT_EQ(Read(copy), next);
+    EXPECT_EQ(KeptCompleteCopies(level), std::vector<std::string>{copy});
+
+    // The next write finishes, and keeps the copy for the user to look at.
+    WriteFileAtomically(level, next);
+    EXPECT_EQ(Read(Path("SECOND")), next);
+    EXPECT_EQ(Read(copy), next);
+    EXPECT_EQ(KeptCompleteCopies(level), std::vector<std::string>{copy});
+    // A copy whose writer still runs is no leftover.
+    const int alive = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(alive, LOCK_EX), 0);
+    EXPECT_EQ(KeptCompleteCopies(level), std::vector<std::string>{});
+    ::close(alive);
+}
+
 // ---- The record of a file and what became of it ------------------------------------
 
 TEST_F(ReplacedFileTest, TheRecordOfAReadOrWriteTellsWhatBecameOfTheFile) {

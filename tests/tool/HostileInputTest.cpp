@@ -4,6 +4,7 @@
 
 #include "SignalCleanup.h"
 #include "SpecialFiles.h"
+#include "SyncTrace.h"
 #include "ToolTestSupport.h"
 #include "UnprivilegedRun.h"
 #include "levelfile/FileAccess.h"
@@ -100,38 +101,24 @@ TEST_F(HostileInputTest, SignalDuringAWriteLeavesNoTemporaryFile) {
     ::unsetenv(kFolder);
 }
 
-// The replace is durable: after the rename the folder that holds the file is
-// synced, so the new entry survives a crash. Seen through strace, which names
-// the file behind each descriptor (-y), where it is installed and may trace;
-// the tool itself must succeed (leak checks, which cannot run under a tracer,
-// are off for this run).
-TEST_F(HostileInputTest, RenameIsFollowedByASyncOfTheFolder) {
-    if (::access("/usr/bin/strace", X_OK) != 0)
-        GTEST_SKIP() << "strace is not installed";
-    if (std::system("/usr/bin/strace -o /dev/null /bin/true >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "strace cannot trace here (tracing not allowed)";
+// The replace is durable: the new file is synced before the rename gives it
+// its name, so a crash never leaves a name on a half-written file, and the
+// folder that holds it after the rename, so the new entry survives a crash.
+// Seen through strace where it is installed and may trace; the tool itself
+// must succeed.
+TEST_F(HostileInputTest, ReplaceSyncsTheNewFileBeforeTheRenameAndTheFolderAfter) {
+    if (const std::string why = WhySyncsCannotBeTraced(); !why.empty())
+        GTEST_SKIP() << why;
     const std::string trace = (root_ / "capture" / "trace").string();
-    const std::string command =
-        "cd '" + work_.string() +
-        "' && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" /usr/bin/strace -y -o "
-        "'" +
-        trace +
-        "' -e trace=fsync,fdatasync,rename,renameat,renameat2 '" PIMO_LEVEL_EXE "' normalize '" +
-        Fixture("two-screens.lvl") + "' -o out >/dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(trace);
-    EXPECT_EQ(ReadFile(work_ / "out"), ReadFile(Fixture("two-screens.lvl")));
-    const std::string calls = ReadFile(trace);
-    const std::size_t rename = calls.find("rename");
-    ASSERT_NE(rename, std::string::npos) << calls;
-    const std::string folder = "<" + fs::canonical(work_).string() + ">)";
-    bool folderSynced = false;
-    for (std::size_t line = calls.find('\n', rename); line != std::string::npos;
-         line = calls.find('\n', line + 1)) {
-        const std::string next = calls.substr(line + 1, calls.find('\n', line + 1) - line - 1);
-        folderSynced = folderSynced ||
-                       (next.rfind("fsync(", 0) == 0 && next.find(folder) != std::string::npos);
+    for (const char* output : {"a new file", "a file replaced"}) {
+        SCOPED_TRACE(output);
+        ASSERT_TRUE(TraceSyncsAndRenames(
+            work_.string(), trace,
+            {PIMO_LEVEL_EXE, "normalize", Fixture("two-screens.lvl"), "-o", "out"}))
+            << ReadFile(trace);
+        EXPECT_EQ(ReadFile(work_ / "out"), ReadFile(Fixture("two-screens.lvl")));
+        EXPECT_EQ(ReplaceSyncFault(trace, fs::canonical(work_).string()), "");
     }
-    EXPECT_TRUE(folderSynced) << "no fsync of " << folder << " after the rename in:\n" << calls;
 }
 
 // ---- Input that is no regular file or too large -----------------------------------
@@ -195,7 +182,7 @@ TEST_F(HostileInputTest, CheckShowsTwentyFindingsPerScreenThenCountsTheRest) {
     ASSERT_EQ(lines.size(), 22u) << r.Out;
     EXPECT_EQ(lines[19].rfind("level:1:71: error: item letter", 0), 0u) << lines[19];
     // 10 more entries and the warning of a string longer than 80 characters
-    EXPECT_EQ(lines[20], "level:1:74: error: and 11 more on this screen");
+    EXPECT_EQ(lines[20], "level:1:74: error: and 11 more on this screen [load-changes]");
     EXPECT_EQ(lines[21].rfind("level:2:14: error: item letter", 0), 0u) << lines[21];
 }
 
@@ -210,7 +197,7 @@ TEST_F(HostileInputTest, DataAfterACtrlZIsNamedAndNotDroppedUnasked) {
 
     ToolResult r = Run({"check", "level"});
     EXPECT_EQ(r.Code, 0);
-    EXPECT_EQ(r.Out, warning);
+    EXPECT_EQ(r.Out, warning.substr(0, warning.size() - 1) + " [load-changes]\n");
 
     r = Run({"normalize", "level", "-o", "other"});
     EXPECT_EQ(r.Code, 0);

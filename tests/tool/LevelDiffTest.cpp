@@ -6,7 +6,10 @@
 
 #include "level/ItemKind.h"
 #include "level/ScreenEncoder.h"
+#include "level/ScreenOperations.h"
 #include "level/ScreenState.h"
+#include "level/ScreenStateLoader.h"
+#include "levelfile/LevelFile.h"
 
 #include "ScratchFolder.h"
 
@@ -176,6 +179,165 @@ TEST(LevelDiffStat, EndsWithTheNumberOfScreensChanged) {
     EXPECT_EQ(FormatDiffStat({}), "0 screens changed\n");
 }
 
+// ---- Screens renumbered ------------------------------------------------------
+
+// Eight rooms in a row, each linked Right and Left to the next, each known by
+// a spider at its own column; screen 8 also links Down to screen 3.
+ScreenStrings EightRooms() {
+    ScreenStrings level;
+    for (int screen = 1; screen <= 8; ++screen) {
+        ScreenState room;
+        room.Neighbours = {0, screen < 8 ? screen + 1 : 0, screen == 8 ? 3 : 0, screen - 1};
+        room.Slots.Add(ikWall, 1, 13, 32);
+        room.Slots.Add(ikSpider, screen + 2, 4, 2);
+        level[screen] = EncodeScreen(room);
+    }
+    return level;
+}
+
+ScreenStrings Renumbered(ScreenStrings level, const std::vector<Renumbering>& steps) {
+    for (const Renumbering& step : steps)
+        Renumber(level, step);
+    return level;
+}
+
+struct RenumberCase {
+    const char* Name;
+    std::function<ScreenStrings(const ScreenStrings&)> Change;
+    std::string Expected; // FormatDifference's text
+    std::string Stat;     // FormatDifferenceStat's last line
+};
+
+void PrintTo(const RenumberCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class RenumberedDiffTest : public testing::TestWithParam<RenumberCase> {};
+
+// What `swap` and `move` did is one line each, then only what else changed,
+// under the new numbers; the links they rewrote are no change of their own.
+TEST_P(RenumberedDiffTest, SaysSwapsAndMovesFirst) {
+    const RenumberCase& c = GetParam();
+    const ScreenStrings before = EightRooms();
+    const ScreenStrings after = c.Change(before);
+    const LevelDifference difference = DiffLevelsRenumbered(before, after);
+    EXPECT_EQ(FormatDifference(difference), c.Expected);
+    const std::string stat = FormatDifferenceStat(difference);
+    EXPECT_EQ(stat.substr(stat.rfind('\n', stat.size() - 2) + 1), c.Stat) << stat;
+    // Applied to `before`, the steps and the remaining changes explain `after`.
+    ScreenStrings renumbered = before;
+    for (const RenumberStep& step : difference.Renumbered)
+        Renumber(renumbered, step.AsRenumbering());
+    std::vector<int> changed;
+    for (int screen = 1; screen <= ScreenStrings::kScreenCount; ++screen)
+        if (renumbered[screen] != after[screen])
+            changed.push_back(screen);
+    std::vector<int> reported;
+    for (const ScreenDiff& diff : difference.Screens)
+        reported.push_back(diff.Screen);
+    EXPECT_EQ(changed, reported);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Renumberings, RenumberedDiffTest,
+    testing::Values(
+        RenumberCase{
+            "Swap",
+            [](const ScreenStrings& level) { return Renumbered(level, {Renumbering::Swap(3, 7)}); },
+            "screens 3 and 7 swapped\n", "2 screens renumbered, 0 screens changed\n"},
+        RenumberCase{
+            "MoveUp",
+            [](const ScreenStrings& level) { return Renumbered(level, {Renumbering::Move(2, 6)}); },
+            "screen 2 moved to 6\n", "5 screens renumbered, 0 screens changed\n"},
+        // Past the last used screen: the empty screens shift too.
+        RenumberCase{
+            "MoveDownFromBeyond",
+            [](const ScreenStrings& level) { return Renumbered(level, {Renumbering::Move(8, 1)}); },
+            "screen 8 moved to 1\n", "8 screens renumbered, 0 screens changed\n"},
+        RenumberCase{"MoveIntoTheEmptyScreens",
+                     [](const ScreenStrings& level) {
+                         return Renumbered(level, {Renumbering::Move(2, 12)});
+                     },
+                     "screen 2 moved to 12\n", "11 screens renumbered, 0 screens changed\n"},
+        // Two neighbours exchanged by a move are a swap.
+        RenumberCase{
+            "MoveByOneIsASwap",
+            [](const ScreenStrings& level) { return Renumbered(level, {Renumbering::Move(4, 5)}); },
+            "screens 4 and 5 swapped\n", "2 screens renumbered, 0 screens changed\n"},
+        RenumberCase{"SwapThenAnEdit",
+                     [](const ScreenStrings& level) {
+                         ScreenStrings after = Renumbered(level, {Renumbering::Swap(3, 7)});
+                         ScreenState room;
+                         LoadScreenInto(room, after[3]);
+                         room.Water = true;
+                         after[3] = EncodeScreen(room);
+                         return after;
+                     },
+                     "screens 3 and 7 swapped\nscreen 3: water off -> on\n",
+                     "2 screens renumbered, 1 screen changed\n"},
+        // A link of the renumbered level that the user changed too is a change.
+        RenumberCase{"MoveThenALink",
+                     [](const ScreenStrings& level) {
+                         ScreenStrings after = Renumbered(level, {Renumbering::Move(2, 6)});
+                         after[8][2] = '0';
+                         return after;
+                     },
+                     "screen 2 moved to 6\nscreen 8: Down 2 -> 0\n",
+                     "5 screens renumbered, 1 screen changed\n"},
+        RenumberCase{
+            "TwoSwaps",
+            [](const ScreenStrings& level) {
+                return Renumbered(level, {Renumbering::Swap(1, 2), Renumbering::Swap(5, 8)});
+            },
+            "screens 5 and 8 swapped\nscreens 1 and 2 swapped\n",
+            "4 screens renumbered, 0 screens changed\n"},
+        RenumberCase{
+            "SwapAndMove",
+            [](const ScreenStrings& level) {
+                return Renumbered(level, {Renumbering::Swap(1, 8), Renumbering::Move(3, 6)});
+            },
+            // The same renumbering, the other way round.
+            "screen 3 moved to 6\nscreens 1 and 8 swapped\n",
+            "6 screens renumbered, 0 screens changed\n"},
+        // Rooms written alike exchanged change nothing, and say nothing.
+        RenumberCase{"EmptyScreensSwapped",
+                     [](const ScreenStrings& level) {
+                         return Renumbered(level, {Renumbering::Swap(12, 15)});
+                     },
+                     "", "0 screens changed\n"},
+        // The contents of two rooms exchanged by hand, their links left as
+        // they were, is no renumbering: every room still has its links.
+        RenumberCase{"ContentsExchangedLinksKept",
+                     [](const ScreenStrings& level) {
+                         ScreenStrings after = level;
+                         after[3] = level[3].substr(0, 4) + level[7].substr(4);
+                         after[7] = level[7].substr(0, 4) + level[3].substr(4);
+                         return after;
+                     },
+                     "screen 3: spider (5,4) -> (9,4)\nscreen 7: spider (9,4) -> (5,4)\n",
+                     "2 screens changed\n"},
+        RenumberCase{"NoRenumbering",
+                     [](const ScreenStrings& level) {
+                         ScreenStrings after = level;
+                         after[2][1] = '5';
+                         return after;
+                     },
+                     "screen 2: Right 3 -> 5\n", "1 screen changed\n"}),
+    [](const testing::TestParamInfo<RenumberCase>& info) { return info.param.Name; });
+
+// The cases of single changes above find no renumbering: two rooms alike
+// (screens 1 and 2 of those pairs) are no swap.
+TEST(RenumberSearch, FindsNoneWhereNoScreenMoved) {
+    ScreenStrings before;
+    before[1] = EncodeScreen(BaseScreen());
+    before[2] = EncodeScreen(BaseScreen());
+    ScreenStrings after = before;
+    after[2] = "0000";
+    EXPECT_TRUE(FindRenumbering(before, after).empty());
+    EXPECT_TRUE(FindRenumbering(before, before).empty());
+    EXPECT_TRUE(FindRenumbering(ScreenStrings(), EightRooms()).empty());
+}
+
 // ---- The command ----------------------------------------------------------
 
 class DiffCommandTest : public testing::Test {
@@ -247,6 +409,27 @@ TEST_F(DiffCommandTest, GitDriverForm) {
         0)
         << Err;
     EXPECT_NE(Out.find("screen 1: added bat (5,10)\n"), std::string::npos) << Out;
+}
+
+// After the tool's own swap and move, diff and the git driver say so in one
+// line each instead of every field of every renumbered screen.
+TEST_F(DiffCommandTest, SwapsAndMovesAreOneLineEach) {
+    Write("rooms.lvl", LevelFileBytes(EightRooms()));
+    ASSERT_EQ(Run({"swap", Path("rooms.lvl"), "3", "7", "-o", Path("swapped.lvl")}), 0) << Err;
+    ASSERT_EQ(Run({"move", Path("swapped.lvl"), "2", "9", "-o", Path("moved.lvl")}), 0) << Err;
+    EXPECT_EQ(Run({"diff", Path("rooms.lvl"), Path("swapped.lvl")}), 1) << Err;
+    EXPECT_EQ(Out, "screens 3 and 7 swapped\n");
+    EXPECT_EQ(Run({"diff", Path("rooms.lvl"), Path("moved.lvl")}), 1) << Err;
+    // One of the ways to get there, in two steps.
+    EXPECT_EQ(Out, "screen 2 moved to 9\nscreens 2 and 6 swapped\n");
+    EXPECT_EQ(Run({"diff", "--stat", Path("swapped.lvl"), Path("moved.lvl")}), 1) << Err;
+    EXPECT_EQ(Out, "screen 2 moved to 9\n8 screens renumbered, 0 screens changed\n");
+    EXPECT_EQ(Run({"diff", "--git", "levels/rooms.lvl", Path("rooms.lvl"), "1111", "100644",
+                   Path("swapped.lvl"), "2222", "100644"}),
+              0)
+        << Err;
+    EXPECT_EQ(Out, "pimo-level diff a/levels/rooms.lvl b/levels/rooms.lvl\n"
+                   "screens 3 and 7 swapped\n");
 }
 
 // git stops at a driver that fails and shows no later file: trouble with one

@@ -144,9 +144,14 @@ void ExpectFindings(const std::string& file, const std::string& out,
     }
 }
 
+// The rules of the level as a whole, left out where a test looks at the
+// findings of the screens' own strings and of their links.
+constexpr const char* kLevelWideRules =
+    "player-start,door-without-key,key-without-door,unreachable-screen,link-to-empty";
+
 TEST_F(PimoLevelTest, CheckReportsEachDamageAtItsLineAndColumn) {
     const std::string level = Fixture("check-screens.lvl");
-    const ToolResult r = Run({"check", level});
+    const ToolResult r = Run({"check", level, "--ignore", kLevelWideRules});
     EXPECT_EQ(r.Code, 1);
     EXPECT_EQ(r.Err, "");
     ExpectFindings(level, r.Out,
@@ -187,7 +192,7 @@ TEST_F(PimoLevelTest, CheckReportsEachDamageAtItsLineAndColumn) {
 
 TEST_F(PimoLevelTest, CheckReportsOneWayLinksAndShowsBytesOnOneLine) {
     const std::string level = Fixture("check-links.lvl");
-    const ToolResult r = Run({"check", level});
+    const ToolResult r = Run({"check", level, "--ignore", kLevelWideRules});
     EXPECT_EQ(r.Code, 1);
     ExpectFindings(
         level, r.Out,
@@ -206,8 +211,9 @@ TEST_F(PimoLevelTest, CheckExitsZeroWithoutErrors) {
         std::string Level;
         std::size_t Findings;
     };
-    // two-screens.lvl is clean; links.lvl has warnings only (an empty line, one-way links).
-    for (const Case& c : {Case{"two-screens.lvl", 0}, Case{"links.lvl", 5}}) {
+    // two-screens.lvl is clean; links.lvl has warnings only (an empty line,
+    // one-way links, links to empty screens).
+    for (const Case& c : {Case{"two-screens.lvl", 0}, Case{"links.lvl", 8}}) {
         SCOPED_TRACE(c.Level);
         const ToolResult r = Run({"check", Fixture(c.Level)});
         EXPECT_EQ(r.Code, 0) << r.Out;
@@ -419,7 +425,7 @@ TEST_F(PimoLevelTest, AsmWarnsOfEachApostropheAndWritesItUnchanged) {
 
 TEST_F(PimoLevelTest, CheckReportsAnApostropheAsAnError) {
     WriteFile(work_ / "quote.lvl", kQuoteLevel);
-    const ToolResult r = Run({"check", "quote.lvl"});
+    const ToolResult r = Run({"check", "quote.lvl", "--ignore", kLevelWideRules});
     EXPECT_EQ(r.Code, 1);
     ExpectFindings("quote.lvl", r.Out,
                    {
@@ -438,11 +444,13 @@ TEST_F(PimoLevelTest, CheckOfSeveralFilesReportsEachAsAloneAndSumsUp) {
         int Code;
         std::string Summary;
     };
-    // check-links.lvl: 1 error, 3 warnings; links.lvl: 5 warnings; two-screens.lvl: clean.
+    // check-links.lvl: 2 errors, 6 warnings; links.lvl: 8 warnings; two-screens.lvl: clean.
     const std::vector<Case> cases{
-        {{"two-screens.lvl", "links.lvl"}, 0, "2 files, 0 errors, 5 warnings\n"},
-        {{"check-links.lvl", "two-screens.lvl", "links.lvl"}, 1, "3 files, 1 error, 8 warnings\n"},
-        {{"links.lvl", "missing.lvl", "check-links.lvl"}, 1, "3 files, 2 errors, 8 warnings\n"},
+        {{"two-screens.lvl", "links.lvl"}, 0, "2 files, 0 errors, 8 warnings\n"},
+        {{"check-links.lvl", "two-screens.lvl", "links.lvl"},
+         1,
+         "3 files, 2 errors, 14 warnings\n"},
+        {{"links.lvl", "missing.lvl", "check-links.lvl"}, 1, "3 files, 3 errors, 14 warnings\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.Levels));
@@ -505,6 +513,42 @@ TEST_F(PimoLevelTest, AsmAndNormalizeOfSeveralFilesWriteOneOutputEach) {
     EXPECT_NE(r.Err.find("would drop the lines after its Ctrl-Z"), std::string::npos) << r.Err;
     EXPECT_EQ(ReadFile(work_ / "levels" / "c.lvl"), ReadFile(Fixture("messy.lvl")));
     EXPECT_EQ(ReadFile(work_ / "levels" / "a.lvl"), ReadFile(work_ / "out" / "a.lvl"));
+}
+
+// --strip-extension names the outputs as the Make and CMake rules of a game's
+// build do: levels/L01.lvl gives L01.asm with "ROOM L01", and L01.png.
+TEST_F(PimoLevelTest, StripExtensionNamesOutputsWithoutTheLevelsExtension) {
+    fs::create_directories(work_ / "levels.d");
+    fs::create_directories(work_ / "out");
+    for (const char* name : {"L01.lvl", "L02.old.lvl", "L03", ".hidden"})
+        fs::copy_file(Fixture("two-screens.lvl"), work_ / "levels.d" / name);
+    ToolResult r = Run({"asm", "levels.d/L01.lvl", "levels.d/L02.old.lvl", "levels.d/L03",
+                        "levels.d/.hidden", "--out-dir", "out", "--strip-extension"});
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(WorkFiles(), (std::vector<std::string>{
+                               "levels.d", "levels.d/.hidden", "levels.d/L01.lvl",
+                               "levels.d/L02.old.lvl", "levels.d/L03", "out", "out/.hidden.asm",
+                               "out/L01.asm", "out/L02.old.asm", "out/L03.asm"}));
+    const std::string l01 = ReadFile(work_ / "out" / "L01.asm");
+    EXPECT_EQ(l01.substr(0, l01.find('\r')), "*      ROOM L01");
+    // The same export as the rule of a Makefile writes.
+    r = Run({"asm", "levels.d/L01.lvl", "--name", "L01", "-o", "make.asm"});
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(ReadFile(work_ / "make.asm"), l01);
+    // Alone and without -o, beside its level.
+    r = Run({"asm", "levels.d/L01.lvl", "--strip-extension"});
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(ReadFile(work_ / "levels.d" / "L01.asm"), l01);
+#if PIMO_TOOL_RENDERS
+    r = Run({"render", "levels.d/L01.lvl", "levels.d/L03", "--out-dir", "out", "--strip-extension",
+             "--scale", "0.05", "--pictures", PIMO_PICTURES_DIR});
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    EXPECT_TRUE(fs::exists(work_ / "out" / "L01.png"));
+    EXPECT_TRUE(fs::exists(work_ / "out" / "L03.png"));
+#endif
+    r = Run({"normalize", "levels.d/L01.lvl", "--strip-extension"});
+    EXPECT_EQ(r.Code, 2);
+    ExpectOneLine(r.Err, "normalize: unknown option \"--strip-extension\"");
 }
 
 TEST_F(PimoLevelTest, SeveralFilesRefuseOutputsTheyCannotShare) {
@@ -637,20 +681,60 @@ TEST_F(PimoLevelTest, MirrorWritesTheMirroredScreenOnlyAndRefusesWhatHasNoPlace)
     EXPECT_EQ(ReadFile(work_ / "level"), before);
 }
 
+TEST_F(PimoLevelTest, ClearAndDuplicateWorkOnOneScreen) {
+    WriteFile(work_ / "level", "0200c0Wk0Wd0W\n"
+                               "1000c0Wk044Od0We4As00\n"
+                               "0000\n");
+    const struct {
+        std::vector<std::string> Args;
+        int Code;
+        std::string Level;
+        std::string Err;
+    } cases[] = {
+        {{"clear", "level", "2"}, 0, "0200c0Wk0Wd0W\r\n1000c0Wk0Wd0W\r\n", ""},
+        {{"clear", "level", "3"}, 0, "0200c0Wk0Wd0W\r\n1000c0Wk044Od0We4As00\r\n", ""},
+        {{"duplicate", "level", "2"},
+         0,
+         "0200c0Wk0Wd0W\r\n1000c0Wk044Od0We4As00\r\n0000c0Wk044Od0We4As00\r\n",
+         ""},
+        {{"duplicate", "level", "3"},
+         1,
+         "",
+         "pimo-level: duplicate: level: Not duplicated: screen 3 is empty.\n"},
+        {{"clear", "level"},
+         2,
+         "",
+         "pimo-level: clear: missing screen number N (see pimo-level --help)\n"},
+        {{"duplicate", "level", "2", "3"},
+         2,
+         "",
+         "pimo-level: duplicate: unexpected argument \"3\" (see pimo-level --help)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.Args));
+        const ToolResult r = Run(c.Args);
+        EXPECT_EQ(r.Code, c.Code);
+        EXPECT_EQ(r.Out, c.Level);
+        EXPECT_EQ(r.Err, c.Err);
+    }
+}
+
 TEST_F(PimoLevelTest, SwapsAndMovesKeepTheLinkFindingsAndUndoInPlace) {
     // check-links.lvl has one-way links and an error; after any swaps and
     // moves check finds the same number of each, under new numbers.
     fs::copy_file(Fixture("check-links.lvl"), work_ / "level");
     const std::string original = ReadFile(work_ / "level");
     const auto findings = [&] {
-        const std::vector<std::string> lines = Lines(Run({"check", "level"}).Out);
+        // Which screen is the first, where play starts, changes with the numbers.
+        const std::vector<std::string> lines =
+            Lines(Run({"check", "level", "--ignore", "player-start,unreachable-screen"}).Out);
         const auto links = std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
             return line.find(" links ") != std::string::npos;
         });
         return std::pair(lines.size(), static_cast<std::size_t>(links));
     };
     const auto before = findings();
-    ASSERT_EQ(before.second, 3u);
+    ASSERT_EQ(before.second, 5u); // 3 one-way links, 2 of them to empty screens
     const std::vector<std::vector<std::string>> steps{
         {"swap", "1", "3"}, {"move", "2", "20"}, {"swap", "6", "20"}, {"move", "18", "4"}};
     for (const auto& step : steps) {
@@ -839,13 +923,44 @@ TEST_F(PimoLevelTest, RenderOfTheMapGivesTheSameBytesEveryTime) {
     EXPECT_GT(PngSize(ReadFile(work_ / "c.png")).first, PngSize(a).first);
 }
 
-TEST_F(PimoLevelTest, RenderWithoutPicturesDrawsPlaceholdersAndSaysSo) {
-    // No "Pic" in the current folder.
-    const ToolResult r = Run({"render", Fixture("two-screens.lvl"), "-o", "map.png"});
+// Without --pictures, render looks where the editor looks: "Pic" here, then
+// share/pimo-editor/Pic beside the program's bin folder, then, for a program
+// still in its build folder, the source tree's Pic.
+TEST_F(PimoLevelTest, RenderFindsThePicturesWhereTheEditorDoes) {
+    // A copy of the programs outside the build folder, as an installation has them.
+    const fs::path bin = root_ / "prefix" / "bin";
+    fs::create_directories(bin);
+    const fs::path built = fs::path(PIMO_LEVEL_EXE).parent_path();
+    for (const char* program : {"pimo-level", "pimo-level-render"})
+        fs::copy_file(built / program, bin / program);
+    RunOptions copied;
+    copied.Exe = (bin / "pimo-level").string();
+
+    // The build's own program, started where no "Pic" is: the source tree's.
+    ToolResult r = Run({"render", Fixture("two-screens.lvl"), "-o", "map.png"});
+    EXPECT_EQ(r.Code, 0);
+    EXPECT_EQ(r.Err, "");
+
+    // The copy finds none, draws placeholders and says so in one line.
+    r = Run({"render", Fixture("two-screens.lvl"), "-o", "map.png"}, copied);
     EXPECT_EQ(r.Code, 0);
     ExpectOneLine(r.Err, "pimo-level: Pic: picture files missing or unreadable");
     EXPECT_NE(r.Err.find("Spider.png"), std::string::npos) << r.Err;
     EXPECT_GT(PngSize(ReadFile(work_ / "map.png")).first, 0);
+
+    // The installed pictures beside its bin folder.
+    fs::create_directories(root_ / "prefix" / "share" / "pimo-editor");
+    fs::create_directory_symlink(PIMO_PICTURES_DIR,
+                                 root_ / "prefix" / "share" / "pimo-editor" / "Pic");
+    r = Run({"render", Fixture("two-screens.lvl"), "-o", "map.png"}, copied);
+    EXPECT_EQ(r.Code, 0);
+    EXPECT_EQ(r.Err, "");
+
+    // "Pic" in the current folder comes first: an empty one leaves placeholders.
+    fs::create_directory(work_ / "Pic");
+    r = Run({"render", Fixture("two-screens.lvl"), "-o", "map.png"});
+    EXPECT_EQ(r.Code, 0);
+    ExpectOneLine(r.Err, "pimo-level: Pic: picture files missing or unreadable");
 }
 
 TEST_F(PimoLevelTest, RenderOfSeveralFilesDrawsEachIntoTheFolder) {

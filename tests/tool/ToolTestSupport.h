@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -49,6 +50,10 @@ inline std::string Fixture(const std::string& name) {
 struct RunOptions {
     std::string Exe = PIMO_LEVEL_EXE; // the program run
     rlim_t AddressSpace = 0;          // a limit of the run's memory in bytes; 0 none
+    rlim_t FileSize = RLIM_INFINITY;  // the largest file the run may write (ulimit -f)
+    // Bytes the run reads from its standard input, a pipe; without them the
+    // run has the test's own standard input.
+    std::optional<std::string> Stdin = std::nullopt;
 };
 
 class ToolRunTest : public ::testing::Test {
@@ -79,8 +84,20 @@ class ToolRunTest : public ::testing::Test {
             argv.push_back(const_cast<char*>(arg.c_str()));
         argv.push_back(nullptr);
 
+        int input[2] = {-1, -1};
+        if (options.Stdin) {
+            // A run that stops reading early must not end the test by SIGPIPE.
+            ::signal(SIGPIPE, SIG_IGN);
+            if (::pipe(input) != 0)
+                return {};
+        }
         const pid_t pid = ::fork();
         if (pid == 0) {
+            if (options.Stdin) {
+                ::dup2(input[0], 0);
+                ::close(input[0]);
+                ::close(input[1]);
+            }
             const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             if (o < 0 || e < 0 || ::chdir(dir.c_str()) != 0)
@@ -92,9 +109,31 @@ class ToolRunTest : public ::testing::Test {
                 if (::setrlimit(RLIMIT_AS, &limit) != 0)
                     ::_exit(127);
             }
+            if (options.FileSize != RLIM_INFINITY) {
+                const rlimit limit{options.FileSize, options.FileSize};
+                if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                    ::_exit(127);
+            }
             ::execv(options.Exe.c_str(), argv.data());
             ::_exit(127);
         }
+        std::thread feeder;
+        if (options.Stdin) {
+            ::close(input[0]);
+            feeder = std::thread([fd = input[1], bytes = *options.Stdin] {
+                for (std::size_t done = 0; done < bytes.size();) {
+                    const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+                    if (written <= 0)
+                        break; // the run closed its end
+                    done += static_cast<std::size_t>(written);
+                }
+                ::close(fd);
+            });
+        }
+        const auto joinFeeder = [&] {
+            if (feeder.joinable())
+                feeder.join();
+        };
         ToolResult result;
         int status = 0;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -102,11 +141,13 @@ class ToolRunTest : public ::testing::Test {
             if (std::chrono::steady_clock::now() > deadline) {
                 ::kill(pid, SIGKILL);
                 ::waitpid(pid, &status, 0);
+                joinFeeder();
                 result.Err = "<killed after 20 s>";
                 return result;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
+        joinFeeder();
         result.Code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         result.Out = ReadFile(out);
         result.Err = ReadFile(err);

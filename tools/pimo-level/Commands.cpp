@@ -1,15 +1,19 @@
 #include "Commands.h"
 
+#include "CheckReport.h"
 #include "DiffCommand.h"
 #include "JsonReader.h"
 #include "LevelJson.h"
 #include "LevelRender.h"
+#include "OutputClash.h"
+#include "ToolFiles.h"
 
 #include "level/Messages.h"
 #include "level/ScreenCommands.h"
 #include "level/ScreenEncoder.h"
 #include "level/ScreenOperations.h"
 #include "level/ScreenStateLoader.h"
+#include "levelcheck/LevelChecker.h"
 #include "levelcheck/ScreenCheck.h"
 #include "levelfile/AsmExport.h"
 #include "levelfile/FileAccess.h"
@@ -19,6 +23,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -35,6 +40,14 @@
 #ifndef PIMO_VERSION
 #define PIMO_VERSION "unknown"
 #endif
+// Where the build puts pimo-level and the source tree's pictures, so that a
+// build that is not installed finds them as the editor does.
+#ifndef PIMO_BUILD_OUTPUT_DIR
+#define PIMO_BUILD_OUTPUT_DIR ""
+#endif
+#ifndef PIMO_SOURCE_PICTURES
+#define PIMO_SOURCE_PICTURES ""
+#endif
 
 namespace pimo::tool {
 
@@ -45,17 +58,25 @@ constexpr const char* kUsageHead =
 
 Works on level files: one screen definition string per line, screen 1 first.
 
-  pimo-level asm LEVEL... [-o OUT | --out-dir DIR] [--name TEXT]
+  pimo-level asm LEVEL... [-o OUT | --out-dir DIR] [--name TEXT] [--strip-extension]
       Writes the assembler export of LEVEL, as the editor's ASM-Export does.
-      TEXT plays the editor's file-name field (default: LEVEL as given) and
-      gives the base name of the "ROOM" line; OUT defaults to TEXT + ".asm".
+      TEXT plays the editor's file-name field (default: LEVEL as given, with
+      --strip-extension without its extension) and gives the base name of
+      the "ROOM" line; OUT defaults to TEXT + ".asm".
       Warns of strings cut at 80 characters and of apostrophes, which end
       the assembler's text.
-  pimo-level check LEVEL...
-      Reports, as LEVEL:LINE:COLUMN: error|warning: message, what the editor
-      would not keep as written when it loads each screen, strings longer
-      than the 80 characters the export keeps, apostrophes the export would
-      write, and one-way neighbour links.
+  pimo-level check LEVEL... [--ignore ID[,ID...]] [--format gcc|json|sarif]
+  pimo-level check --list-rules [--format ...]
+      Reports, as LEVEL:LINE:COLUMN: error|warning: message [ID], what the
+      editor would not keep as written when it loads each screen, strings
+      longer than the 80 characters the export keeps, apostrophes the export
+      would write, one-way neighbour links, and what makes the level hard to
+      play: the player start, doors without keys and keys without doors,
+      screens no links from screen 1 reach, links to empty screens. Each
+      finding names its rule ID; --list-rules lists them, --ignore leaves
+      rules out (the exit status counts only what is reported). --format
+      json: one array, an object per finding (file, screen, line, column,
+      rule, severity, message); sarif: SARIF 2.1.0 for code review and CI.
   pimo-level normalize LEVEL... [-o OUT | --out-dir DIR] [--auto-return] [--force]
       The level file the editor saves after every screen has been entered
       and left. --auto-return first fills in missing reverse neighbour links.
@@ -74,13 +95,12 @@ Works on level files: one screen definition string per line, screen 1 first.
       --git PATH OLD OLD-HEX OLD-MODE NEW NEW-HEX NEW-MODE: the form git's
       diff driver calls (see docs/build-integration.md).
   pimo-level render LEVEL... (-o OUT.png | --out-dir DIR) [--screen N] [--scale S]
-                    [--pictures DIR]
+                    [--pictures DIR] [--strip-extension]
       Draws screen N (1..20) as the editor shows it, at scale S (default 1),
       or without --screen the map of the level: its screens placed by their
       neighbour links, at S (default 0.125) of their size, with one-way and
       crossed links marked and screens with check findings flagged. Item
-      pictures come from DIR, else from where the editor finds them: "Pic"
-      in the current folder, then share/pimo-editor/Pic of the installation;
+      pictures come from DIR, else from where the editor finds them (below);
       a missing picture is drawn as the editor's placeholder.
 )";
 
@@ -89,20 +109,30 @@ constexpr const char* kUsageTail =
 
 asm, check, normalize and render take several LEVEL files (levels/*.lvl):
 each is done as if alone, its messages led by its name. Instead of -o they
-take --out-dir DIR, which receives each output under the LEVEL's own name
-(asm adds ".asm", render ".png"). A last line on standard error sums them
-up ("3 files, 2 errors, 1 warning"); the exit status is the worst of all.
+take --out-dir DIR, an existing folder, which receives each output under the
+LEVEL's own name (asm adds ".asm", render ".png": levels/L01.lvl gives
+DIR/L01.lvl.asm with "ROOM L01.lvl"; with --strip-extension DIR/L01.asm with
+"ROOM L01"). A last line on standard error sums them up ("3 files, 2 errors,
+1 warning"); the exit status is the worst of all. An output that is another
+input, or two outputs that are one file, are refused (exit 2) before
+anything is written.
 
-Without -o, normalize, decode, encode and the screen commands write to
-standard output. Files are replaced only once complete and keep their mode,
-owner, group, extended attributes and hard links; a file without write
-permission is refused; devices and FIFOs (/dev/null, /dev/stdout) are
-written in place. Input must be a regular file of at most 1 MiB (a JSON file
-of at most 16 MiB). Exit status: 0 done, 1 bad input or errors found by
-check, 2 bad arguments (diff aside).
+A LEVEL or JSON of "-" is standard input, and "-o -" is standard output:
+pimo-level decode L01.lvl | pimo-level encode - -o L02.lvl. /dev/stdin and
+/dev/fd/N read what the shell opened there. Without -o, normalize, decode,
+encode and the screen commands write to standard output. Files are replaced
+only once complete and keep their mode, owner, group, extended attributes
+and hard links; a file without write permission is refused; devices and
+FIFOs (/dev/null, /dev/stdout) are written in place. An input holds at most
+1 MiB (JSON: 16 MiB); a folder, a device or a named FIFO is refused. Exit
+status: 0 done, 1 bad input or errors found by check, 2 bad arguments (diff
+aside).
+
 )";
 
-// The usage text: the commands, the screen commands from their table, the rest.
+// The usage text: the commands, the screen commands from their table, the
+// rest, and the rule of the picture folder, which the editor's --help gives
+// in the same words.
 std::string Usage() {
     std::string usage = kUsageHead;
     std::string names;
@@ -120,7 +150,7 @@ std::string Usage() {
              ")\n"
              "      warn of lines after a Ctrl-Z and replace LEVEL itself with -o only\n"
              "      with --force.\n";
-    return usage + kUsageTail;
+    return usage + kUsageTail + PictureFolderRule();
 }
 
 // A failure already worded as one line.
@@ -145,6 +175,10 @@ struct Arguments {
     std::optional<std::string> Pictures;
     bool Force = false;
     bool Flag = false; // a screen command's own option was given
+    std::vector<std::string> Ignore; // check --ignore, as given
+    std::optional<std::string> Format;
+    bool ListRules = false;
+    bool StripExtension = false;
 
     // The one input of a command that takes one.
     const std::string& Input() const { return Inputs.front(); }
@@ -157,8 +191,10 @@ struct Allowed {
     bool AutoReturn = false;
     bool Render = false;
     bool Force = false;
-    bool Several = false;       // several LEVEL files, and --out-dir when Output is allowed too
+    bool Several = false; // several LEVEL files, and --out-dir when Output is allowed too
+    bool StripExtension = false;
     int Screens = 0;            // how many screen numbers follow LEVEL
+    bool Check = false;         // --ignore, --format, --list-rules
     std::string_view Flag = {}; // a screen command's own option ("--up-down"), if any
 };
 
@@ -166,13 +202,16 @@ struct Allowed {
 // bytes above 0x7F take six characters each.
 constexpr std::size_t kMaxJsonBytes = std::size_t{16} << 20;
 
-// A file's name as messages show it: on one line.
+// A file's name as messages show it: on one line, "<stdin>" for "-".
 std::string Named(const std::string& name) {
-    return ShownFileName(name);
+    return ShownName(name);
 }
 
-// True when both names are one existing file.
+// True when both names are one existing file. A standard stream was opened
+// by the shell, so no name of this command line can be it.
 bool SameFile(const std::string& a, const std::string& b) {
+    if (IsStandardStream(a) || IsStandardStream(b))
+        return false;
     struct stat first {};
     struct stat second {};
     return ::stat(NativePath(a).c_str(), &first) == 0 &&
@@ -190,15 +229,27 @@ void RefuseOutputOverInput(const std::string& command, const std::string& input,
                          " there would replace the level");
 }
 
-bool IsFolder(const std::string& name) {
-    std::error_code error;
-    return std::filesystem::is_directory(std::filesystem::path(NativePath(name)), error);
-}
-
 // The part of a name after its last backslash or slash.
 std::string LastName(const std::string& name) {
     const std::size_t separator = name.find_last_of("\\/");
     return separator == std::string::npos ? name : name.substr(separator + 1);
+}
+
+// A name without the extension of its last part: "levels/L01.lvl" ->
+// "levels/L01". A name whose last part starts with its only dot keeps it.
+std::string WithoutExtension(const std::string& name) {
+    const std::size_t separator = name.find_last_of("\\/");
+    const std::size_t start = separator == std::string::npos ? 0 : separator + 1;
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot <= start)
+        return name;
+    return name.substr(0, dot);
+}
+
+// The name an output is given after its LEVEL file: with --strip-extension
+// without the LEVEL's extension.
+std::string OutputStem(const Arguments& args, const std::string& input) {
+    return args.StripExtension ? WithoutExtension(input) : input;
 }
 
 // A file in the folder of --out-dir.
@@ -208,24 +259,48 @@ std::string InOutDir(const std::string& dir, const std::string& name) {
     return dir + "/" + name;
 }
 
-// Refuses, before anything is written, a missing --out-dir folder and two
-// inputs whose outputs would be one file, the second replacing the first.
+// Refuses, before anything is written, an --out-dir that is no folder, an
+// output that is another input (it would replace that level), and two
+// outputs that are one file (the second would replace the first). Every
+// command that writes files runs its outputs through here.
 void CheckOutputs(const std::string& command, const Arguments& args,
                   const std::vector<std::string>& outputs) {
-    if (args.OutDir && !IsFolder(*args.OutDir))
-        throw InputError("pimo-level: " + command + ": --out-dir \"" + Named(*args.OutDir) +
-                         "\": No such folder");
-    std::vector<std::pair<std::string, std::size_t>> seen;
-    for (std::size_t k = 0; k < outputs.size(); ++k)
-        seen.emplace_back(std::filesystem::path(NativePath(outputs[k])).lexically_normal().string(),
-                          k);
-    std::sort(seen.begin(), seen.end());
-    for (std::size_t k = 1; k < seen.size(); ++k)
-        if (seen[k].first == seen[k - 1].first)
-            throw UsageError(command + ": \"" + Named(args.Inputs[seen[k - 1].second]) +
-                             "\" and \"" + Named(args.Inputs[seen[k].second]) +
-                             "\" would both be written to \"" + Named(outputs[seen[k].second]) +
-                             "\"");
+    if (args.OutDir) {
+        FileProbe probe = ProbeFile(*args.OutDir);
+        if (probe.Kind == FileKind::Unreachable && probe.Error == ENOTDIR) {
+            // "file/", or a folder below a file: say what the name is.
+            std::string bare = *args.OutDir;
+            while (bare.size() > 1 && (bare.back() == '/' || bare.back() == '\\'))
+                bare.pop_back();
+            probe = ProbeFile(bare);
+            if (probe.Kind == FileKind::Folder || probe.Kind == FileKind::Unreachable)
+                probe.Kind = FileKind::Missing;
+        }
+        const std::string shown =
+            "pimo-level: " + command + ": --out-dir \"" + Named(*args.OutDir) + "\": ";
+        if (probe.Kind == FileKind::Missing)
+            throw InputError(shown + "No such folder");
+        if (probe.Kind == FileKind::Unreachable)
+            throw InputError(shown + std::strerror(probe.Error));
+        if (probe.Kind != FileKind::Folder)
+            throw InputError(shown + "Not a folder");
+    }
+    const OutputClash clash = FindOutputClash(args.Inputs, outputs);
+    const auto quoted = [](const std::string& name) { return "\"" + Named(name) + "\""; };
+    if (clash.What == OutputClash::Kind::OverInput)
+        throw UsageError(command + ": " + quoted(outputs[clash.First]) + ", the output of " +
+                         quoted(args.Inputs[clash.First]) + ", is also the input " +
+                         quoted(args.Inputs[clash.Second]) + "; nothing was written");
+    if (clash.What == OutputClash::Kind::SharedOutput) {
+        const std::string& first = outputs[clash.First];
+        const std::string& second = outputs[clash.Second];
+        std::string where = quoted(second);
+        if (std::filesystem::path(NativePath(first)).lexically_normal() !=
+            std::filesystem::path(NativePath(second)).lexically_normal())
+            where = "one file (" + quoted(first) + " and " + quoted(second) + ")";
+        throw UsageError(command + ": " + quoted(args.Inputs[clash.First]) + " and " +
+                         quoted(args.Inputs[clash.Second]) + " would both be written to " + where);
+    }
 }
 
 // What the files of one command line came to.
@@ -237,8 +312,10 @@ struct Tally {
 // Runs `each` on every input in turn, as if it were the only one: a file that
 // fails is reported as alone and counted as an error, and the next one goes
 // on. Returns the worst exit status; with several files, one line on `err`
-// sums them up.
-template <typename Each> int ForEachLevel(const Arguments& args, std::ostream& err, Each each) {
+// sums them up. What a file wrote to `out` is flushed before the next one
+// starts, so its lines and the messages on `err` keep their order in a pipe.
+template <typename Each>
+int ForEachLevel(const Arguments& args, std::ostream& out, std::ostream& err, Each each) {
     Tally tally;
     int worst = kExitOk;
     for (const std::string& input : args.Inputs) {
@@ -255,6 +332,7 @@ template <typename Each> int ForEachLevel(const Arguments& args, std::ostream& e
             ++tally.Errors;
         }
         worst = std::max(worst, code);
+        out.flush();
     }
     if (args.Inputs.size() > 1)
         err << args.Inputs.size() << " files, " << tally.Errors
@@ -299,9 +377,25 @@ Arguments Parse(const std::string& command, const std::vector<std::string>& args
             parsed.Force = true;
         } else if (!allowed.Flag.empty() && arg == allowed.Flag) {
             parsed.Flag = true;
+        } else if (allowed.Check && arg == "--ignore") {
+            if (k + 1 >= args.size())
+                throw UsageError(command + ": --ignore needs a value");
+            parsed.Ignore.push_back(args[++k]);
+        } else if (allowed.Check && arg == "--format") {
+            valueOf(k, parsed.Format, arg);
+        } else if (allowed.Check && arg == "--list-rules") {
+            parsed.ListRules = true;
+        } else if (allowed.StripExtension && arg == "--strip-extension") {
+            parsed.StripExtension = true;
         } else {
             throw UsageError(command + ": unknown option \"" + Named(arg) + "\"");
         }
+    }
+    if (parsed.ListRules) {
+        if (!positional.empty())
+            throw UsageError(command + ": --list-rules takes no LEVEL file, not \"" +
+                             Named(positional.front()) + "\"");
+        return parsed;
     }
     if (positional.empty())
         throw UsageError(command + ": missing " + (command == "encode" ? "JSON" : "LEVEL") +
@@ -309,8 +403,8 @@ Arguments Parse(const std::string& command, const std::vector<std::string>& args
     if (allowed.Screens > 0) {
         const std::size_t expected = 1 + static_cast<std::size_t>(allowed.Screens);
         if (positional.size() > expected)
-            throw UsageError(command + ": unexpected argument \"" + Named(positional[expected]) +
-                             "\"");
+            throw UsageError(command + ": unexpected argument \"" +
+                             ShownFileName(positional[expected]) + "\"");
         if (positional.size() < expected)
             throw UsageError(command + ": missing screen number" +
                              (allowed.Screens == 1               ? " N"
@@ -319,8 +413,11 @@ Arguments Parse(const std::string& command, const std::vector<std::string>& args
         parsed.Screens.assign(positional.begin() + 1, positional.end());
         positional.resize(1);
     }
+    if (std::count(positional.begin(), positional.end(), kStandardStream) > 1)
+        throw UsageError(command + ": standard input (\"-\") can be read only once");
     if (positional.size() > 1 && !allowed.Several)
-        throw UsageError(command + ": one file only, not also \"" + Named(positional[1]) + "\"");
+        throw UsageError(command + ": one file only, not also \"" + ShownFileName(positional[1]) +
+                         "\"");
     if (parsed.Output && parsed.OutDir)
         throw UsageError(command + ": -o and --out-dir exclude each other");
     if (parsed.Output && positional.size() > 1)
@@ -335,28 +432,39 @@ Arguments Parse(const std::string& command, const std::vector<std::string>& args
 
 // A level as the editor loads it; the editor refuses a 21st line, and so does the tool.
 LevelFileContent ReadLevel(const std::string& name) {
-    LevelFileContent level = ReadLevelFile(name);
+    LevelFileContent level = ReadInputLevel(name);
     if (level.TooManyLines)
-        throw InputError(FormatFinding(name, ExtraLinesFinding(level)));
+        throw InputError(FormatFinding(Named(name), ExtraLinesFinding(level)));
     return level;
 }
 
-void Emit(const Arguments& args, const std::string& bytes, std::ostream& out) {
-    if (args.Output)
-        WriteFileAtomically(*args.Output, bytes);
-    else
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+void Emit(const Arguments& args, const std::string& bytes, std::ostream& out, std::ostream& err) {
+    WriteOutput(args.Output.value_or(kStandardStream), bytes, out, err);
 }
 
-// The file-name field that asm plays for a LEVEL file: --name, else LEVEL.
+// --out-dir names each output after its LEVEL file; standard input has no name.
+void RefuseUnnamedInputs(const std::string& command, const Arguments& args) {
+    if (args.OutDir &&
+        std::find(args.Inputs.begin(), args.Inputs.end(), kStandardStream) != args.Inputs.end())
+        throw UsageError(command +
+                         ": --out-dir names each output after its LEVEL file, and standard input "
+                         "has no name; give -o OUT for it");
+}
+
+// The file-name field that asm plays for a LEVEL file: --name, else LEVEL
+// (without its extension with --strip-extension).
 std::string AsmField(const Arguments& args, const std::string& input) {
-    return args.Name.value_or(input);
+    return args.Name.value_or(OutputStem(args, input));
 }
 
-int Asm(const Arguments& args, std::ostream& err) {
+int Asm(const Arguments& args, std::ostream& out, std::ostream& err) {
     // An empty field would name the export ".asm", a hidden file.
     if (args.Name && args.Name->empty() && !args.Output)
         throw UsageError("asm: --name needs a non-empty TEXT (or -o OUT)");
+    if (!args.Name &&
+        std::find(args.Inputs.begin(), args.Inputs.end(), kStandardStream) != args.Inputs.end())
+        throw UsageError("asm: standard input has no name for the \"ROOM\" line; give --name "
+                         "TEXT");
     std::vector<std::string> outputs;
     for (const std::string& input : args.Inputs) {
         const std::string field = AsmField(args, input);
@@ -365,12 +473,12 @@ int Asm(const Arguments& args, std::ostream& err) {
     }
     CheckOutputs("asm", args, outputs);
     std::size_t next = 0;
-    return ForEachLevel(args, err, [&](const std::string& input, Tally& tally) {
+    return ForEachLevel(args, out, err, [&](const std::string& input, Tally& tally) {
         const std::string& output = outputs[next++];
         RefuseOutputOverInput("asm", input, output, "the assembler export");
         const LevelFileContent level = ReadLevel(input);
         const AsmExport exported = BuildAsmExport(level.Screens, AsmField(args, input));
-        WriteFileAtomically(output, exported.Bytes);
+        tally.Warnings += WriteOutput(output, exported.Bytes, out, err);
         // Screen by screen: its apostrophes (columns 1..80), then its cut at 81.
         std::vector<std::pair<int, std::string>> warnings; // (screen, line)
         for (const AsmApostrophe& quote : exported.Apostrophes)
@@ -391,17 +499,46 @@ int Asm(const Arguments& args, std::ostream& err) {
 }
 
 int Check(const Arguments& args, std::ostream& out, std::ostream& err) {
-    return ForEachLevel(args, err, [&](const std::string& input, Tally& tally) {
-        const LevelFileContent level = ReadLevelFile(input);
+    ReportFormat format = ReportFormat::Gcc;
+    if (args.Format) {
+        const std::optional<ReportFormat> named = ReportFormatNamed(*args.Format);
+        if (!named)
+            throw UsageError("check: --format takes gcc, json or sarif, not \"" +
+                             Named(*args.Format) + "\"");
+        format = *named;
+    }
+    CheckOptions options;
+    try {
+        options.Ignored = RulesNamed(args.Ignore);
+    } catch (const std::invalid_argument& e) {
+        throw UsageError("check: --ignore: no rule \"" + Named(e.what()) +
+                         "\" (pimo-level check --list-rules lists them)");
+    }
+    if (args.ListRules) {
+        out << RuleList(format);
+        return kExitOk;
+    }
+    CheckReport report(format, out);
+    const int code = ForEachLevel(args, out, err, [&](const std::string& input, Tally& tally) {
+        const std::string file = IsStandardStream(input) ? std::string("<stdin>") : input;
+        LevelFileContent level;
+        try {
+            level = ReadInputLevel(input);
+        } catch (const std::exception& e) {
+            report.Failed(e.what());
+            throw;
+        }
         bool errors = false;
-        for (const LevelFinding& finding : CheckLevel(level)) {
-            out << FormatFinding(input, finding) << '\n';
+        for (const LevelFinding& finding : CheckLevel(level, options)) {
+            report.Add(file, finding);
             const bool error = finding.Finding.Level == Severity::Error;
             errors = errors || error;
             ++(error ? tally.Errors : tally.Warnings);
         }
         return errors ? kExitBadInput : kExitOk;
     });
+    report.Finish();
+    return code;
 }
 
 // Lines after a Ctrl-Z are not read: says so, and refuses to write over the
@@ -409,7 +546,7 @@ int Check(const Arguments& args, std::ostream& out, std::ostream& err) {
 void GuardCtrlZ(const std::string& command, const Arguments& args, const LevelFileContent& level,
                 std::ostream& err) {
     if (const LevelFinding hidden = CtrlZFinding(level); hidden.Line > 0) {
-        err << FormatFinding(args.Input(), hidden) << '\n';
+        err << FormatFinding(Named(args.Input()), hidden) << '\n';
         if (args.Output && !args.Force && SameFile(args.Input(), *args.Output))
             throw InputError("pimo-level: " + command + ": writing " + Named(*args.Output) +
                              " would drop the lines after its Ctrl-Z; --force writes it anyway");
@@ -420,18 +557,18 @@ int Normalize(const Arguments& args, std::ostream& out, std::ostream& err) {
     if (args.Inputs.size() > 1 && !args.OutDir)
         throw UsageError("normalize: " + std::to_string(args.Inputs.size()) +
                          " LEVEL files need --out-dir DIR");
+    RefuseUnnamedInputs("normalize", args);
     std::vector<std::string> outputs;
     for (const std::string& input : args.Inputs)
         outputs.push_back(args.OutDir ? InOutDir(*args.OutDir, LastName(input))
                                       : args.Output.value_or(""));
-    if (args.OutDir || args.Output)
-        CheckOutputs("normalize", args, outputs);
+    CheckOutputs("normalize", args, outputs);
     std::size_t next = 0;
-    return ForEachLevel(args, err, [&](const std::string& input, Tally& tally) {
+    return ForEachLevel(args, out, err, [&](const std::string& input, Tally& tally) {
         const std::string& output = outputs[next++];
         const LevelFileContent level = ReadLevel(input);
         if (const LevelFinding hidden = CtrlZFinding(level); hidden.Line > 0) {
-            err << FormatFinding(input, hidden) << '\n';
+            err << FormatFinding(Named(input), hidden) << '\n';
             ++tally.Warnings;
             if (!output.empty() && !args.Force && SameFile(input, output))
                 throw InputError("pimo-level: normalize: writing " + Named(output) +
@@ -452,25 +589,24 @@ int Normalize(const Arguments& args, std::ostream& out, std::ostream& err) {
         }
         for (const std::string& message : NormalizeLevel(screens, args.AutoReturn))
             err << Named(input) << ": " << message << '\n';
-        const std::string bytes = LevelFileBytes(screens);
-        if (output.empty())
-            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        else
-            WriteFileAtomically(output, bytes);
+        tally.Warnings += WriteOutput(output.empty() ? kStandardStream : output,
+                                      LevelFileBytes(screens), out, err);
         return kExitOk;
     });
 }
 
-int Decode(const Arguments& args, std::ostream& out) {
+int Decode(const Arguments& args, std::ostream& out, std::ostream& err) {
+    CheckOutputs("decode", args, {args.Output.value_or("")});
     if (args.Output)
         RefuseOutputOverInput("decode", args.Input(), *args.Output, "JSON");
     const LevelFileContent level = ReadLevel(args.Input());
-    Emit(args, DecodeLevel(level.Screens).dump(2, ' ', true) + "\n", out);
+    Emit(args, DecodeLevel(level.Screens).dump(2, ' ', true) + "\n", out, err);
     return kExitOk;
 }
 
 int Encode(const Arguments& args, std::ostream& out, std::ostream& err) {
-    const std::string text = ReadWholeFile(args.Input(), kMaxJsonBytes);
+    CheckOutputs("encode", args, {args.Output.value_or("")});
+    const std::string text = ReadInput(args.Input(), kMaxJsonBytes);
     Json json;
     try {
         json = ParseLevelJsonText(text);
@@ -485,7 +621,7 @@ int Encode(const Arguments& args, std::ostream& out, std::ostream& err) {
     }
     for (const std::string& warning : level.Warnings)
         err << "pimo-level: " << Named(args.Input()) << ": " << warning << '\n';
-    Emit(args, LevelFileBytes(level.Screens), out);
+    Emit(args, LevelFileBytes(level.Screens), out, err);
     return kExitOk;
 }
 
@@ -509,6 +645,8 @@ std::string PictureFolderOf(const Arguments& args) {
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     if (!error)
         places.ExecutableDir = self.parent_path().string();
+    places.BuildOutputDir = PIMO_BUILD_OUTPUT_DIR;
+    places.SourcePictures = PIMO_SOURCE_PICTURES;
     const PictureFolderChoice choice = ChoosePictureFolder(
         places, [](const std::string& path) { return ProbeFile(path).Kind == FileKind::Folder; });
     return choice.Folder.empty() ? "Pic" : choice.Folder;
@@ -542,8 +680,9 @@ int RunScreenCommand(const ScreenCommand& row, const Arguments& args, std::ostre
         numbers[k] = ParseScreen(args.Screens[k]);
         if (numbers[k] == 0)
             throw UsageError(command + ": screen numbers go from 1 to 20, not \"" +
-                             Named(args.Screens[k]) + "\"");
+                             ShownFileName(args.Screens[k]) + "\"");
     }
+    CheckOutputs(command, args, {args.Output.value_or("")});
     const LevelFileContent level = ReadLevel(args.Input());
     GuardCtrlZ(command, args, level, err);
     ScreenStrings screens = level.Screens;
@@ -551,7 +690,7 @@ int RunScreenCommand(const ScreenCommand& row, const Arguments& args, std::ostre
     if (!result.Refusal.empty())
         throw InputError("pimo-level: " + command + ": " + Named(args.Input()) + ": " +
                          result.Refusal);
-    Emit(args, LevelFileBytes(screens), out);
+    Emit(args, LevelFileBytes(screens), out, err);
     return kExitOk;
 }
 
@@ -577,7 +716,7 @@ double ScaleOf(const std::string& text) {
 LevelRenderer renderer = nullptr;
 std::string rendererMissing;
 
-int Render(const Arguments& args, std::ostream& err) {
+int Render(const Arguments& args, std::ostream& out, std::ostream& err) {
     if (renderer == nullptr) {
         if (!rendererMissing.empty())
             throw InputError("pimo-level: render is not available: " + rendererMissing);
@@ -586,22 +725,25 @@ int Render(const Arguments& args, std::ostream& err) {
     if (!args.Output && !args.OutDir)
         throw UsageError(args.Inputs.size() > 1 ? "render: missing --out-dir DIR"
                                                 : "render: missing -o OUT.png");
+    RefuseUnnamedInputs("render", args);
     RenderRequest request;
     request.Screen = args.Screen ? ScreenNumber(*args.Screen) : 0;
     request.Scale = args.Scale ? ScaleOf(*args.Scale) : 0;
     std::vector<std::string> outputs;
     for (const std::string& input : args.Inputs)
-        outputs.push_back(args.OutDir ? InOutDir(*args.OutDir, LastName(input) + ".png")
-                                      : *args.Output);
+        outputs.push_back(args.OutDir
+                              ? InOutDir(*args.OutDir, LastName(OutputStem(args, input)) + ".png")
+                              : *args.Output);
     CheckOutputs("render", args, outputs);
     // The output names first: a folder or a missing folder is found before any drawing.
     for (std::size_t k = 0; k < outputs.size(); ++k) {
-        CheckWritableName(outputs[k]);
+        if (!IsStandardStream(outputs[k]))
+            CheckWritableName(outputs[k]);
         RefuseOutputOverInput("render", args.Inputs[k], outputs[k], "a PNG image");
     }
     request.Pictures = PictureFolderOf(args);
     std::size_t next = 0;
-    return ForEachLevel(args, err, [&](const std::string& input, Tally&) {
+    return ForEachLevel(args, out, err, [&](const std::string& input, Tally& tally) {
         const std::string& output = outputs[next++];
         RenderRequest each = request;
         const LevelFileContent level = ReadLevel(input);
@@ -617,7 +759,7 @@ int Render(const Arguments& args, std::ostream& err) {
             throw InputError("pimo-level: render: " + Named(output) +
                              ": cannot make the image: not enough memory");
         }
-        WriteFileAtomically(output, image.Png);
+        tally.Warnings += WriteOutput(output, image.Png, out, err);
         if (!image.MissingPictures.empty()) {
             err << "pimo-level: " << Named(each.Pictures)
                 << ": picture files missing or unreadable, "
@@ -661,16 +803,19 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
     try {
         if (command == "asm")
-            return Asm(Parse(command, args, {.Output = true, .Name = true, .Several = true}), err);
+            return Asm(
+                Parse(command, args,
+                      {.Output = true, .Name = true, .Several = true, .StripExtension = true}),
+                out, err);
         if (command == "check")
-            return Check(Parse(command, args, {.Several = true}), out, err);
+            return Check(Parse(command, args, {.Several = true, .Check = true}), out, err);
         if (command == "normalize")
             return Normalize(
                 Parse(command, args,
                       {.Output = true, .AutoReturn = true, .Force = true, .Several = true}),
                 out, err);
         if (command == "decode")
-            return Decode(Parse(command, args, {.Output = true}), out);
+            return Decode(Parse(command, args, {.Output = true}), out, err);
         if (command == "diff")
             return RunDiff(args, out, err);
         if (command == "encode")
@@ -685,8 +830,10 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                                            .Flag = row->Flag}),
                                     out, err);
         if (command == "render")
-            return Render(Parse(command, args, {.Output = true, .Render = true, .Several = true}),
-                          err);
+            return Render(
+                Parse(command, args,
+                      {.Output = true, .Render = true, .Several = true, .StripExtension = true}),
+                out, err);
         throw UsageError("unknown command \"" + Named(command) + "\"");
     } catch (const UsageError& e) {
         err << "pimo-level: " << e.what() << hint;

@@ -1,6 +1,7 @@
 #include "DiffCommand.h"
 
 #include "LevelDiff.h"
+#include "ToolFiles.h"
 
 #include "levelcheck/ScreenCheck.h"
 #include "levelfile/FileAccess.h"
@@ -28,10 +29,14 @@ struct DiffSide {
     std::string Trouble;
 };
 
-// The reason of a FileError, without the "Cannot read file "NAME": " before it.
+// The reason of a FileError, without the "Cannot read file "NAME": " (or
+// "Cannot read standard input: ") before it.
 std::string ReasonOf(const std::string& message) {
     const std::size_t after = message.find("\": ");
-    return after == std::string::npos ? message : message.substr(after + 3);
+    if (after != std::string::npos)
+        return message.substr(after + 3);
+    const std::string input = "Cannot read standard input: ";
+    return message.rfind(input, 0) == 0 ? message.substr(input.size()) : message;
 }
 
 DiffSide ReadForDiff(const std::string& name) {
@@ -43,7 +48,7 @@ DiffSide ReadForDiff(const std::string& name) {
         return side;
     }
     try {
-        side.Level = ReadLevelFile(name);
+        side.Level = ReadInputLevel(name);
     } catch (const FileError& e) {
         side.Trouble = ReasonOf(e.what());
         return side;
@@ -103,8 +108,10 @@ int RunDiff(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                                      std::to_string(files.size()));
             before = files[0];
             after = files[1];
-            shownBefore = ShownFileName(before);
-            shownAfter = ShownFileName(after);
+            if (IsStandardStream(before) && IsStandardStream(after))
+                throw DiffUsageError("diff: standard input (\"-\") can be read only once");
+            shownBefore = ShownName(before);
+            shownAfter = ShownName(after);
         }
         const DiffSide a = ReadForDiff(before);
         const DiffSide b = ReadForDiff(after);
@@ -128,13 +135,20 @@ int RunDiff(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         }
         NoteCtrlZ(a, shownBefore, err);
         NoteCtrlZ(b, shownAfter, err);
-        std::vector<ScreenDiff> diffs = DiffLevels(a.Level.Screens, b.Level.Screens);
-        if (a.Missing != b.Missing)
-            MarkWholeScreens(diffs, a.Missing ? WholeScreen::Added : WholeScreen::Removed);
-        out << (stat ? FormatDiffStat(diffs) : FormatDiff(diffs));
+        // A level that is new or deleted has no screens that could have been
+        // renumbered: its screens are added or removed.
+        LevelDifference difference;
+        if (a.Missing != b.Missing) {
+            difference.Screens = DiffLevels(a.Level.Screens, b.Level.Screens);
+            MarkWholeScreens(difference.Screens,
+                             a.Missing ? WholeScreen::Added : WholeScreen::Removed);
+        } else {
+            difference = DiffLevelsRenumbered(a.Level.Screens, b.Level.Screens);
+        }
+        out << (stat ? FormatDifferenceStat(difference) : FormatDifference(difference));
         if (git)
             return kDiffSame;
-        return diffs.empty() ? kDiffSame : kDiffDiffer;
+        return difference.Empty() ? kDiffSame : kDiffDiffer;
     } catch (const DiffUsageError& e) {
         err << "pimo-level: " << e.what() << " (see pimo-level --help)\n";
     } catch (const std::exception& e) {

@@ -1,6 +1,7 @@
 #include "LevelDiff.h"
 
 #include "level/ItemKind.h"
+#include "level/ScreenOperations.h"
 #include "level/ScreenState.h"
 #include "level/ScreenStateLoader.h"
 #include "level/WallColours.h"
@@ -185,32 +186,87 @@ std::string FormatDiff(const std::vector<ScreenDiff>& diffs) {
     return text;
 }
 
+namespace {
+
+// FormatDiffStat's line of one screen.
+std::string StatLine(const ScreenDiff& diff) {
+    std::vector<std::string> parts;
+    if (diff.ScreenAdded || diff.ScreenRemoved)
+        parts.push_back(diff.ScreenAdded ? "added" : "removed");
+    if (diff.Links > 0)
+        parts.push_back(Plural(diff.Links, "link"));
+    if (diff.Colours > 0)
+        parts.push_back(Plural(diff.Colours, "colour"));
+    if (diff.Water)
+        parts.push_back("water");
+    if (diff.Moved > 0)
+        parts.push_back(std::to_string(diff.Moved) + " moved");
+    if (diff.Added > 0)
+        parts.push_back(std::to_string(diff.Added) + " added");
+    if (diff.Removed > 0)
+        parts.push_back(std::to_string(diff.Removed) + " removed");
+    if (diff.OnlyWrittenDifferently)
+        parts.push_back("written differently");
+    std::string line = "screen " + std::to_string(diff.Screen) + ":";
+    for (std::size_t k = 0; k < parts.size(); ++k)
+        line += (k == 0 ? " " : ", ") + parts[k];
+    return line + "\n";
+}
+
+std::string RenumberLines(const std::vector<RenumberStep>& steps) {
+    std::string text;
+    for (const RenumberStep& step : steps)
+        text += RenumberStepText(step) + "\n";
+    return text;
+}
+
+} // namespace
+
 std::string FormatDiffStat(const std::vector<ScreenDiff>& diffs) {
     std::string text;
-    for (const ScreenDiff& diff : diffs) {
-        std::vector<std::string> parts;
-        if (diff.ScreenAdded || diff.ScreenRemoved)
-            parts.push_back(diff.ScreenAdded ? "added" : "removed");
-        if (diff.Links > 0)
-            parts.push_back(Plural(diff.Links, "link"));
-        if (diff.Colours > 0)
-            parts.push_back(Plural(diff.Colours, "colour"));
-        if (diff.Water)
-            parts.push_back("water");
-        if (diff.Moved > 0)
-            parts.push_back(std::to_string(diff.Moved) + " moved");
-        if (diff.Added > 0)
-            parts.push_back(std::to_string(diff.Added) + " added");
-        if (diff.Removed > 0)
-            parts.push_back(std::to_string(diff.Removed) + " removed");
-        if (diff.OnlyWrittenDifferently)
-            parts.push_back("written differently");
-        std::string line = "screen " + std::to_string(diff.Screen) + ":";
-        for (std::size_t k = 0; k < parts.size(); ++k)
-            line += (k == 0 ? " " : ", ") + parts[k];
-        text += line + "\n";
-    }
+    for (const ScreenDiff& diff : diffs)
+        text += StatLine(diff);
     text += Plural(static_cast<int>(diffs.size()), "screen") + " changed\n";
+    return text;
+}
+
+LevelDifference DiffLevelsRenumbered(const ScreenStrings& before, const ScreenStrings& after) {
+    LevelDifference difference;
+    difference.Renumbered = FindRenumbering(before, after);
+    ScreenStrings renumbered = before;
+    for (const RenumberStep& step : difference.Renumbered)
+        Renumber(renumbered, step.AsRenumbering());
+    difference.Screens = DiffLevels(renumbered, after);
+    return difference;
+}
+
+std::string FormatDifference(const LevelDifference& difference) {
+    return RenumberLines(difference.Renumbered) + FormatDiff(difference.Screens);
+}
+
+std::string FormatDifferenceStat(const LevelDifference& difference) {
+    if (difference.Renumbered.empty())
+        return FormatDiffStat(difference.Screens);
+    // Where each screen went, followed through every step.
+    std::array<int, ScreenStrings::kScreenCount + 1> origin{};
+    for (int screen = 1; screen <= ScreenStrings::kScreenCount; ++screen)
+        origin[static_cast<std::size_t>(screen)] = screen;
+    for (const RenumberStep& step : difference.Renumbered) {
+        const Renumbering renumbering = step.AsRenumbering();
+        std::array<int, ScreenStrings::kScreenCount + 1> moved{};
+        for (int screen = 1; screen <= ScreenStrings::kScreenCount; ++screen)
+            moved[static_cast<std::size_t>(renumbering(screen))] =
+                origin[static_cast<std::size_t>(screen)];
+        origin = moved;
+    }
+    int renumbered = 0;
+    for (int screen = 1; screen <= ScreenStrings::kScreenCount; ++screen)
+        renumbered += origin[static_cast<std::size_t>(screen)] != screen ? 1 : 0;
+    std::string text = RenumberLines(difference.Renumbered);
+    for (const ScreenDiff& diff : difference.Screens)
+        text += StatLine(diff);
+    text += Plural(renumbered, "screen") + " renumbered, " +
+            Plural(static_cast<int>(difference.Screens.size()), "screen") + " changed\n";
     return text;
 }
 

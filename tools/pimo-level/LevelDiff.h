@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RenumberSearch.h"
+
 #include "level/ScreenStrings.h"
 
 #include <string>
@@ -41,5 +43,27 @@ std::string FormatDiff(const std::vector<ScreenDiff>& diffs);
 
 // One line per changed screen with its counts, then the number of screens changed.
 std::string FormatDiffStat(const std::vector<ScreenDiff>& diffs);
+
+// Two levels compared as a designer sees them: screens that kept their
+// contents under new numbers (a swap, a move), then what else changed,
+// screen by screen under the new numbers.
+struct LevelDifference {
+    std::vector<RenumberStep> Renumbered;
+    std::vector<ScreenDiff> Screens;
+
+    bool Empty() const { return Renumbered.empty() && Screens.empty(); }
+};
+
+// The renumbering of FindRenumbering, then DiffLevels of the renumbered
+// `before` and `after`.
+LevelDifference DiffLevelsRenumbered(const ScreenStrings& before, const ScreenStrings& after);
+
+// A line per swap and move ("screens 3 and 7 swapped", "screen 2 moved to 9"),
+// then FormatDiff's lines.
+std::string FormatDifference(const LevelDifference& difference);
+
+// The swaps and moves, FormatDiffStat's lines per screen, and a last line
+// that counts the screens renumbered and the screens changed.
+std::string FormatDifferenceStat(const LevelDifference& difference);
 
 } // namespace pimo::tool

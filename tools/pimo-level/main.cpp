@@ -41,6 +41,7 @@ std::string RunRenderHelper(char** argv) {
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     pimo::tool::RemoveTemporaryFileOnSignals();
+    pimo::ReportFileSizeLimitAsWriteError();
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
 #ifdef PIMO_LEVEL_RENDER_HELPER
     pimo::tool::SetLevelRenderer(&pimo::tool::RenderLevel);

@@ -59,8 +59,15 @@ class ModalDialogService : public DialogService {
 
     int Choose(const QString& caption, const QString& message, const QStringList& buttons,
                int defaultButton, int escapeButton) override {
+        return ChooseWithDetails(caption, message, QString(), buttons, defaultButton, escapeButton);
+    }
+    int ChooseWithDetails(const QString& caption, const QString& message, const QString& details,
+                          const QStringList& buttons, int defaultButton,
+                          int escapeButton) override {
         QMessageBox box(QMessageBox::Question, caption, message, QMessageBox::NoButton,
                         QApplication::activeWindow());
+        if (!details.isEmpty())
+            box.setDetailedText(details);
         QList<QPushButton*> added;
         for (int k = 0; k < buttons.size(); ++k)
             added << box.addButton(buttons[k], k == escapeButton ? QMessageBox::RejectRole
@@ -100,6 +107,12 @@ class HookedDialogs : public DialogService {
     int Choose(const QString& caption, const QString& message, const QStringList& buttons,
                int defaultButton, int escapeButton) override {
         return Target().Choose(caption, message, buttons, defaultButton, escapeButton);
+    }
+    int ChooseWithDetails(const QString& caption, const QString& message, const QString& details,
+                          const QStringList& buttons, int defaultButton,
+                          int escapeButton) override {
+        return Target().ChooseWithDetails(caption, message, details, buttons, defaultButton,
+                                          escapeButton);
     }
     int AskScreenNumber(const QString& caption, const QString& label, int proposed) override {
         return Target().AskScreenNumber(caption, label, proposed);

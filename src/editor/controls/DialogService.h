@@ -52,6 +52,14 @@ class DialogService {
         (void)caption, (void)message, (void)buttons, (void)defaultButton;
         return escapeButton;
     }
+    // Choose, with a longer text the box shows on request (its details). A
+    // service without a box of its own asks as Choose does.
+    virtual int ChooseWithDetails(const QString& caption, const QString& message,
+                                  const QString& details, const QStringList& buttons,
+                                  int defaultButton, int escapeButton) {
+        (void)details;
+        return Choose(caption, message, buttons, defaultButton, escapeButton);
+    }
 };
 
 // The service in use: real modal boxes unless a test installed its own.

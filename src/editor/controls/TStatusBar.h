@@ -24,7 +24,10 @@ class TStatusBar : public QWidget {
     void SetPanelHint(int panel, const QString& hint);
 
   private:
+    static void FrameWhileText(QLabel* label);
+
     std::vector<QLabel*> panels_;
+    std::size_t designed_ = 0; // the panels given to the constructor
 };
 
 } // namespace pimo::ui

@@ -4,9 +4,10 @@
 
 namespace pimo::ui {
 
-DocumentMapSource::DocumentMapSource(const LevelDocument& document,
+DocumentMapSource::DocumentMapSource(const LevelDocument& document, DocumentCheck& check,
                                      std::function<void(int)> goToScreen, QObject* parent)
-    : LevelMapSource(parent), document_(document), goToScreen_(std::move(goToScreen)) {
+    : LevelMapSource(parent), document_(document), check_(check),
+      goToScreen_(std::move(goToScreen)) {
     subscription_ = document_.Subscribe([this](const LevelChange& change) { Follow(change); });
 }
 
@@ -46,15 +47,11 @@ void DocumentMapSource::LinkScreens(int a, int b, int side) {
 void DocumentMapSource::Follow(const LevelChange& change) {
     if (!watching_ || !change.LevelChanged())
         return;
-    QList<int> screens;
-    for (int screen : change.Screens)
-        screens << screen;
     // The screen being edited is drawn as it would be stored now; after a
     // change of screen both the screen left and the one entered change form.
-    if (change.EditedChanged() || change.CurrentChanged())
-        for (int screen : {change.CurrentBefore, change.CurrentAfter})
-            if (!screens.contains(screen))
-                screens << screen;
+    QList<int> screens;
+    for (const int screen : ScreensTouched(change))
+        screens << screen;
     emit Changed(screens);
 }
 

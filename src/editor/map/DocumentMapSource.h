@@ -3,19 +3,24 @@
 #include "LevelMapSource.h"
 
 #include "level/LevelDocument.h"
+#include "levelcheck/DocumentCheck.h"
 
 #include <functional>
 
 namespace pimo::ui {
 
 // The level map's view of the level document: it listens to the document's
-// change records and tells the map which screens each one touched. It knows
+// change records and tells the map which screens each one touched, and gives
+// the findings of the document's own check (the problems list's). It knows
 // no window; going to a screen is the command it is given.
 class DocumentMapSource : public LevelMapSource {
     Q_OBJECT
   public:
-    DocumentMapSource(const LevelDocument& document, std::function<void(int)> goToScreen,
-                      QObject* parent = nullptr);
+    // `check` follows `document` and outlives this source; it must listen to
+    // the document from before this source does, so that a change notice
+    // finds its findings up to date.
+    DocumentMapSource(const LevelDocument& document, DocumentCheck& check,
+                      std::function<void(int)> goToScreen, QObject* parent = nullptr);
     ~DocumentMapSource() override;
 
     ScreenStrings Screens() const override;
@@ -36,11 +41,14 @@ class DocumentMapSource : public LevelMapSource {
     void ShowScreenMenu(int screen, const QPoint& globalPos) override;
     void SwapScreens(int a, int b) override;
     void LinkScreens(int a, int b, int side) override;
+    const std::vector<LevelFinding>& Findings() override { return check_.Findings(); }
+    int ScreensChecked() const override { return check_.ScreensChecked(); }
 
   private:
     void Follow(const LevelChange& change);
 
     const LevelDocument& document_;
+    DocumentCheck& check_;
     std::function<void(int)> goToScreen_;
     ScreenCommands commands_;
     Subscription subscription_;

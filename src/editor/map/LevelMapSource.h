@@ -1,12 +1,14 @@
 #pragma once
 
 #include "level/ScreenStrings.h"
+#include "levelcheck/LevelChecker.h"
 
 #include <QList>
 #include <QObject>
 #include <QPoint>
 
 #include <string>
+#include <vector>
 
 namespace pimo::ui {
 
@@ -34,11 +36,20 @@ class LevelMapSource : public QObject {
     virtual void ShowScreenMenu(int /*screen*/, const QPoint& /*globalPos*/) {}
     virtual void SwapScreens(int /*a*/, int /*b*/) {}
     virtual void LinkScreens(int /*a*/, int /*b*/, int /*side*/) {}
+    // What the level check finds in the level as the source gives it now;
+    // by itself, the check of the strings Screens() gives, each string
+    // checked again only when it changed.
+    virtual const std::vector<LevelFinding>& Findings();
+    // How many screen strings that check has read so far.
+    virtual int ScreensChecked() const { return ownCheck_.ScreensChecked(); }
 
   signals:
     // The strings of these screens may have changed (none: only the current
     // screen may have).
     void Changed(const QList<int>& screens);
+
+  private:
+    LevelChecker ownCheck_;
 };
 
 } // namespace pimo::ui

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QToolTip>
 
 namespace pimo::ui {
@@ -49,10 +50,39 @@ LevelMapView::LevelMapView(LevelMapSource& source, const QString& pictureFolder,
     setAttribute(Qt::WA_OpaquePaintEvent);
     connect(&source_, &LevelMapSource::Changed, this,
             qOverload<const QList<int>&>(&LevelMapView::Refresh));
+    problemsButton_ = new QPushButton(this);
+    problemsButton_->setObjectName(QStringLiteral("MapProblems"));
+    problemsButton_->setToolTip(tr("The level's problems (Ctrl+Shift+P)"));
+    problemsButton_->setFocusPolicy(Qt::NoFocus);
+    connect(problemsButton_, &QPushButton::clicked, this, &LevelMapView::ProblemsWanted);
     screens_ = source_.Screens();
     current_ = source_.CurrentScreen();
     layout_ = MapLayout::Of(screens_);
-    findings_ = checker_.Check(screens_);
+    TakeFindings();
+}
+
+void LevelMapView::TakeFindings() {
+    const std::vector<LevelFinding>& findings = source_.Findings();
+    findings_ = ByScreen(findings);
+    const auto count = static_cast<int>(findings.size());
+    problemsButton_->setText(count == 0   ? tr("No problems")
+                             : count == 1 ? tr("1 problem")
+                                          : tr("%1 problems").arg(count));
+    problemsButton_->adjustSize();
+    PlaceProblemsButton();
+}
+
+// In the bottom right corner, over the map's background rather than its screens
+// where the map leaves room.
+void LevelMapView::PlaceProblemsButton() {
+    const QSize size = problemsButton_->sizeHint();
+    problemsButton_->setGeometry(width() - size.width() - 4, height() - size.height() - 4,
+                                 size.width(), size.height());
+}
+
+void LevelMapView::resizeEvent(QResizeEvent* event) {
+    PlaceProblemsButton();
+    QWidget::resizeEvent(event);
 }
 
 void LevelMapView::Refresh() {
@@ -80,7 +110,7 @@ void LevelMapView::Refresh(const QList<int>& screens) {
 void LevelMapView::Take(const std::vector<int>& changed) {
     if (!changed.empty()) {
         layout_ = MapLayout::Of(screens_);
-        findings_ = checker_.Check(screens_, changed);
+        TakeFindings();
         geometry_.reset();
     }
     const int current = source_.CurrentScreen();

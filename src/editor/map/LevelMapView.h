@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QWidget>
 
+class QPushButton;
+
 #include <array>
 #include <memory>
 #include <optional>
@@ -21,7 +23,8 @@ namespace pimo::ui {
 // the current screen outlined, redrawn after every change (only the screens
 // whose string changed are drawn again), scaled to fit the window. A click on
 // a screen goes there; hovering a screen shows its number, its links and what
-// the level check reports for it.
+// the level check reports for it. A button in its corner counts the findings
+// of the whole level and asks for the list of them.
 class LevelMapView : public QWidget {
     Q_OBJECT
   public:
@@ -46,13 +49,19 @@ class LevelMapView : public QWidget {
     QRect ScreenRect(int screen) const;
     QString HoverText(int screen) const;
     int ScreenPicturesDrawn() const { return picturesDrawn_; }
-    int ScreensChecked() const { return checker_.ScreensChecked(); }
+    int ScreensChecked() const { return source_.ScreensChecked(); }
     const MapLayout& Layout() const { return layout_; }
     const ScreenFindings& Findings() const { return findings_; }
     // Whether the legend is drawn at the present size.
     bool ShowsLegend() const;
     // The map as drawn at the widget's present size.
     QImage Grab();
+    // The button that counts the level's findings.
+    QPushButton* ProblemsButton() const { return problemsButton_; }
+
+  signals:
+    // The count of findings was clicked: the list of them is wanted.
+    void ProblemsWanted();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -66,6 +75,7 @@ class LevelMapView : public QWidget {
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     struct Cached {
@@ -79,14 +89,17 @@ class LevelMapView : public QWidget {
     void Take(const std::vector<int>& changed);
     void FitGeometry() const;
     QPoint MapOrigin() const;
+    // The findings as the source has them now, and their count on the button.
+    void TakeFindings();
+    void PlaceProblemsButton();
 
     LevelMapSource& source_;
     render::ScreenPainter painter_;
     ScreenStrings screens_;
     int current_ = 1;
     MapLayout layout_;
-    MapChecker checker_;
     ScreenFindings findings_;
+    QPushButton* problemsButton_ = nullptr;
     mutable std::optional<render::MapGeometry> geometry_;
     mutable QSize fittedFor_;
     std::array<Cached, ScreenStrings::kScreenCount + 1> cache_;

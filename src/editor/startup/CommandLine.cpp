@@ -88,10 +88,9 @@ field and the level is loaded at start.
   --help      this text
   --version   the editor's version
 
-Pictures are read from "Pic" in the current folder, else from the installed
-share/pimo-editor/Pic. The editor needs a graphical display; without one, run
-it with QT_QPA_PLATFORM=offscreen. Exit status: 0 closed, 2 bad arguments or
-no display.
+The editor needs a graphical display; without one, run it with
+QT_QPA_PLATFORM=offscreen. Exit status: 0 closed, 2 bad arguments or no
+display.
 )";
 }
 

@@ -19,7 +19,8 @@ struct EditorCommandLine {
 // -style X, -reverse, ...) are left for the application object.
 EditorCommandLine ParseEditorCommandLine(const std::vector<std::string>& args);
 
-// The text of --help.
+// The text of --help, before the rule of the picture folder that follows it
+// (PictureFolderRule, which pimo-level prints too).
 std::string EditorUsage();
 
 // Empty when a window can be opened; otherwise the one line to print. Qt would
