@@ -174,7 +174,7 @@ struct Arguments {
     std::optional<std::string> Scale;
     std::optional<std::string> Pictures;
     bool Force = false;
-    bool Flag = false; // a screen command's own option was given
+    bool Flag = false;               // a screen command's own option was given
     std::vector<std::string> Ignore; // check --ignore, as given
     std::optional<std::string> Format;
     bool ListRules = false;
