@@ -6,8 +6,8 @@
 #                              completion, its tests, the Debian package built
 #                              from it and checked, the
 #                              "engine-only" preset (no Qt) and its tests, the
-#                              "release" preset built (the benchmarks' build,
-#                              at -O3), then the whole suite under AddressSanitizer and
+#                              "release" preset's programs and benchmarks
+#                              built (at -O3), then the whole suite under AddressSanitizer and
 #                              UndefinedBehaviorSanitizer ("asan"), then each
 #                              fuzz target for FUZZ_SECONDS (default 60, "fuzz")
 #   scripts/test.sh --quick    the same without the release build, the
@@ -81,7 +81,9 @@ passed=$((passed + $(count "$logs/engine-only.log")))
 
 if [ "$quick" = false ]; then
   echo "== The release build (the benchmarks'), warnings as errors there too"
-  cmake --preset release -DPIMO_WERROR="$PIMO_WERROR" >/dev/null
+  # The programs and benchmarks only: the tests were built and run above, and
+  # run again under the sanitizers below.
+  cmake --preset release -DPIMO_WERROR="$PIMO_WERROR" -DPIMO_BUILD_TESTS=OFF >/dev/null
   cmake --build --preset release -j "$jobs"
 
   echo "== The same tests under AddressSanitizer and UndefinedBehaviorSanitizer"

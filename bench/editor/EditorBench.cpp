@@ -20,6 +20,8 @@
 #include "levelfile/LevelFile.h"
 
 #include <QDir>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 
@@ -415,6 +417,74 @@ void BM_RubberBandMove(benchmark::State& state) {
 }
 BENCHMARK(BM_RubberBandMove)->Unit(benchmark::kMicrosecond);
 
+// A point of the panel's black background on the screen shown, near `from`.
+QPoint Background(const ui::TPimoEditor& form, QPoint from) {
+    for (int y = from.y(); y < 680; y += 7)
+        for (int x = from.x(); x < 1280; x += 7)
+            if (form.Panel1->childAt(QPoint(x, y)) == nullptr)
+                return QPoint(x, y);
+    qFatal("no background left on the panel");
+}
+
+// A screen of 99 walls and items and room for one more, the stamp armed with
+// `kind`; its panel's background near `near`.
+std::unique_ptr<ui::TPimoEditor> ArmedOnNearlyFullScreen(int kind) {
+    auto form = ShownEditor();
+    form->LoadScreen(FullScreen(0, 0, 3));
+    form->ClearItem(100);
+    form->ArmStamp(form->PaletteImages.at(kind));
+    Settle();
+    if (form->ArmedStamp() == nullptr)
+        qFatal("the stamp is not armed");
+    return form;
+}
+
+// The piece a gesture placed taken off again, outside the timing.
+void TakeBack(benchmark::State& state, ui::TPimoEditor& form) {
+    state.PauseTiming();
+    if (form.ItemSlots[100].Kind == 0)
+        qFatal("the gesture placed nothing");
+    form.ClearItem(100);
+    Settle();
+    state.ResumeTiming();
+}
+
+// One click of an armed stamp on a screen of 99 pieces: the spider placed
+// and the panel repainted.
+void BM_StampClick(benchmark::State& state) {
+    auto form = ArmedOnNearlyFullScreen(ikSpider);
+    QWindow* window = form->windowHandle();
+    const QPoint at = form->Panel1->mapTo(form.get(), Background(*form, QPoint(600, 100)));
+    for (auto _ : state) {
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
+        Settle();
+        TakeBack(state, *form);
+    }
+}
+BENCHMARK(BM_StampClick)->Unit(benchmark::kMillisecond);
+
+// A wall drawn with the armed stamp on a screen of 99 pieces: the press,
+// four moves that show where it will lie, the release that places it, each
+// handled and repainted.
+void BM_DrawnWall(benchmark::State& state) {
+    auto form = ArmedOnNearlyFullScreen(ikWall);
+    QWindow* window = form->windowHandle();
+    const QPoint from = Background(*form, QPoint(100, 330));
+    const auto at = [&](int dx) { return form->Panel1->mapTo(form.get(), from + QPoint(dx, 0)); };
+    for (auto _ : state) {
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at(0));
+        QCoreApplication::processEvents();
+        for (int step = 1; step <= 4; ++step) {
+            QTest::mouseMove(window, at(step * 100));
+            QCoreApplication::processEvents();
+        }
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at(400));
+        Settle();
+        TakeBack(state, *form);
+    }
+}
+BENCHMARK(BM_DrawnWall)->Unit(benchmark::kMillisecond);
+
 // Baseline of the same run: creating and painting 100 plain widgets.
 void BM_Baseline100Widgets(benchmark::State& state) {
     QWidget host;
@@ -442,6 +512,9 @@ BENCHMARK(BM_Baseline100Widgets)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     ui::TApplication::DisableScaling();
     ui::TApplication app(argc, argv);
+    // The loads and saves measured leave the user's recent files alone.
+    const QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

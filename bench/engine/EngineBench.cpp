@@ -10,6 +10,7 @@
 #include "level/GroupRules.h"
 #include "level/ItemKind.h"
 #include "level/LevelDocument.h"
+#include "level/Mirror.h"
 #include "level/NeighbourPreviews.h"
 #include "level/PanelGrid.h"
 #include "level/PiecesClipboard.h"
@@ -357,6 +358,53 @@ void CopyAndPasteFullScreen(benchmark::State& state) {
 }
 BENCHMARK(CopyAndPasteFullScreen);
 
+// A full screen that has a mirror image both ways: the 30 walls of FullScreen
+// and 70 one-cell items of every column and row of the panel.
+ScreenState MirrorableFullScreen() {
+    ScreenState screen = FullScreen(0);
+    const int kinds[] = {ikKeyG, ikKeyR, ikKeyM, ikMediKit, ikScorpion};
+    for (int slot = 31; slot <= ItemSlotTable::kSlotCount; ++slot) {
+        const int item = slot - 31;
+        screen.Slots[slot] = {1 + (item * 7) % 32, 1 + (item * 5) % 17, 2, kinds[item % 5]};
+    }
+    for (const MirrorAxis axis : {MirrorAxis::LeftRight, MirrorAxis::UpDown}) {
+        ScreenState mirrored = screen;
+        if (!MirrorScreenState(mirrored, axis).empty() ||
+            !MirrorScreenState(mirrored, axis).empty() || !(mirrored == screen))
+            BadFixture("the full screen has no mirror image, or twice is not the screen");
+    }
+    return screen;
+}
+
+// The screen being edited mirrored in place (each round mirrors it back).
+void MirrorFullScreen(benchmark::State& state, MirrorAxis axis) {
+    ScreenState screen = MirrorableFullScreen();
+    for (auto _ : state) {
+        std::string refusal = MirrorScreenState(screen, axis);
+        benchmark::DoNotOptimize(&refusal);
+        benchmark::DoNotOptimize(&screen);
+    }
+}
+void MirrorFullScreenLeftRight(benchmark::State& state) {
+    MirrorFullScreen(state, MirrorAxis::LeftRight);
+}
+BENCHMARK(MirrorFullScreenLeftRight);
+void MirrorFullScreenUpDown(benchmark::State& state) {
+    MirrorFullScreen(state, MirrorAxis::UpDown);
+}
+BENCHMARK(MirrorFullScreenUpDown);
+
+// Ctrl+A and H: every piece of a full screen mirrored as a selection.
+void MirrorSelectionOfFullScreen(benchmark::State& state) {
+    const ScreenState screen = MirrorableFullScreen();
+    const Selection all = Selection::AllOf(screen.Slots);
+    for (auto _ : state) {
+        GroupMirror mirror = MirrorGroup(screen.Slots, all, MirrorAxis::LeftRight);
+        benchmark::DoNotOptimize(&mirror);
+    }
+}
+BENCHMARK(MirrorSelectionOfFullScreen);
+
 // The level check of the level being edited (DocumentCheck) after one item
 // of screen 1 moved one cell: that screen encoded and checked again, then the
 // level-wide rules over the 20 screens' summaries. Each full screen has doors
@@ -597,6 +645,10 @@ constexpr TableRow kTable[] = {
     {"SelectAllAndMoveOneCell", "Baseline_CopySlotTable"},
     {"RubberBandOverFullScreen", "Baseline_CopySlotTable"},
     {"CopyAndPasteFullScreen", "Baseline_CopySlotTable"},
+    {"MirrorFullScreenLeftRight", "Baseline_CopySlotTable"},
+    {"MirrorFullScreenUpDown", "Baseline_CopySlotTable"},
+    {"MirrorSelectionOfFullScreen", "Baseline_CopySlotTable"},
+
     {"DocumentMoveOneItem/empty", "Baseline_CopyLevelStrings"},
     {"DocumentMoveOneItem/full", "DocumentMoveOneItem/empty"},
     {"DocumentUndoOneMove/empty", "Baseline_CopyLevelStrings"},

@@ -20,6 +20,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLineEdit>
 
 namespace pimo::ui {
@@ -37,6 +38,8 @@ bool ShowsAnotherScreen(const LevelChange& change) {
 } // namespace
 
 TPimoEditor::~TPimoEditor() {
+    if (placing_.Dragging)
+        QGuiApplication::restoreOverrideCursor(); // a palette drag cut short
     SetEndProgram(nullptr);
     SetDialogOwner(nullptr);
     if (Journal != nullptr)
@@ -94,6 +97,7 @@ void TPimoEditor::Apply(const LevelChange& Change) {
     ShowPendingMessages();
     if (Change.CurrentChanged() || Change.Kind == ChangeKind::Navigate)
         ShowPlayerPalette();
+    ShowTitle(); // unsaved or saved now
 }
 
 // ---- Level operations -------------------------------------------------------

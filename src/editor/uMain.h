@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileNameText.h"
+#include "PanelPlacing.h"
 #include "PanelSelection.h"
 #include "PictureCache.h"
 #include "controls/TColorBox.h"
@@ -15,7 +16,9 @@
 #include "level/ItemSlotTable.h"
 #include "level/LevelChange.h"
 #include "level/LevelDocument.h"
+#include "level/Mirror.h"
 #include "level/PiecesClipboard.h"
+#include "level/Placement.h"
 #include "level/ScreenCommands.h"
 #include "level/ScreenStrings.h"
 #include "level/Selection.h"
@@ -33,6 +36,7 @@
 #include <vector>
 
 class QCheckBox;
+class QCompleter;
 class QDragEnterEvent;
 class QDropEvent;
 class QCloseEvent;
@@ -186,8 +190,9 @@ class TPimoEditor : public QWidget {
     void DuplicateScreen(int Screen);
     void SwapScreens(int A, int B);
     // One row of the screen commands on a screen: asks for the second screen
-    // number where the row takes one, then runs the row's operation.
-    void RunScreenCommand(const ScreenCommand& Row, int Screen);
+    // number where the row takes one, then runs the row's operation (its
+    // other form with Flag).
+    void RunScreenCommand(const ScreenCommand& Row, int Screen, bool Flag = false);
     // Links A and B both ways, A on Side (1..4: Up, Right, Down, Left) of B.
     void LinkScreens(int A, int B, int Side);
     // ---- The selection (uMainSelection.cpp) ------------------------------------
@@ -208,6 +213,34 @@ class TPimoEditor : public QWidget {
     void PasteFromClipboard();                     // Ctrl+V
     void DuplicateSelection();                     // Ctrl+D
     void SelectFocusedPiece();                     // Space on the panel
+
+    // ---- Placing where the pointer is (uMainPlace.cpp) ---------------------------
+    // A palette picture dragged onto the panel places its piece at the cell
+    // under the pointer; Shift+click arms it as a stamp, whose clicks on the
+    // panel's background place one each (a wall: press, drag and release
+    // along a wall row draw one). Escape, a right click or a click on another
+    // picture ends the stamp. A plain click places at column 15, row 7.
+    TImage* ArmedStamp() const { return placing_.Armed; }
+    void ArmStamp(TImage* Picture);
+    void EndStamp();
+    void EscapeKey(); // ends the stamp, else clears the selection
+    // The cell and the piece under the pointer, as its section of the status
+    // line shows them; empty while the pointer is off the panel.
+    QString PointerInfo() const;
+    // H and V while the panel has the focus, and the panel's right-click menu.
+    void MirrorSelection(MirrorAxis Axis);
+    QMenu* PanelMenu(); // deleted when closed
+
+    // ---- Files by the desktop's dialogs (uMainOpenSave.cpp) -----------------------
+    // Open… (Ctrl+Shift+O) and Save As… (Ctrl+Shift+S): the file dialog, from
+    // the folder of the field's file, then Load or Save with the name chosen
+    // in the field. Answered No, Load leaves the field as it was.
+    void FileOpenDialog();
+    void FileSaveAsDialog();
+    // The level files last opened or saved, newest first (at most 10), kept
+    // across starts; the field offers them as it is edited.
+    QStringList RecentLevelFiles() const;
+    QCompleter* RecentCompleter() const { return recentCompleter_; }
 
     // Undo and redo (Ctrl+Z; Ctrl+Shift+Z and Ctrl+Y).
     void EditUndo();
@@ -341,6 +374,29 @@ class TPimoEditor : public QWidget {
     void PastePiecesAndSelect(const std::vector<TItemSlot>& Pieces, bool Duplicate);
 
     PanelSelection selection_;
+    QShortcut* escapeKey_ = nullptr;
+
+    // Placing where the pointer is (uMainPlace.cpp).
+    void BuildPlacing();
+    void PaletteMouseDown(TImage* Sender, TMouseButton Button, int X, int Y);
+    void PaletteMouseMove(TImage* Sender, int X, int Y);
+    void PaletteMouseUp(TImage* Sender, TMouseButton Button, int X, int Y);
+    void PaletteClick(TImage* Sender);
+    std::optional<QPoint> PanelPointAt(const QPoint& Global) const;
+    void PlaceAtPointer(int Kind, const QPoint& At);
+    void ShowPlaceMark(int Kind, const std::optional<Placement>& Place);
+    // Takes the panel's events for the stamp, the pointer's section and the
+    // mirror keys first; true when it took the event.
+    bool PlacingEvent(QWidget* Watched, QEvent* Event);
+    int PieceAt(const QPoint& At) const;
+    void ShowPointerInfo(const QPoint& At);
+    PanelPlacing placing_;
+
+    // Files by the desktop's dialogs, the recent files and the title (uMainOpenSave.cpp).
+    void BuildFileDialogs();
+    void RememberFile(const QString& Name);
+    void ShowTitle();
+    QCompleter* recentCompleter_ = nullptr;
 
     std::array<int, ItemSlotTable::kSlotCount + 1> controlKinds_{}; // kind each control shows
     int draggedSlot_ = 0;   // the slot whose item is being dragged off the panel

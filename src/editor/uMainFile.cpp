@@ -73,6 +73,7 @@ void TPimoEditor::BitBtnSaveClick() {
     for (const std::string& copy : KeptCompleteCopies(FileNameBytes(name)))
         saved += QLatin1Char(' ') + tr("A complete copy from an interrupted write was kept as %1.")
                                         .arg(ShownName(FileNameText(copy)));
+    RememberFile(name);
     SetStatus(saved);
 }
 
@@ -193,6 +194,7 @@ void TPimoEditor::LoadLevelFile(const QString& name) {
                      .arg(content.CtrlZLine);
     document_.OpenLevel(content.Screens, "File " + S(ShownName(name)) + " read.", {S(status)},
                         DocumentFile{FileNameBytes(name), content.Record});
+    RememberFile(name);
     if (content.TooManyLines) {
         const QString error = tr("File %1 has more than 20 lines: line %2 and the lines after it "
                                  "were not read, since a level holds 20 screens.")

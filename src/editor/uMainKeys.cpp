@@ -175,8 +175,8 @@ bool TPimoEditor::MayClose() {
         return mayClose_ = true;
     }
     const TModalResult answer = Dialogs().AskSaveChanges(
-        windowTitle(), QStringLiteral("Save changes to ") + FileNameEdit1->Text() +
-                           QStringLiteral(" before closing?"));
+        WindowCaption(), QStringLiteral("Save changes to ") + FileNameEdit1->Text() +
+                             QStringLiteral(" before closing?"));
     if (answer == mrNo)
         return mayClose_ = true;
     if (answer != mrYes)

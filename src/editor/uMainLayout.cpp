@@ -160,6 +160,8 @@ TPimoEditor::TPimoEditor(QWidget* parent)
     BuildSelection();
     // Every box opens over this window, raised, wherever the window is.
     SetDialogOwner(this);
+    BuildPlacing();
+    BuildFileDialogs();
     // "End program" in the error box asks about unsaved changes first.
     SetEndProgram([this] {
         if (MayClose()) {

@@ -212,6 +212,8 @@ void TPimoEditor::AddPreviewShape(int Row, int Col, int Width) {
 
 void TPimoEditor::ShowPlayerPalette() {
     const bool first = CurrentScreen == 1;
+    if (!first && ArmedStamp() == ImagePlayer)
+        EndStamp(); // the player start goes on screen 1 only
     ImagePlayer->setEnabled(first);
     ImagePlayer->setToolTip(first ? QString() : tr("The player start goes on screen 1 only."));
     LoadPlayerPalettePicture(QString::fromUtf8(first ? kPlayerSquare : kPlayerSquareBw));

@@ -137,8 +137,8 @@ bool TPimoEditor::OfferRecoveredLevels() {
                                  QStringLiteral("). Restore them?");
         const QStringList buttons{tr("Restore"), tr("Discard"), tr("Later")};
         const int answer =
-            shortName == name ? Dialogs().Choose(windowTitle(), question, buttons, 0, 2)
-                              : Dialogs().ChooseWithDetails(windowTitle(), question,
+            shortName == name ? Dialogs().Choose(WindowCaption(), question, buttons, 0, 2)
+                              : Dialogs().ChooseWithDetails(WindowCaption(), question,
                                                             tr("The whole file name: %1").arg(name),
                                                             buttons, 0, 2);
         if (answer == 1) {
@@ -206,7 +206,7 @@ bool TPimoEditor::MaySaveOver(const QString& name) {
     if (Watch != nullptr && Watch->Name() == name && Watch->Check() == DiskState::Changed) {
         const QString question = shown + QStringLiteral(" was changed by another program since it "
                                                         "was loaded. Overwrite it?");
-        if (Dialogs().Choose(windowTitle(), question, {tr("Overwrite"), tr("Cancel")}, 1, 1) != 0)
+        if (Dialogs().Choose(WindowCaption(), question, {tr("Overwrite"), tr("Cancel")}, 1, 1) != 0)
             return false;
     }
     if (const int hidden = LinesAfterCtrlZInFile(FileNameBytes(name)); hidden > 0) {
@@ -214,7 +214,7 @@ bool TPimoEditor::MaySaveOver(const QString& name) {
             shown + QStringLiteral(" holds ") + QString::number(hidden) +
             QStringLiteral(" lines after a Ctrl-Z that the editor did not read. Saving replaces "
                            "them. Save anyway?");
-        if (Dialogs().Choose(windowTitle(), question, {tr("Save"), tr("Cancel")}, 1, 1) != 0)
+        if (Dialogs().Choose(WindowCaption(), question, {tr("Save"), tr("Cancel")}, 1, 1) != 0)
             return false;
     }
     return true;

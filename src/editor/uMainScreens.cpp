@@ -61,11 +61,17 @@ QMenu* TPimoEditor::ScreenMenu(int Screen) {
             continue;
         connect(menu->addAction(tr(std::string(row.MenuText).c_str())), &QAction::triggered, this,
                 [command] { RunGuarded(command); });
+        // A row with a flag offers its other form too.
+        if (!row.FlagMenuText.empty() && row.Run != nullptr)
+            connect(menu->addAction(tr(std::string(row.FlagMenuText).c_str())), &QAction::triggered,
+                    this, [this, Screen, &row] {
+                        RunGuarded([&] { RunScreenCommand(row, Screen, true); });
+                    });
     }
     return menu;
 }
 
-void TPimoEditor::RunScreenCommand(const ScreenCommand& Row, int Screen) {
+void TPimoEditor::RunScreenCommand(const ScreenCommand& Row, int Screen, bool Flag) {
     int other = 0;
     if (Row.SecondScreen) {
         other = Dialogs().AskScreenNumber(tr(std::string(Row.AskTitle).c_str()),
@@ -78,7 +84,7 @@ void TPimoEditor::RunScreenCommand(const ScreenCommand& Row, int Screen) {
         }
     }
     if (!Mouse.IsDragging)
-        Row.Run(document_, Screen, other);
+        Row.Run(document_, Screen, other, Flag);
 }
 
 void TPimoEditor::ShowScreenMenu(int Screen, const QPoint& GlobalPos) {

@@ -68,8 +68,9 @@ void TPimoEditor::BuildSelection() {
     key(QKeySequence(Qt::CTRL | Qt::Key_V), &TPimoEditor::PasteFromClipboard);
     // The keys of a selection exist only while there is one, so with none
     // the arrows and Delete stay with whatever control has the focus.
+    escapeKey_ = key(QKeySequence(Qt::Key_Escape), &TPimoEditor::EscapeKey);
     selection_.Keys = {
-        key(QKeySequence(Qt::Key_Escape), &TPimoEditor::ClearSelection),
+        escapeKey_,
         key(QKeySequence(Qt::Key_Delete), &TPimoEditor::DeleteSelection),
         key(QKeySequence(Qt::Key_Backspace), &TPimoEditor::DeleteSelection),
         key(QKeySequence(Qt::CTRL | Qt::Key_C), &TPimoEditor::CopySelection),
@@ -91,7 +92,8 @@ void TPimoEditor::BuildSelection() {
 
 void TPimoEditor::ShowSelectionKeys() {
     for (QShortcut* shortcut : selection_.Keys)
-        shortcut->setEnabled(!selection_.Selected.Empty());
+        shortcut->setEnabled(!selection_.Selected.Empty() ||
+                             (shortcut == escapeKey_ && placing_.Armed != nullptr));
 }
 
 // ---- Showing the selection --------------------------------------------------------
@@ -169,6 +171,8 @@ bool TPimoEditor::eventFilter(QObject* Watched, QEvent* Event) {
 }
 
 bool TPimoEditor::PanelEvent(QWidget* Watched, QEvent* Event) {
+    if (PlacingEvent(Watched, Event))
+        return true;
     switch (Event->type()) {
     case QEvent::MouseButtonPress: {
         auto* mouse = static_cast<QMouseEvent*>(Event);

@@ -19,6 +19,12 @@ inline std::string S(const QString& text) {
     return text.toUtf8().toStdString();
 }
 
+// The window's designed caption: the title after the file's name, and the
+// caption of the window's question boxes.
+inline QString WindowCaption() {
+    return QStringLiteral("PIMO Editor");
+}
+
 // A file name as the one-line status shows it: control characters and bytes
 // that are no UTF-8 as \xNN.
 inline QString ShownName(const QString& name) {

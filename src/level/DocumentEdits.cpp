@@ -38,6 +38,42 @@ LevelChange LevelDocument::AddItem(int kind, int col, int row, int span) {
     return op.Finish();
 }
 
+LevelChange LevelDocument::PlaceAt(int kind, int col, int row, int span) {
+    Transaction op(*this, ChangeKind::Edit);
+    std::vector<std::string>& status = op.Change().Status;
+    if (kind == ikPlayer && state_.Current != 1) {
+        status.push_back("Nothing placed: the player start goes on screen 1 only.");
+        return op.Finish();
+    }
+    const AddResult added = AddSlot(kind, col, row, span);
+    if (!added) {
+        if (added.Refusal == AddRefusal::AlreadyOnScreen)
+            op.Change().Notices.push_back(kItemAlreadyOnScreen);
+        else if (added.Refusal == AddRefusal::NoFreeSlot)
+            op.Change().Notices.push_back(kScreenFull);
+        return op.Finish();
+    }
+    const std::string place =
+        " placed at (" + std::to_string(col) + "," + std::to_string(row) + ")";
+    if (kind != ikWall) {
+        SetShade(added.Slot, 0);
+        status.push_back(Numbered("Item", added.Slot, (place + ".").c_str()));
+        return op.Step(status.back());
+    }
+    const int band = ColourBandOfTop(CellTop(row));
+    SetShade(added.Slot, state_.Edited.State.Colours[static_cast<std::size_t>(band)]);
+    status.push_back(Numbered("Wall", added.Slot, place.c_str()) + ", width " +
+                     std::to_string(span) + ".");
+    const std::string stepText = status.back();
+    // As a dropped wall: a cell the screen string cannot hold is said at once.
+    if (col + span - 1 >= kLastPanelColumn)
+        for (const int lost : RowsLosingLastCell(state_.Edited.State))
+            if (lost == WallRowOf(row) + 1)
+                status.push_back("Wall " + std::to_string(added.Slot) + ": " +
+                                 LoneWallCellMessage(lost) + ".");
+    return op.Step(stepText);
+}
+
 LevelChange LevelDocument::PlaceFromPalette(int kind) {
     return AddItem(kind, kPaletteCol, kPaletteRow, kPaletteSpan);
 }
@@ -235,6 +271,19 @@ LevelChange LevelDocument::NudgeGroup(const Selection& group, NudgeDirection dir
     }
     TakeSlots(move->Slots, op.Change().Slots);
     const std::string text = GroupMovedMessage(*move);
+    op.Change().Status.push_back(text);
+    return op.Step(text);
+}
+
+LevelChange LevelDocument::MirrorGroup(const Selection& group, MirrorAxis axis) {
+    Transaction op(*this, ChangeKind::Edit);
+    const GroupMirror mirror = pimo::MirrorGroup(Slots(), group, axis);
+    if (!mirror.Refusal.empty()) {
+        op.Change().Status.push_back(mirror.Refusal);
+        return op.Finish();
+    }
+    TakeSlots(mirror.Slots, op.Change().Slots);
+    const std::string text = GroupMirroredMessage(mirror, axis);
     op.Change().Status.push_back(text);
     return op.Step(text);
 }

@@ -5,6 +5,7 @@
 #include "GroupRules.h"
 #include "HistoryRecorder.h"
 #include "LevelChange.h"
+#include "Mirror.h"
 #include "ScreenOperations.h"
 #include "ScreenState.h"
 #include "ScreenStateLoader.h"
@@ -122,6 +123,11 @@ class LevelDocument {
     // The slot is Slots.front(); a refusal is the one notice.
     LevelChange AddItem(int kind, int col, int row, int span);
     LevelChange PlaceFromPalette(int kind);
+    // A piece dropped from the palette or stamped (Placement.h): placed in
+    // the lowest free slot as AddItem places it, a wall in its row's colour,
+    // with its place in Status ("Item 3 placed at (10,4)."). The player start
+    // goes on screen 1 only.
+    LevelChange PlaceAt(int kind, int col, int row, int span);
     LevelChange ClearItem(int slot);
     LevelChange ClearAllItems();
     LevelChange ToggleWater();
@@ -182,6 +188,10 @@ class LevelDocument {
     // The arrow keys: one cell, or one wall row for walls Up and Down; at the
     // panel's edge nothing changes and Status says so.
     LevelChange NudgeGroup(const Selection& group, NudgeDirection direction);
+    // H and V: the selected pieces mirrored within the place they take
+    // together (Mirror.h); refused, Status saying why, when a piece would
+    // leave the panel. Walls mirrored take their row's colour.
+    LevelChange MirrorGroup(const Selection& group, MirrorAxis axis);
     // Delete ("N deleted.") or the second half of a cut ("N cut.").
     LevelChange DeleteGroup(const Selection& group, bool cut = false);
     // Paste (at the pieces' cells, or one cell lower and right when pieces of

@@ -2,6 +2,7 @@
 
 #include "ItemKind.h"
 #include "LevelDocument.h"
+#include "Mirror.h"
 #include "ScreenOperations.h"
 #include "ScreenTransform.h"
 
@@ -23,33 +24,33 @@ LevelCommandResult TransformOnLevel(ScreenStrings& screens, int screen,
 
 // ---- The rows' functions -------------------------------------------------------------
 
-LevelChange ClearRun(LevelDocument& document, int screen, int) {
+LevelChange ClearRun(LevelDocument& document, int screen, int, bool) {
     return document.TransformScreen(screen, ClearTransform(), ClearedMessage(screen));
 }
-LevelCommandResult ClearOnLevel(ScreenStrings& screens, int screen, int) {
+LevelCommandResult ClearOnLevel(ScreenStrings& screens, int screen, int, bool) {
     return TransformOnLevel(screens, screen, ClearTransform());
 }
 
-LevelChange SwapRun(LevelDocument& document, int screen, int other) {
+LevelChange SwapRun(LevelDocument& document, int screen, int other, bool) {
     return document.SwapScreens(screen, other);
 }
-LevelCommandResult SwapOnLevel(ScreenStrings& screens, int screen, int other) {
+LevelCommandResult SwapOnLevel(ScreenStrings& screens, int screen, int other, bool) {
     Renumber(screens, Renumbering::Swap(screen, other));
     return {};
 }
 
-LevelChange MoveRun(LevelDocument& document, int screen, int other) {
+LevelChange MoveRun(LevelDocument& document, int screen, int other, bool) {
     return document.MoveScreen(screen, other);
 }
-LevelCommandResult MoveOnLevel(ScreenStrings& screens, int screen, int other) {
+LevelCommandResult MoveOnLevel(ScreenStrings& screens, int screen, int other, bool) {
     Renumber(screens, Renumbering::Move(screen, other));
     return {};
 }
 
-LevelChange DuplicateRun(LevelDocument& document, int screen, int) {
+LevelChange DuplicateRun(LevelDocument& document, int screen, int, bool) {
     return document.DuplicateScreen(screen);
 }
-LevelCommandResult DuplicateOnLevel(ScreenStrings& screens, int screen, int) {
+LevelCommandResult DuplicateOnLevel(ScreenStrings& screens, int screen, int, bool) {
     const int copy = FirstEmptyScreen(screens);
     if (screens[screen] == kEmptyScreen)
         return {NothingToDuplicateMessage(screen)};
@@ -61,9 +62,19 @@ LevelCommandResult DuplicateOnLevel(ScreenStrings& screens, int screen, int) {
     return {};
 }
 
-constexpr std::array<ScreenCommand, 6> kCommands{{
-    {"copy", "Copy screen", "", false, false, "", "", nullptr, nullptr, "", ""},
-    {"paste", "Paste screen", "", false, false, "", "", nullptr, nullptr, "", ""},
+LevelChange MirrorRun(LevelDocument& document, int screen, int, bool upDown) {
+    const MirrorAxis axis = upDown ? MirrorAxis::UpDown : MirrorAxis::LeftRight;
+    return document.TransformScreen(screen, MirrorTransform(axis),
+                                    ScreenMirroredMessage(screen, axis));
+}
+LevelCommandResult MirrorOnLevel(ScreenStrings& screens, int screen, int, bool upDown) {
+    return TransformOnLevel(screens, screen,
+                            MirrorTransform(upDown ? MirrorAxis::UpDown : MirrorAxis::LeftRight));
+}
+
+constexpr std::array<ScreenCommand, 7> kCommands{{
+    {"copy", "Copy screen", "", false, false, "", "", nullptr, nullptr},
+    {"paste", "Paste screen", "", false, false, "", "", nullptr, nullptr},
     {"clear", "Clear screen",
      "      Takes the walls, items and water bar off screen N (1..20); its\n"
      "      links and colours stay.\n",
@@ -84,6 +95,14 @@ constexpr std::array<ScreenCommand, 6> kCommands{{
      "      Copies screen N (1..20), its links cleared, into the first empty\n"
      "      (\"0000\") screen; a player start stays out of any screen but 1.\n",
      false, false, "", "", DuplicateRun, DuplicateOnLevel, "", ""},
+    {"mirror", "Mirror left-right",
+     "      Mirrors screen N (1..20) left-right: each wall and item keeps its rows\n"
+     "      and takes the mirrored columns. --up-down mirrors it up-down: the\n"
+     "      first and third wall rows change places and each item's rows are\n"
+     "      reflected. Links, colours and the water bar stay. When a piece has\n"
+     "      no place in the mirror image, nothing changes and the message says\n"
+     "      which.\n",
+     false, true, "", "", MirrorRun, MirrorOnLevel, "", "", "--up-down", "Mirror up-down"},
 }};
 
 } // namespace

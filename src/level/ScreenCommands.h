@@ -32,17 +32,24 @@ struct ScreenCommand {
     // text with %1 for the screen the command is on.
     std::string_view AskTitle;
     std::string_view AskText;
-    // The operation of the document on `screen` (and `other`), one step with
-    // its status text. Null for the window's clipboard commands (Copy,
-    // Paste), which the window gives a handler of its own by Name.
-    LevelChange (*Run)(LevelDocument& document, int screen, int other) = nullptr;
+    // The operation of the document on `screen` (and `other`; `flag` when
+    // the row's Flag is given), one step with its status text. Null for the
+    // window's clipboard commands (Copy, Paste), which the window gives a
+    // handler of its own by Name.
+    LevelChange (*Run)(LevelDocument& document, int screen, int other, bool flag) = nullptr;
     // The same on a level file's strings (pimo-level); null when the command
     // has no form there.
-    LevelCommandResult (*RunOnLevel)(ScreenStrings& screens, int screen, int other) = nullptr;
+    LevelCommandResult (*RunOnLevel)(ScreenStrings& screens, int screen, int other,
+                                     bool flag) = nullptr;
     // For a second screen number: how a refusal begins ("Not swapped"), and
     // why the screen itself is no second screen, %1 for its number.
-    std::string_view NotDone;
-    std::string_view SameScreen;
+    std::string_view NotDone = {};
+    std::string_view SameScreen = {};
+    // An option of the command that makes it do its other form: pimo-level's
+    // "--up-down", offered in the menus as a second entry with FlagMenuText.
+    // Empty for a command without one.
+    std::string_view Flag = {};
+    std::string_view FlagMenuText = {};
 };
 
 // Why the second screen number given to a row is refused, as the window's

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSettings>
 #include <QStringList>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -158,6 +159,9 @@ class ScriptedDialogs : public ui::DialogService {
     QStringList Errors;
     bool GoOnAfterError = true;
     QString BrowseResult;
+    QString BrowseSaveResult;
+    // Where each file dialog was asked to start, in turn.
+    QStringList BrowseStarts;
 
     ui::TModalResult MessageDlg(const QString& caption, const QString& message,
                                 ui::TMsgDlgType) override {
@@ -173,7 +177,14 @@ class ScriptedDialogs : public ui::DialogService {
         Errors << message;
         return GoOnAfterError;
     }
-    QString BrowseFile(QWidget*, const QString&) override { return BrowseResult; }
+    QString BrowseFile(QWidget*, const QString& current) override {
+        BrowseStarts << current;
+        return BrowseResult;
+    }
+    QString BrowseSaveFile(QWidget*, const QString& current) override {
+        BrowseStarts << current;
+        return BrowseSaveResult;
+    }
     // Screen numbers to answer with, in turn (0, cancelled, when none is left).
     std::deque<int> ScreenNumbers;
     int AskScreenNumber(const QString& caption, const QString& label, int) override {
@@ -330,10 +341,19 @@ inline QString PictureDifference(const WindowPicture& a, const WindowPicture& b)
     return found.join(QStringLiteral(", "));
 }
 
-// The window as the program shows it, with the test's dialog service.
+// A settings folder of this test program's own, so no test reads or writes
+// the user's settings (the recent files); removed when the program ends.
+inline QString ScratchSettingsFolder() {
+    static QTemporaryDir folder;
+    return folder.path();
+}
+
+// The window as the program shows it, with the test's dialog service. Its
+// settings live in `settingsFolder`, by default the program's scratch folder.
 class EditorUnderTest {
   public:
-    EditorUnderTest() {
+    explicit EditorUnderTest(const QString& settingsFolder = ScratchSettingsFolder()) {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder);
         ui::SetDialogs(&Dialogs);
         Form = std::make_unique<ui::TPimoEditor>();
         Form->show();

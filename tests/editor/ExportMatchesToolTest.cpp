@@ -3,6 +3,7 @@
 // export is also written out by hand), and the file the window saves after a
 // command and the file pimo-level writes for the same command.
 #include "EditorTestSupport.h"
+#include "level/ScreenCommands.h"
 
 #include "level/ItemKind.h"
 #include "level/ScreenStrings.h"
@@ -63,6 +64,12 @@ WindowCommand MoveTo(int a, int b) {
     return [a, b](EditorUnderTest& e) {
         e.Dialogs.ScreenNumbers = {b};
         e.Form->MoveScreenTo(a);
+    };
+}
+// The screen menu's Mirror left-right, or Mirror up-down.
+WindowCommand Mirror(int screen, bool upDown) {
+    return [screen, upDown](EditorUnderTest& e) {
+        e.Form->RunScreenCommand(*FindScreenCommand("mirror"), screen, upDown);
     };
 }
 
@@ -169,9 +176,14 @@ class ExportMatchesToolTest : public QObject {
         row("messy.normalized.lvl", {move, QStringLiteral("7"), QStringLiteral("1")}, MoveTo(7, 1));
         row("messy.normalized.lvl", {move, QStringLiteral("1"), QStringLiteral("20")},
             MoveTo(1, 20));
-        // A new screen command of both (mirror, when it comes) adds its rows
-        // here: a fixture, the tool's arguments, and the window's command as a
-        // WindowCommand beside SwapWith and MoveTo.
+        // A new screen command of both adds its rows here: a fixture, the
+        // tool's arguments, and the window's command as a WindowCommand.
+        const QString mirror = QStringLiteral("mirror");
+        const QString upDown = QStringLiteral("--up-down");
+        row("two-screens.lvl", {mirror, QStringLiteral("1")}, Mirror(1, false));
+        row("messy.normalized.lvl", {mirror, QStringLiteral("2")}, Mirror(2, false));
+        row("messy.normalized.lvl", {mirror, QStringLiteral("2"), upDown}, Mirror(2, true));
+        row("messy.normalized.lvl", {mirror, QStringLiteral("1"), upDown}, Mirror(1, true));
     }
     void savedLevelMatchesTheTool() {
         QFETCH(QString, fixture);

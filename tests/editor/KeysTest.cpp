@@ -264,8 +264,10 @@ class KeysTest : public QObject {
         EditorUnderTest editor;
         ui::TPimoEditor& f = *editor.Form;
         const std::pair<QPushButton*, const char*> buttons[] = {
-            {f.BitBtnLoad, "Load (Ctrl+O)"},      {f.BitBtnSave, "Save (Ctrl+S)"},
-            {f.BitBtnNew, "New (Ctrl+N)"},        {f.BitBtnShow, "Show (Ctrl+Shift+C)"},
+            {f.BitBtnLoad, "Load (Ctrl+O); Open… (Ctrl+Shift+O)"},
+            {f.BitBtnSave, "Save (Ctrl+S); Save As… (Ctrl+Shift+S)"},
+            {f.BitBtnNew, "New (Ctrl+N)"},
+            {f.BitBtnShow, "Show (Ctrl+Shift+C)"},
             {f.BitBtnAsm, "ASM-Export (Ctrl+E)"},
         };
         for (const auto& [button, tip] : buttons) {

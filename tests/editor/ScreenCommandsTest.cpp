@@ -152,10 +152,12 @@ class ScreenCommandsTest : public QObject {
         editor.Click(bar, Qt::RightButton, bar->tabRect(2).center()); // tab "3"
         QMenu* menu = OpenMenu();
         QVERIFY(menu != nullptr);
-        QCOMPARE(Texts(menu),
-                 (QStringList{QStringLiteral("Copy screen"), QStringLiteral("Paste screen"),
-                              QStringLiteral("Clear screen"), QStringLiteral("Swap with screen N…"),
-                              QStringLiteral("Move to screen N…"), QStringLiteral("Duplicate")}));
+        QCOMPARE(
+            Texts(menu),
+            (QStringList{QStringLiteral("Copy screen"), QStringLiteral("Paste screen"),
+                         QStringLiteral("Clear screen"), QStringLiteral("Swap with screen N…"),
+                         QStringLiteral("Move to screen N…"), QStringLiteral("Duplicate"),
+                         QStringLiteral("Mirror left-right"), QStringLiteral("Mirror up-down")}));
         Trigger(menu, QStringLiteral("Clear screen"));
         QCOMPARE(f.Document().LevelString(3), std::string("2000c0Wk0Wd0W"));
         QCOMPARE(editor.Status(), QStringLiteral("Screen 3 cleared."));

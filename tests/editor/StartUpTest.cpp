@@ -17,7 +17,7 @@ class StartUpTest : public QObject {
         WorkFolder folder;
         EditorUnderTest editor;
         ui::TPimoEditor& f = *editor.Form;
-        QCOMPARE(f.windowTitle(), QStringLiteral("PIMO Editor"));
+        QCOMPARE(f.windowTitle(), QStringLiteral("RIRIZE-L01[*] – PIMO Editor"));
         QCOMPARE(f.size(), QSize(1920, 1080));
         QCOMPARE(f.CurrentScreen, 1);
         for (int k = 1; k <= 20; ++k)

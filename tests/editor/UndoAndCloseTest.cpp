@@ -300,7 +300,7 @@ class UndoAndCloseTest : public QObject {
 
         QCOMPARE(f.close(), closes);
         QCOMPARE(editor.Dialogs.Questions, QStringList{kCloseQuestion});
-        QCOMPARE(f.windowTitle(), QStringLiteral("PIMO Editor"));
+        QCOMPARE(f.windowTitle(), QStringLiteral("RIRIZE-L01[*] – PIMO Editor"));
         const QString file = folder.Path(QStringLiteral("DSK/RIRIZE-L01"));
         QCOMPARE(QFile::exists(file), saved);
         if (saved) {
@@ -372,7 +372,7 @@ class UndoAndCloseTest : public QObject {
         editor.Dialogs.Answers.push_back(ui::mrNo);
         QVERIFY(f.close());
         QCOMPARE(editor.Dialogs.Questions, asks ? QStringList{kCloseQuestion} : QStringList());
-        QCOMPARE(f.windowTitle(), QStringLiteral("PIMO Editor"));
+        QCOMPARE(f.windowTitle(), QStringLiteral("RIRIZE-L01[*] – PIMO Editor"));
     }
 
     void afterASaveOrALoadClosingAsksNothing() {

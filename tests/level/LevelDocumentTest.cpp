@@ -751,16 +751,25 @@ TEST_F(LevelDocumentTest, EachScreenCommandDoesInTheDocumentWhatItDoesToALevelFi
     for (const ScreenCommand& row : ScreenCommands()) {
         if (row.Run == nullptr || row.RunOnLevel == nullptr)
             continue;
-        for (const auto& [screen, other] : {std::pair{3, 5}, std::pair{5, 1}, std::pair{2, 4}}) {
-            SCOPED_TRACE(std::string(row.Name) + " " + std::to_string(screen));
-            LevelDocument d;
-            d.SetColourDefaults();
-            OpenScreensLevel(d);
-            ScreenStrings file = d.LevelStrings();
-            const LevelCommandResult onFile = row.RunOnLevel(file, screen, other);
-            const LevelChange change = row.Run(d, screen, other);
-            EXPECT_EQ(onFile.Refusal.empty(), change.HistoryChanged);
-            EXPECT_EQ(d.LevelStrings(), file);
+        for (const bool flag : {false, true}) {
+            if (flag && row.Flag.empty())
+                continue;
+            for (const auto& [screen, other] :
+                 {std::pair{3, 5}, std::pair{5, 1}, std::pair{2, 4}}) {
+                SCOPED_TRACE(std::string(row.Name) + " " + std::to_string(screen) +
+                             (flag ? " " + std::string(row.Flag) : std::string()));
+                LevelDocument d;
+                d.SetColourDefaults();
+                OpenScreensLevel(d);
+                ScreenStrings file = d.LevelStrings();
+                const ScreenStrings before = file;
+                const LevelCommandResult onFile = row.RunOnLevel(file, screen, other, flag);
+                const LevelChange change = row.Run(d, screen, other, flag);
+                // A step exactly when the level changed (a mirror of an empty
+                // screen is no refusal, and no step).
+                EXPECT_EQ(onFile.Refusal.empty() && file != before, change.HistoryChanged);
+                EXPECT_EQ(d.LevelStrings(), file);
+            }
         }
     }
 }

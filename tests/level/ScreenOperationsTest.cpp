@@ -415,7 +415,7 @@ TEST(PlayerStart, StaysOnScreenOne) {
     // pimo-level's duplicate follows the same rule.
     ScreenStrings screens;
     screens[1] = withPlayer;
-    ASSERT_TRUE(FindScreenCommand("duplicate")->RunOnLevel(screens, 1, 0).Refusal.empty());
+    ASSERT_TRUE(FindScreenCommand("duplicate")->RunOnLevel(screens, 1, 0, false).Refusal.empty());
     EXPECT_EQ(screens[2], without);
 }
 

@@ -637,6 +637,50 @@ TEST_F(PimoLevelTest, SwapAndMoveRewriteEveryLinkThatNamesAMovedScreen) {
     }
 }
 
+// ---- mirror -------------------------------------------------------------------
+
+TEST_F(PimoLevelTest, MirrorWritesTheMirroredScreenOnlyAndRefusesWhatHasNoPlace) {
+    // Screen 1 with odd links, kept as written; screen 2 a wall and a spider;
+    // screen 3 a moth at row 15, which has no place up-down.
+    WriteFile(work_ / "level", "Z:0!c0Wk0Wd0We4A\r\n"
+                               "30C1c0Wk044Od0We4A\r\n"
+                               "0000c0Wk0Wd0WgF6\r\n");
+    const struct {
+        std::vector<std::string> Args;
+        std::string Level; // empty: refused
+        std::string Err;
+    } cases[] = {
+        {{"mirror", "level", "2"},
+         "Z:0!c0Wk0Wd0We4A\r\n30C1c0Wk0O44d0We4M\r\n0000c0Wk0Wd0WgF6\r\n",
+         ""},
+        {{"mirror", "level", "--up-down", "2"},
+         "Z:0!c0Wk0Wd0We4A\r\n30C1c0Wk044Od0WeDA\r\n0000c0Wk0Wd0WgF6\r\n",
+         ""},
+        {{"mirror", "level", "1"},
+         "Z:0!c0Wk0Wd0We4M\r\n30C1c0Wk044Od0We4A\r\n0000c0Wk0Wd0WgF6\r\n",
+         ""},
+        {{"mirror", "level", "20"},
+         "Z:0!c0Wk0Wd0We4A\r\n30C1c0Wk044Od0We4A\r\n0000c0Wk0Wd0WgF6\r\n",
+         ""},
+        {{"mirror", "level", "3", "--up-down"},
+         "",
+         "pimo-level: mirror: level: Not mirrored: Moth at column 6, row 15 has no place in "
+         "the mirror image (rows 1 to 13 only).\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.Args));
+        const ToolResult r = Run(c.Args);
+        EXPECT_EQ(r.Code, c.Level.empty() ? 1 : 0);
+        EXPECT_EQ(r.Err, c.Err);
+        EXPECT_EQ(r.Out, c.Level);
+    }
+    // Twice gives the level back, written over itself.
+    const std::string before = ReadFile(work_ / "level");
+    for (int round = 0; round < 2; ++round)
+        ASSERT_EQ(Run({"mirror", "level", "2", "--up-down", "-o", "level"}).Code, 0);
+    EXPECT_EQ(ReadFile(work_ / "level"), before);
+}
+
 TEST_F(PimoLevelTest, ClearAndDuplicateWorkOnOneScreen) {
     WriteFile(work_ / "level", "0200c0Wk0Wd0W\n"
                                "1000c0Wk044Od0We4As00\n"
@@ -767,6 +811,10 @@ TEST_F(PimoLevelTest, BadArgumentsAndFilesGiveOneLineAndANonZeroExit) {
         {{"swap", level, "3", "-1"}, 2, "swap: unknown option \"-1\""},
         {{"swap", level, "3", "4", "--name", "x"}, 2, "swap: unknown option \"--name\""},
         {{"swap", "missing.lvl", "1", "2"}, 1, "\"missing.lvl\": No such file or directory"},
+        {{"mirror", level}, 2, "mirror: missing screen number N"},
+        {{"mirror", level, "1", "2"}, 2, "mirror: unexpected argument \"2\""},
+        {{"mirror", level, "1", "--left-right"}, 2, "mirror: unknown option \"--left-right\""},
+        {{"swap", level, "1", "2", "--up-down"}, 2, "swap: unknown option \"--up-down\""},
         {{"move", Fixture("twenty-one.lvl"), "1", "2", "-o", "out"},
          1,
          ":21:1: error: a level holds 20 screens"},
@@ -810,7 +858,8 @@ TEST_F(PimoLevelTest, HelpAndVersion) {
         EXPECT_EQ(r.Out.rfind("Usage: pimo-level", 0), 0u) << r.Out;
         for (const char* command :
              {"asm LEVEL", "check LEVEL", "normalize LEVEL", "decode LEVEL", "encode JSON",
-              "render LEVEL", "swap LEVEL A B", "move LEVEL A B"})
+              "render LEVEL", "swap LEVEL A B", "move LEVEL A B",
+              "mirror LEVEL N [--up-down] [-o OUT] [--force]"})
             EXPECT_NE(r.Out.find(command), std::string::npos) << command;
         EXPECT_EQ(r.Err, "");
     }

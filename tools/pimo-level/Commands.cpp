@@ -32,6 +32,7 @@
 #include <optional>
 #include <ostream>
 #include <stdexcept>
+#include <string_view>
 #include <sys/stat.h>
 #include <utility>
 #include <vector>
@@ -139,7 +140,9 @@ std::string Usage() {
         if (command.RunOnLevel == nullptr)
             continue;
         usage += "  pimo-level " + std::string(command.Name) +
-                 (command.SecondScreen ? " LEVEL A B" : " LEVEL N") + " [-o OUT] [--force]\n";
+                 (command.SecondScreen ? " LEVEL A B" : " LEVEL N") +
+                 (command.Flag.empty() ? "" : " [" + std::string(command.Flag) + "]") +
+                 " [-o OUT] [--force]\n";
         usage += command.Help;
         names += (names.empty() ? "" : ", ") + std::string(command.Name);
     }
@@ -171,6 +174,7 @@ struct Arguments {
     std::optional<std::string> Scale;
     std::optional<std::string> Pictures;
     bool Force = false;
+    bool Flag = false;               // a screen command's own option was given
     std::vector<std::string> Ignore; // check --ignore, as given
     std::optional<std::string> Format;
     bool ListRules = false;
@@ -189,8 +193,9 @@ struct Allowed {
     bool Force = false;
     bool Several = false; // several LEVEL files, and --out-dir when Output is allowed too
     bool StripExtension = false;
-    int Screens = 0;    // how many screen numbers follow LEVEL
-    bool Check = false; // --ignore, --format, --list-rules
+    int Screens = 0;            // how many screen numbers follow LEVEL
+    bool Check = false;         // --ignore, --format, --list-rules
+    std::string_view Flag = {}; // a screen command's own option ("--up-down"), if any
 };
 
 // Room for the JSON of any level file the 1 MiB limit lets through, whose
@@ -370,6 +375,8 @@ Arguments Parse(const std::string& command, const std::vector<std::string>& args
             parsed.AutoReturn = true;
         } else if (allowed.Force && arg == "--force") {
             parsed.Force = true;
+        } else if (!allowed.Flag.empty() && arg == allowed.Flag) {
+            parsed.Flag = true;
         } else if (allowed.Check && arg == "--ignore") {
             if (k + 1 >= args.size())
                 throw UsageError(command + ": --ignore needs a value");
@@ -679,7 +686,7 @@ int RunScreenCommand(const ScreenCommand& row, const Arguments& args, std::ostre
     const LevelFileContent level = ReadLevel(args.Input());
     GuardCtrlZ(command, args, level, err);
     ScreenStrings screens = level.Screens;
-    const LevelCommandResult result = row.RunOnLevel(screens, numbers[0], numbers[1]);
+    const LevelCommandResult result = row.RunOnLevel(screens, numbers[0], numbers[1], args.Flag);
     if (!result.Refusal.empty())
         throw InputError("pimo-level: " + command + ": " + Named(args.Input()) + ": " +
                          result.Refusal);
@@ -815,11 +822,13 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             return Encode(Parse(command, args, {.Output = true}), out, err);
         if (const ScreenCommand* row = FindScreenCommand(command);
             row != nullptr && row->RunOnLevel != nullptr)
-            return RunScreenCommand(
-                *row,
-                Parse(command, args,
-                      {.Output = true, .Force = true, .Screens = row->SecondScreen ? 2 : 1}),
-                out, err);
+            return RunScreenCommand(*row,
+                                    Parse(command, args,
+                                          {.Output = true,
+                                           .Force = true,
+                                           .Screens = row->SecondScreen ? 2 : 1,
+                                           .Flag = row->Flag}),
+                                    out, err);
         if (command == "render")
             return Render(
                 Parse(command, args,

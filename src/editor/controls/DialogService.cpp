@@ -107,6 +107,13 @@ class ModalDialogService : public DialogService {
         return QFileDialog::getOpenFileName(parent, QObject::tr("Level file"), current);
     }
 
+    QString BrowseSaveFile(QWidget* parent, const QString& current) override {
+        // The editor asks itself before it replaces a file that holds another
+        // level (and not for the level's own file), so the dialog does not ask too.
+        return QFileDialog::getSaveFileName(parent, QObject::tr("Save level file as"), current,
+                                            QString(), nullptr, QFileDialog::DontConfirmOverwrite);
+    }
+
     int AskScreenNumber(const QString& caption, const QString& label, int proposed) override {
         ScreenNumberBox box(BoxParent(), caption, label, proposed);
         return Exec(box) == QDialog::Accepted ? box.Number() : 0;
@@ -155,6 +162,9 @@ class HookedDialogs : public DialogService {
     bool ShowError(const QString& message) override { return Target().ShowError(message); }
     QString BrowseFile(QWidget* parent, const QString& current) override {
         return Target().BrowseFile(parent, current);
+    }
+    QString BrowseSaveFile(QWidget* parent, const QString& current) override {
+        return Target().BrowseSaveFile(parent, current);
     }
     int Choose(const QString& caption, const QString& message, const QStringList& buttons,
                int defaultButton, int escapeButton) override {

@@ -33,6 +33,9 @@ class DialogService {
     virtual bool ShowError(const QString& message) = 0;
     // The browse dialog of a file-name field; an empty result means cancelled.
     virtual QString BrowseFile(QWidget* parent, const QString& current) = 0;
+    // The save form of that dialog; an empty result means cancelled, which a
+    // service without a box of its own always answers.
+    virtual QString BrowseSaveFile(QWidget* /*parent*/, const QString& /*current*/) { return {}; }
     // Asks for a screen number from 1 to 20, offering `proposed`: the number
     // typed, which the caller refuses when it lies outside 1 to 20; 0 means
     // cancelled, which a service without a box of its own always answers.

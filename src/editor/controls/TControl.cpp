@@ -11,6 +11,8 @@ namespace pimo::ui {
 TControl::TControl(QWidget* parent) : QWidget(parent) {
     // A right press means something to the editor; it opens no menu.
     setContextMenuPolicy(Qt::PreventContextMenu);
+    // Moves without a button reach the control only to go on to its parent.
+    setMouseTracking(true);
 }
 
 class TControl::Dispatch {
@@ -67,6 +69,7 @@ void TControl::PaintMarks(QPainter& painter) const {
 void TControl::mousePressEvent(QMouseEvent* event) {
     const Dispatch dispatch(this);
     event->accept();
+    modifiers_ = event->modifiers();
     const TMouseButton button = MouseButtonOf(event->button());
     if (button == mbLeft) {
         clickCandidate_ = true;
@@ -81,8 +84,13 @@ void TControl::mousePressEvent(QMouseEvent* event) {
 }
 
 void TControl::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() == Qt::NoButton) {
+        event->ignore();
+        return;
+    }
     const Dispatch dispatch(this);
     event->accept();
+    modifiers_ = event->modifiers();
     const QPoint p = event->position().toPoint();
     if (OnMouseMove)
         RunGuarded([&] { OnMouseMove(this, p.x(), p.y()); });
@@ -91,6 +99,7 @@ void TControl::mouseMoveEvent(QMouseEvent* event) {
 void TControl::mouseReleaseEvent(QMouseEvent* event) {
     const Dispatch dispatch(this);
     event->accept();
+    modifiers_ = event->modifiers();
     const TMouseButton button = MouseButtonOf(event->button());
     const QPoint p = event->position().toPoint();
     QPointer<TControl> self(this);

@@ -18,7 +18,9 @@ enum TDragMode { dmManual, dmAutomatic };
 // at once; the pressed control keeps getting the moves until the release;
 // the release ends the drag (OnEndDrag) before OnMouseUp. Other buttons start
 // no drag, but still raise OnMouseDown and OnMouseUp. X and Y are in the
-// control's own coordinates.
+// control's own coordinates. Moves without a button held raise no event:
+// they go on to the parent (the screen panel, which shows what the pointer
+// is over).
 class TControl : public QWidget {
     Q_OBJECT
   public:
@@ -45,6 +47,9 @@ class TControl : public QWidget {
     void SetWidth(int w) { resize(w, height()); }
     void SetHeight(int h) { resize(width(), h); }
     bool Visible() const { return !isHidden(); }
+    // The keys held (Shift, Ctrl, ...) with the mouse event being delivered,
+    // or with the last one.
+    Qt::KeyboardModifiers EventModifiers() const { return modifiers_; }
 
     // The marks of a selection, drawn in `colour` over the control's own
     // picture and nowhere else: a frame along its edges for a selected
@@ -70,6 +75,7 @@ class TControl : public QWidget {
     int dispatching_ = 0;
     bool dragging_ = false;
     bool clickCandidate_ = false;
+    Qt::KeyboardModifiers modifiers_;
     QColor markColour_;
     bool frame_ = false;
     bool focusMark_ = false;

@@ -3,6 +3,7 @@
 #include "DialogService.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QToolButton>
@@ -30,6 +31,10 @@ TFileNameEdit::TFileNameEdit(QWidget* parent, int buttonWidth)
 bool TFileNameEdit::eventFilter(QObject* watched, QEvent* event) {
     if (watched != edit_ || event->type() != QEvent::FocusIn)
         return QWidget::eventFilter(watched, event);
+    // The focus back from a popup of the field's own (the recent files'
+    // completer while typing, the context menu) continues the same edit.
+    if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason)
+        return false;
     // The field's undo joins edits until the cursor moves; a move to another
     // place and back ends the step, leaving the text, the cursor and the
     // selection as they were. An empty field ends it by clearing nothing.

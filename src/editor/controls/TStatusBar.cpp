@@ -18,6 +18,17 @@ TStatusBar::TStatusBar(QWidget* parent, const std::vector<std::pair<QString, int
         panels_.push_back(label);
         left += width + 2;
     }
+    designed_ = panels_.size();
+}
+
+int TStatusBar::AddPanel(const QString& text, int left, int width) {
+    auto* label = new QLabel(text, this);
+    FrameWhileText(label);
+    label->setIndent(4);
+    label->setGeometry(left, 2, width, 32);
+    label->show();
+    panels_.push_back(label);
+    return static_cast<int>(panels_.size()) - 1;
 }
 
 QString TStatusBar::PanelText(int panel) const {
@@ -25,7 +36,17 @@ QString TStatusBar::PanelText(int panel) const {
 }
 
 void TStatusBar::SetPanelText(int panel, const QString& text) {
-    panels_.at(static_cast<std::size_t>(panel))->setText(text);
+    QLabel* label = panels_.at(static_cast<std::size_t>(panel));
+    label->setText(text);
+    if (static_cast<std::size_t>(panel) >= designed_)
+        FrameWhileText(label);
+}
+
+// An added panel is framed only while it says something, so the bar looks as
+// designed while it is empty.
+void TStatusBar::FrameWhileText(QLabel* label) {
+    label->setFrameStyle(label->text().isEmpty() ? QFrame::NoFrame
+                                                 : QFrame::Panel | QFrame::Sunken);
 }
 
 QString TStatusBar::PanelHint(int panel) const {
