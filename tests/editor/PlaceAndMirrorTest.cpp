@@ -3,6 +3,7 @@
 // under the pointer, the mirror of a screen from its menus and of a selection
 // with H, V and the panel's menu.
 #include "EditorTestSupport.h"
+#include "PopupMenu.h"
 
 #include "level/ItemKind.h"
 #include "level/Messages.h"
@@ -40,29 +41,6 @@ void DragFromPaletteTo(EditorUnderTest& editor, int kind, QPoint windowPoint) {
 void ShiftClickPalette(EditorUnderTest& editor, int kind) {
     QTest::mouseClick(editor.Window(), Qt::LeftButton, Qt::ShiftModifier,
                       PaletteCentre(editor, kind));
-}
-
-QMenu* OpenMenu() {
-    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
-}
-
-QStringList Texts(const QMenu* menu) {
-    QStringList texts;
-    for (const QAction* action : menu->actions())
-        if (!action->isSeparator())
-            texts << action->text();
-    return texts;
-}
-
-void Trigger(QMenu* menu, const QString& text) {
-    for (QAction* action : menu->actions())
-        if (action->text() == text) {
-            action->trigger();
-            menu->close();
-            EditorUnderTest::FlushDeletes();
-            return;
-        }
-    QFAIL(qPrintable(QStringLiteral("no menu entry ") + text));
 }
 
 QString Piece(const ui::TPimoEditor& f, int slot) {

@@ -1,6 +1,7 @@
 // Screens as units in the window: pasting a screen string from the clipboard,
 // the tabs' and the level map's context menu, and the map's drag and drop.
 #include "EditorTestSupport.h"
+#include "PopupMenu.h"
 
 #include "map/LevelMapView.h"
 
@@ -24,30 +25,6 @@ namespace {
 void PutThreeScreens(ui::TPimoEditor& f) {
     PutScreens(f, {{2, EmptyScreen("0031", "e4A")}, {3, EmptyScreen("2000", "s00")}},
                EmptyScreen("0200"));
-}
-
-// The screen menu that is open now, or null.
-QMenu* OpenMenu() {
-    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
-}
-
-QStringList Texts(const QMenu* menu) {
-    QStringList texts;
-    for (const QAction* action : menu->actions())
-        if (!action->isSeparator())
-            texts << action->text();
-    return texts;
-}
-
-void Trigger(QMenu* menu, const QString& text) {
-    for (QAction* action : menu->actions())
-        if (action->text() == text) {
-            action->trigger();
-            menu->close();
-            EditorUnderTest::FlushDeletes();
-            return;
-        }
-    QFAIL(qPrintable(QStringLiteral("no menu entry ") + text));
 }
 
 } // namespace
