@@ -8,7 +8,7 @@
 
 #include <functional>
 #include <map>
-#include <regex>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -89,17 +89,56 @@ bool HasError(const std::vector<Finding>& findings) {
                        [](const Finding& f) { return f.Severity == "error"; });
 }
 
+// A run of digits at `at`, moved past; nothing when there is none.
+std::optional<int> DigitsAt(const std::string& text, std::size_t& at) {
+    const std::size_t start = at;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9' && at - start < 9)
+        ++at;
+    if (at == start)
+        return std::nullopt;
+    return std::stoi(text.substr(start, at - start));
+}
+
+// FILE:LINE:COLUMN: error|warning: MESSAGE [rule-id], or nothing when the
+// line has another shape. (Read by hand: GCC 12's std::regex does not build
+// warning-free under the sanitizers.)
+std::optional<Finding> GccLine(const std::string& file, const std::string& text) {
+    if (text.rfind(file + ":", 0) != 0)
+        return std::nullopt;
+    std::size_t at = file.size() + 1;
+    const std::optional<int> line = DigitsAt(text, at);
+    if (!line || text.compare(at, 1, ":") != 0)
+        return std::nullopt;
+    ++at;
+    const std::optional<int> column = DigitsAt(text, at);
+    if (!column)
+        return std::nullopt;
+    std::string severity;
+    for (const std::string name : {"error", "warning"})
+        if (text.compare(at, name.size() + 4, ": " + name + ": ") == 0)
+            severity = name;
+    if (severity.empty())
+        return std::nullopt;
+    at += severity.size() + 4;
+    const std::size_t open = text.rfind(" [");
+    if (open == std::string::npos || open <= at || text.back() != ']')
+        return std::nullopt;
+    const std::string rule = text.substr(open + 2, text.size() - open - 3);
+    if (rule.empty() || rule.find_first_not_of("abcdefghijklmnopqrstuvwxyz-") != std::string::npos)
+        return std::nullopt;
+    return Finding{rule, *line, *column, severity};
+}
+
 std::vector<Finding> FromGcc(const std::string& file, const std::string& out) {
-    const std::regex line("^" + file + R"(:(\d+):(\d+): (error|warning): (.+) \[([a-z-]+)\]$)");
     std::vector<Finding> found;
     std::size_t start = 0;
     while (start < out.size()) {
         const std::size_t end = out.find('\n', start);
         const std::string text = out.substr(start, end - start);
-        std::smatch m;
-        EXPECT_TRUE(std::regex_match(text, m, line)) << text;
-        if (m.size() == 6)
-            found.push_back({m[5], std::stoi(m[1]), std::stoi(m[2]), m[3]});
+        const std::optional<Finding> finding = GccLine(file, text);
+        EXPECT_TRUE(finding.has_value()) << text;
+        if (finding)
+            found.push_back(*finding);
         start = end + 1;
     }
     return found;
