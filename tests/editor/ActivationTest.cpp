@@ -3,6 +3,7 @@
 // window becomes active again, after a dialog box and after the user was in
 // another application, and not before. Run by scripts/run-on-desktop.sh.
 #include "EditorTestSupport.h"
+#include "OtherApplication.h"
 #include "Xdotool.h"
 #include "map/LevelMapView.h"
 
@@ -12,8 +13,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
-
-#include <cstdio>
 
 using namespace pimo;
 using namespace pimo::test;
@@ -42,18 +41,6 @@ QString SelectionsOf(const ui::TPimoEditor& f) {
         .arg(f.ColorBox1->ItemIndex())
         .arg(f.ColorBox2->ItemIndex())
         .arg(f.ColorBox3->ItemIndex());
-}
-
-// A second application: one plain window that prints its X window id.
-int RunOtherApplication(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Another application"));
-    window.resize(400, 300);
-    window.show();
-    std::printf("%llu\n", static_cast<unsigned long long>(window.winId()));
-    std::fflush(stdout);
-    return app.exec();
 }
 
 // The window as the program shows it, with real dialog boxes: nothing calls
@@ -144,15 +131,10 @@ class ActivationTest : public QObject {
         ui::TPimoEditor* form = editor.Form.get();
         QVERIFY(editor.LoseColours(folder));
 
-        QProcess other;
-        other.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--other-window")});
-        QVERIFY(other.waitForStarted());
-        auto stopOther = qScopeGuard([&other] {
-            other.kill();
-            other.waitForFinished();
-        });
-        QTRY_VERIFY_WITH_TIMEOUT(other.canReadLine(), 10000);
-        const QString otherWindow = QString::fromLatin1(other.readLine()).trimmed();
+        OtherApplication other;
+        QVERIFY(other.Started());
+        QTRY_VERIFY_WITH_TIMEOUT(other.Shown(), 10000);
+        const QString otherWindow = other.Window();
 
         QVERIFY(Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), otherWindow}));
         QTRY_VERIFY_WITH_TIMEOUT(!form->isActiveWindow(), 10000);
@@ -269,7 +251,7 @@ class ActivationTest : public QObject {
 };
 
 int main(int argc, char** argv) {
-    if (argc > 1 && qstrcmp(argv[1], "--other-window") == 0)
+    if (argc > 1 && qstrcmp(argv[1], kOtherWindowFlag) == 0)
         return RunOtherApplication(argc, argv);
     QApplication app(argc, argv);
     ActivationTest test;

@@ -4,6 +4,7 @@
 // ones show the window as designed. ctest runs each group of functions on
 // its own screen.
 #include "EditorTestSupport.h"
+#include "OtherApplication.h"
 #include "ProblemsWindow.h"
 #include "WindowFit.h"
 #include "Xdotool.h"
@@ -23,8 +24,6 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
-
-#include <cstdio>
 
 using namespace pimo;
 using namespace pimo::test;
@@ -77,18 +76,6 @@ bool HasWindowManager() {
     xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("get_num_desktops")});
     return xdotool.waitForFinished() && xdotool.exitStatus() == QProcess::NormalExit &&
            xdotool.exitCode() == 0;
-}
-
-// A second program: one plain window that prints its X window id.
-int RunOtherApplication(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Another program"));
-    window.resize(400, 300);
-    window.show();
-    std::printf("%llu\n", static_cast<unsigned long long>(window.winId()));
-    std::fflush(stdout);
-    return app.exec();
 }
 
 // Counts the button releases and wheel turns that reach the application's
@@ -647,15 +634,10 @@ class ScreenFitTest : public QObject {
         QVERIFY(levelMap->isVisible());
 
         // Another program brought up goes above the map too.
-        QProcess other;
-        other.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--other-window")});
-        QVERIFY(other.waitForStarted());
-        auto stopOther = qScopeGuard([&other] {
-            other.kill();
-            other.waitForFinished();
-        });
-        QTRY_VERIFY_WITH_TIMEOUT(other.canReadLine(), 10000);
-        const QString otherWindow = QString::fromLatin1(other.readLine()).trimmed();
+        OtherApplication other;
+        QVERIFY(other.Started());
+        QTRY_VERIFY_WITH_TIMEOUT(other.Shown(), 10000);
+        const QString otherWindow = other.Window();
         QVERIFY(Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), otherWindow}));
         QTRY_VERIFY_WITH_TIMEOUT(!editor.Top()->isActiveWindow(), 10000);
         QTRY_VERIFY(StackingIndex(otherWindow) > StackingIndex(map));
@@ -773,7 +755,7 @@ class ScreenFitTest : public QObject {
 };
 
 int main(int argc, char** argv) {
-    if (argc > 1 && qstrcmp(argv[1], "--other-window") == 0)
+    if (argc > 1 && qstrcmp(argv[1], kOtherWindowFlag) == 0)
         return RunOtherApplication(argc, argv);
     // As the editor starts: the desktop's scale factor, in whole factors.
     ui::TApplication::UseWholeScaleFactors();

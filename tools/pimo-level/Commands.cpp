@@ -207,6 +207,16 @@ std::string Named(const std::string& name) {
     return ShownName(name);
 }
 
+// Throws unless the probe found a folder; `shown` begins the message.
+void RequireFolder(const FileProbe& probe, const std::string& shown) {
+    if (probe.Kind == FileKind::Missing)
+        throw InputError(shown + "No such folder");
+    if (probe.Kind == FileKind::Unreachable)
+        throw InputError(shown + std::strerror(probe.Error));
+    if (probe.Kind != FileKind::Folder)
+        throw InputError(shown + "Not a folder");
+}
+
 // True when both names are one existing file. A standard stream was opened
 // by the shell, so no name of this command line can be it.
 bool SameFile(const std::string& a, const std::string& b) {
@@ -276,14 +286,8 @@ void CheckOutputs(const std::string& command, const Arguments& args,
             if (probe.Kind == FileKind::Folder || probe.Kind == FileKind::Unreachable)
                 probe.Kind = FileKind::Missing;
         }
-        const std::string shown =
-            "pimo-level: " + command + ": --out-dir \"" + Named(*args.OutDir) + "\": ";
-        if (probe.Kind == FileKind::Missing)
-            throw InputError(shown + "No such folder");
-        if (probe.Kind == FileKind::Unreachable)
-            throw InputError(shown + std::strerror(probe.Error));
-        if (probe.Kind != FileKind::Folder)
-            throw InputError(shown + "Not a folder");
+        RequireFolder(probe,
+                      "pimo-level: " + command + ": --out-dir \"" + Named(*args.OutDir) + "\": ");
     }
     const OutputClash clash = FindOutputClash(args.Inputs, outputs);
     const auto quoted = [](const std::string& name) { return "\"" + Named(name) + "\""; };
@@ -630,13 +634,7 @@ int Encode(const Arguments& args, std::ostream& out, std::ostream& err) {
 std::string PictureFolderOf(const Arguments& args) {
     if (args.Pictures) {
         const FileProbe probe = ProbeFile(*args.Pictures);
-        const std::string shown = "pimo-level: Picture folder \"" + Named(*args.Pictures) + "\": ";
-        if (probe.Kind == FileKind::Missing)
-            throw InputError(shown + "No such folder");
-        if (probe.Kind == FileKind::Unreachable)
-            throw InputError(shown + std::strerror(probe.Error));
-        if (probe.Kind != FileKind::Folder)
-            throw InputError(shown + "Not a folder");
+        RequireFolder(probe, "pimo-level: Picture folder \"" + Named(*args.Pictures) + "\": ");
         return NativePath(*args.Pictures);
     }
     PictureFolderPlaces places;
